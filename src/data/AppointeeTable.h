@@ -1,0 +1,57 @@
+#pragma once
+// Who holds which post: 5 blocks (grades 1-3, council, special-support
+// group) x 20 class rows x 30 slots. Slot k and slot 15 + k are the two
+// entries of post k. All numbers here are 1-based.
+#include "data/IniData.h"
+#include <QString>
+#include <array>
+
+enum class Group { Grade1 = 1, Grade2 = 2, Grade3 = 3, Council = 4, Special = 5 };
+
+class AppointeeTable
+{
+public:
+    static constexpr int kBlocks = 5;
+    static constexpr int kRows = kMaxClasses;
+    static constexpr int kSlots = 2 * kMaxPosts;
+
+    QString& Slot(int block, int row, int slot);
+    const QString& Slot(int block, int row, int slot) const;
+
+    // Empties every row and slot of the block.
+    void ClearBlock(int block);
+
+    bool operator==(const AppointeeTable& other) const { return slots_ == other.slots_; }
+
+private:
+    static int index(int block, int row, int slot);
+    std::array<QString, kBlocks * kRows * kSlots> slots_;
+};
+
+struct DataFileResult {
+    enum Status { Ok, Missing, Unreadable, WriteFailed };
+    Status status = Ok;
+    QString message; // a text for the user, empty when status is Ok
+    int line = 0;    // 1-based line that could not be read (Unreadable)
+    bool ok() const { return status == Ok; }
+};
+
+// "指定された( name )がありません" with the file name without its folder.
+QString MissingFileMessage(const QString& path);
+
+// True when text can go into a data file field: no ASCII comma, no line break.
+bool IsStorableText(const QString& text);
+
+// Reads the data file named by data.LastFile. The file is parsed whole
+// first: on success the term, date, counts and every name of blocks 1-4 are
+// replaced (block 5 is kept); on a missing file nothing changes and
+// LastFile keeps its value; on any other failure nothing changes except
+// that LastFile is emptied.
+DataFileResult LoadDataFile(IniData& data, AppointeeTable& table);
+
+// Writes the data file named by data.LastFile through a temporary file and
+// rename: CP932 with CR LF, or UTF-8 with BOM when a text does not fit CP932.
+DataFileResult SaveDataFile(const IniData& data, const AppointeeTable& table);
+
+// The exact bytes SaveDataFile writes.
+QByteArray DataFileBytes(const IniData& data, const AppointeeTable& table);

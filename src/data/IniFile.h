@@ -1,0 +1,46 @@
+#pragma once
+// An INI file with the semantics of the Windows profile functions: section
+// and key names compared without case, keys and sections this program does
+// not write are kept in place, integers in decimal or hexadecimal
+// ("0x", "0X", "$"), values read up to 2047 characters.
+#include <QString>
+#include <QVector>
+
+class IniFile
+{
+public:
+    IniFile() = default;
+
+    // Reads path (CP932, or UTF-8 with BOM). A missing or unreadable file
+    // gives an empty store and false.
+    bool Load(const QString& path);
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool HasKey(const QString& section, const QString& key) const;
+
+    // Replaces the value of an existing key (keeping its place) or appends
+    // the key to its section, creating the section at the end when needed.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+
+    // The whole file as text with CR LF line ends.
+    QString ToText() const;
+    // Writes through a temporary file and rename.
+    bool Save(const QString& path, QString* error = nullptr) const;
+
+private:
+    struct Entry {
+        QString key;   // empty for a line kept as it is (comment, blank, stray text)
+        QString value; // or the raw line when key is empty
+    };
+    struct Section {
+        QString name;
+        QVector<Entry> entries;
+    };
+    const Entry* find(const QString& section, const QString& key) const;
+    Section* findSection(const QString& section);
+    const Section* findSection(const QString& section) const;
+
+    QVector<Section> sections_; // a leading section with an empty name holds lines before the first header
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Reading and writing the program's text files: CP932 with CR LF as the
+// Windows program writes them, or UTF-8 with a byte-order mark when a text
+// holds characters CP932 cannot (so nothing turns into '?').
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Decodes a whole file: UTF-8 when it starts with the UTF-8 byte-order mark
+// (the mark is dropped), CP932 otherwise. Uses a fresh decoder per call.
+QString DecodeFileText(const QByteArray& bytes);
+
+// CP932 bytes of text; *fits is false when some character has no CP932 form.
+QByteArray EncodeCp932(const QString& text, bool* fits = nullptr);
+
+// CP932 when every character fits, otherwise UTF-8 with a byte-order mark.
+QByteArray EncodeFileText(const QString& text);
+
+// Splits a decoded file into lines: a line ends at LF, a CR just before the
+// LF is dropped; a last line without LF counts, an empty tail after the last
+// LF does not.
+QStringList SplitFileLines(const QString& text);
+
+// Writes bytes to a temporary file beside path and renames it over path, so
+// a failed write leaves the old file whole. On failure *error (when given)
+// holds a short reason and false is returned.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const QString& path, QByteArray* bytes, QString* error = nullptr);

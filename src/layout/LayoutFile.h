@@ -1,0 +1,27 @@
+#pragma once
+// The layout files "NowFont.tsb" (current) and "IniFont.tsb" (default):
+// eleven comma-separated records of places and fonts.
+#include "layout/CertificateLayout.h"
+#include <QString>
+#include <QStringList>
+
+inline const QString kNowLayoutFile = QStringLiteral("NowFont.tsb");
+inline const QString kDefaultLayoutFile = QStringLiteral("IniFont.tsb");
+
+// Reads path into layout, record by record; true when all 11 records were
+// applied. What was applied before a failing field stays applied.
+bool LoadLayoutFile(const QString& path, CertificateLayout& layout);
+
+// Writes layout to path through a temporary file and rename.
+bool SaveLayoutFile(const QString& path, const CertificateLayout& layout);
+
+// Start-up: NowFont.tsb in folder, and IniFont.tsb when that fails.
+void LoadStartupLayout(const QString& folder, CertificateLayout& layout);
+
+// Splits a record into fields: commas end fields; outside quotes blanks and
+// control characters end fields too; "..." with "" for a quote; a comma at
+// the very end adds an empty field.
+QStringList SplitLayoutFields(const QString& line);
+
+// One record as written (without the line end).
+QString LayoutFontRecord(const LayoutItem& item);

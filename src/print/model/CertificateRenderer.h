@@ -1,0 +1,81 @@
+#pragma once
+// Drawing certificates: one page-drawing path shared by the printer, the PDF
+// export, the preview and the tests.
+#include "layout/CertificateLayout.h"
+#include "print/model/PrintQueue.h"
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPaintDevice;
+
+struct PrintScales {
+    long double ScaleX = 1;
+    long double ScaleY = 1;
+    long double FontScale = 1;
+};
+
+// ScaleX = printable width / client width; ScaleY = ScaleX * dpiY / dpiX;
+// FontScale = ScaleY / dpiY * screen ppi.
+PrintScales ComputePrintScales(int printableWidth, int dpiX, int dpiY, int clientWidth = kClientWidth,
+                               int screenPpi = kScreenPpi);
+
+// value * scale truncated toward zero.
+int ScaleTrunc(long double value, long double scale);
+
+// Height in printer dots of a font of the given points: -(points * dpiY / 72),
+// rounded with halves away from zero.
+int PrinterFontHeight(int points, int dpiY);
+
+// "平成 21 年 4 月 1 日"; the era "西暦" is left out, year 1 reads 元.
+QString DateText(const QString& era, int year, int month, int day);
+
+// Everything a page needs besides the queue entry.
+struct CertificateSource {
+    CertificateLayout Layout;
+    QString SchoolLine;    // Label8 as shown
+    QString PrincipalLine; // Label9 as shown
+    QString TermText;      // gakki1 as shown
+    QString Era;
+    int Year = 10;
+    int Month = 10;
+    int Day = 10;
+    QImage Seal;        // null: no seal printed
+    QImage Background;  // null: no background
+};
+
+// Loads "stamp.bmp" from sealPath and data.BackgroundFile afresh and fills
+// the texts from data. Returns false with *error set when a picture file
+// exists but cannot be read.
+bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layout, const QString& sealPath,
+                              CertificateSource* source, QString* error);
+
+// Draws queue entry `entry` on painter, whose device has the given
+// printable width and resolution.
+void DrawCertificatePage(QPainter& painter, const CertificateSource& source, const PrintScales& scales,
+                         const QString& grade, const QString& name, const QString& ninsho);
+
+// Progress: called before each page with (pages done, pages in all); return
+// false to cancel. The document is always ended.
+using PageProgress = std::function<bool(int done, int total)>;
+
+struct PrintRunResult {
+    bool ok = true;
+    bool cancelled = false;
+    int pagesPrinted = 0;
+    QString message;
+};
+
+// Prints pages FromPage..ToPage of queue on device (a QPrinter, a QPdfWriter).
+// The painter is begun and ended here on every path.
+PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source,
+                                 const PrintQueue& queue, const PageProgress& progress = {});
+
+// Writes the queue's page range to a PDF file (A4 landscape, no margins).
+PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
+                         const PageProgress& progress = {});
+
+// The spooler's document name of every print run.
+inline const QString kPrintJobTitle = QStringLiteral("認証状　印刷中");
