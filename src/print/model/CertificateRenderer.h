@@ -1,10 +1,15 @@
 #pragma once
 // Drawing certificates: one page-drawing path shared by the printer, the PDF
 // export, the preview and the tests.
+#include <QRect> // before the layout header, which uses it
 #include "layout/CertificateLayout.h"
 #include "print/model/PrintQueue.h"
+#include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QString>
+#include <array>
 #include <functional>
 
 class QPainter;
@@ -56,6 +61,34 @@ bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layo
 // printable width and resolution.
 void DrawCertificatePage(QPainter& painter, const CertificateSource& source, const PrintScales& scales,
                          const QString& grade, const QString& name, const QString& ninsho);
+
+// Everything DrawCertificatePage works out from the source and the scales,
+// done once per run so that every page reuses the same fonts and the same
+// picture objects (the PDF output then stores each picture once).
+struct PageText {
+    bool Visible = false;
+    QFont Font;
+    QColor Color;
+    QPoint Pos; // top-left of the text in device pixels
+};
+
+struct PageDrawing {
+    QImage Background;
+    QRect BackgroundRect;
+    QImage Seal;
+    QRect SealRect;
+    std::array<PageText, 5> Labels; // ArLabel1 order
+    QString SchoolLine;
+    QString PrincipalLine;
+    PageText Term;
+    QString TermText;
+    PageText Date;
+    QString DateText;
+};
+
+PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY);
+void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QString& grade, const QString& name,
+                      const QString& ninsho);
 
 // Progress: called before each page with (pages done, pages in all); return
 // false to cancel. The document is always ended.

@@ -1,0 +1,260 @@
+#include "print/model/CertificateRenderer.h"
+
+#include "graphics/OlePictures.h"
+
+#include <QFileInfo>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Room given to a text drawn from its top-left corner; it is never clipped.
+constexpr int kTextRoom = 100000;
+
+bool IsPictureFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+// Loads a picture that may be absent. A file that is there but cannot be read
+// is an error; a kind no decoder reads leaves the picture out quietly.
+bool LoadOptionalPicture(const QString& path, QImage* image, QString* error)
+{
+    *image = QImage();
+    if (!IsPictureFile(path))
+        return true;
+    PictureResult picture = LoadPictureFile(path);
+    if (picture.failed) {
+        *error = picture.message.isEmpty() ? QStringLiteral("画像ファイル( %1 )を読み込めませんでした").arg(path)
+                                           : picture.message;
+        return false;
+    }
+    *image = picture.image;
+    return true;
+}
+
+// The place of a designer item on the page: the tool bar strip above the
+// background is not part of the certificate.
+QPoint DevicePos(QPoint designerPos, const PrintScales& scales)
+{
+    return QPoint(ScaleTrunc(designerPos.x(), scales.ScaleX),
+                  ScaleTrunc(designerPos.y() - kToolBarHeight, scales.ScaleY));
+}
+
+PageText PrepareText(const LayoutFont& font, QPoint designerPos, const PrintScales& scales, int dpiY,
+                     bool honourStrikeOut)
+{
+    PageText text;
+    text.Visible = !(honourStrikeOut && font.StrikeOut);
+    const int height = ScaleTrunc(PrinterFontHeight(font.SizePt(), dpiY), scales.FontScale);
+    text.Font = QtFontFor(font, height);
+    text.Color = ColorFromWin(font.Color);
+    text.Pos = DevicePos(designerPos, scales);
+    return text;
+}
+
+QRect SealRect(const CertificateLayout& layout, const QImage& seal, const PrintScales& scales)
+{
+    const int left = ScaleTrunc(layout.SealPos.x(), scales.ScaleX);
+    const int right = ScaleTrunc(layout.SealPos.x() + layout.SealSize.width(), scales.ScaleX);
+    const int top = ScaleTrunc(layout.SealPos.y() - kToolBarHeight, scales.ScaleY);
+    const long double proportion = static_cast<long double>(seal.height()) / seal.width();
+    const int bottom = top + ScaleTrunc(right - left, proportion * scales.ScaleY / scales.ScaleX);
+    return QRect(QPoint(left, top), QSize(right - left, bottom - top));
+}
+
+void DrawText(QPainter& painter, const PageText& text, const QString& content)
+{
+    if (!text.Visible || content.isEmpty())
+        return;
+    painter.setFont(text.Font);
+    painter.setPen(text.Color);
+    painter.drawText(QRect(text.Pos, QSize(kTextRoom, kTextRoom)),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, content);
+}
+
+PrintRunResult Failed(const QString& message)
+{
+    PrintRunResult result;
+    result.ok = false;
+    result.message = message;
+    return result;
+}
+
+} // namespace
+
+PrintScales ComputePrintScales(int printableWidth, int dpiX, int dpiY, int clientWidth, int screenPpi)
+{
+    PrintScales scales;
+    if (printableWidth <= 0 || dpiX <= 0 || dpiY <= 0 || clientWidth <= 0)
+        return scales;
+    const long double dotsPerMmX = dpiX / 25.4L;
+    const long double dotsPerMmY = dpiY / 25.4L;
+    scales.ScaleX = static_cast<long double>(printableWidth) / clientWidth;
+    scales.ScaleY = scales.ScaleX * dotsPerMmY / dotsPerMmX;
+    scales.FontScale = scales.ScaleY / dpiY * screenPpi;
+    return scales;
+}
+
+int ScaleTrunc(long double value, long double scale)
+{
+    return static_cast<int>(std::trunc(value * scale));
+}
+
+int PrinterFontHeight(int points, int dpiY)
+{
+    return -static_cast<int>(std::llround(static_cast<long double>(points) * dpiY / 72));
+}
+
+QString DateText(const QString& era, int year, int month, int day)
+{
+    const QString eraPart = era == QStringLiteral("西暦") ? QString() : era + QLatin1Char(' ');
+    const QString yearPart = year == 1 ? QStringLiteral("元") : QString::number(year);
+    return eraPart + yearPart + QStringLiteral(" 年 ") + QString::number(month) + QStringLiteral(" 月 ")
+        + QString::number(day) + QStringLiteral(" 日");
+}
+
+bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layout, const QString& sealPath,
+                              CertificateSource* source, QString* error)
+{
+    CertificateSource prepared;
+    prepared.Layout = layout;
+    prepared.SchoolLine = data.SchoolLine;
+    prepared.PrincipalLine = data.PrincipalLine;
+    prepared.TermText = data.Term;
+    prepared.Era = data.Era;
+    prepared.Year = data.Year;
+    prepared.Month = data.Month;
+    prepared.Day = data.Day;
+    QString message;
+    if (!LoadOptionalPicture(sealPath, &prepared.Seal, &message)
+        || !LoadOptionalPicture(data.BackgroundFile, &prepared.Background, &message)) {
+        if (error)
+            *error = message;
+        return false;
+    }
+    *source = prepared;
+    return true;
+}
+
+PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY)
+{
+    const CertificateLayout& layout = source.Layout;
+    PageDrawing drawing;
+    drawing.Background = source.Background;
+    drawing.BackgroundRect = QRect(0, 0, ScaleTrunc(layout.BackgroundRect.width(), scales.ScaleX),
+                                   ScaleTrunc(layout.BackgroundRect.height(), scales.ScaleY));
+    if (!source.Seal.isNull() && source.Seal.width() > 0) {
+        drawing.Seal = source.Seal;
+        drawing.SealRect = SealRect(layout, source.Seal, scales);
+    }
+    for (int i = 0; i < int(drawing.Labels.size()); ++i)
+        drawing.Labels[i] = PrepareText(layout.ArLabel1[i].Font, layout.ArLabel1[i].Pos, scales, dpiY, true);
+    drawing.SchoolLine = source.SchoolLine;
+    drawing.PrincipalLine = source.PrincipalLine;
+    // The term is printed whatever its style, struck through if so.
+    drawing.Term = PrepareText(layout.Term.Font, layout.Term.Pos, scales, dpiY, false);
+    drawing.TermText = source.TermText;
+    // The date prints as one text in the era label's font, at the era label.
+    const LayoutItem& era = layout.ArLabel2[0];
+    drawing.Date = PrepareText(era.Font, layout.DatePanelPos + era.Pos, scales, dpiY, true);
+    drawing.DateText = DateText(source.Era, source.Year, source.Month, source.Day);
+    return drawing;
+}
+
+void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QString& grade, const QString& name,
+                      const QString& ninsho)
+{
+    painter.setBrush(Qt::NoBrush);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    if (!drawing.Background.isNull())
+        painter.drawImage(drawing.BackgroundRect, drawing.Background);
+    if (!drawing.Seal.isNull())
+        painter.drawImage(drawing.SealRect, drawing.Seal);
+    const std::array<const QString*, 5> texts{&grade, &name, &ninsho, &drawing.SchoolLine,
+                                              &drawing.PrincipalLine};
+    for (int i = 0; i < int(texts.size()); ++i)
+        DrawText(painter, drawing.Labels[i], *texts[i]);
+    DrawText(painter, drawing.Term, drawing.TermText);
+    DrawText(painter, drawing.Date, drawing.DateText);
+}
+
+void DrawCertificatePage(QPainter& painter, const CertificateSource& source, const PrintScales& scales,
+                         const QString& grade, const QString& name, const QString& ninsho)
+{
+    const int dpiY = painter.device() ? painter.device()->logicalDpiY() : kScreenPpi;
+    DrawPreparedPage(painter, PreparePageDrawing(source, scales, dpiY), grade, name, ninsho);
+}
+
+PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source,
+                                 const PrintQueue& queue, const PageProgress& progress)
+{
+    // Callers should offer only pages of entries just written; a range that
+    // strays outside the queue is cut to it rather than read past its end.
+    const int first = std::max(queue.FromPage, 1);
+    const int last = std::min(queue.ToPage, queue.Count());
+    if (first > last)
+        return Failed(QStringLiteral("印刷するページがありません"));
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        return Failed(QStringLiteral("印刷を開始できませんでした"));
+    const PrintScales scales = ComputePrintScales(device.width(), device.logicalDpiX(), device.logicalDpiY());
+    const PageDrawing drawing = PreparePageDrawing(source, scales, device.logicalDpiY());
+
+    PrintRunResult result;
+    const int total = last - first + 1;
+    for (int page = first; page <= last; ++page) {
+        if (progress && !progress(result.pagesPrinted, total)) {
+            result.cancelled = true;
+            break;
+        }
+        if (page > first && !device.newPage()) {
+            result.ok = false;
+            result.message = QStringLiteral("次のページを始められませんでした");
+            break;
+        }
+        const int entry = page - 1;
+        DrawPreparedPage(painter, drawing, queue.Grade[entry], queue.Name[entry], queue.Ninsho[entry]);
+        ++result.pagesPrinted;
+    }
+    if (!painter.end() && result.ok) {
+        result.ok = false;
+        result.message = QStringLiteral("印刷を終了できませんでした");
+    }
+    return result;
+}
+
+PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
+                         const PageProgress& progress)
+{
+    // Written beside the target and renamed over it only when complete, so a
+    // failed or cancelled export never leaves a partial file under that name.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Failed(QStringLiteral("PDFファイル( %1 )を書き込めません").arg(path));
+
+    PrintRunResult result;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(kPrintJobTitle);
+        writer.setCreator(QStringLiteral("ツバサ"));
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        result = PrintCertificates(writer, source, queue, progress);
+    }
+    if (!result.ok || result.cancelled) {
+        file.cancelWriting();
+        if (result.cancelled && result.message.isEmpty())
+            result.message = QStringLiteral("PDFファイルの書き出しを取り消しました");
+        return result;
+    }
+    if (!file.commit())
+        return Failed(QStringLiteral("PDFファイル( %1 )を書き込めませんでした").arg(path));
+    return result;
+}

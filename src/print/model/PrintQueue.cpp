@@ -1,0 +1,128 @@
+#include "print/model/PrintQueue.h"
+
+#include "data/TextHelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCouncilBlock = 4;
+constexpr int kSpecialBlock = 5;
+constexpr int kOfficerPosts = 5; // 会長など役員; 専門部長 are the posts after them
+
+// Hand-edited settings may hold any count; the table has no more rows or posts.
+int ClampedClasses(int count) { return std::clamp(count, 0, kMaxClasses); }
+int ClampedPosts(int count) { return std::clamp(count, 0, kMaxPosts); }
+
+QString GradeClassLine(int grade, int cls)
+{
+    return QStringLiteral("第") + ToFullWidthDigits(grade) + QStringLiteral("学年") + ToFullWidthDigits(cls)
+        + QStringLiteral("組");
+}
+
+// Slot k, then slot 15 + k, of every committee post of one class row.
+void AddCommitteeRow(const IniData& data, const AppointeeTable& table, int block, int row,
+                     const QString& grade, PrintQueue& queue)
+{
+    for (int k = 1; k <= ClampedPosts(data.CommitteePostCount); ++k) {
+        const QString ninsho = InsertPostName(data.BodyText, data.CommitteePostName[k - 1]);
+        for (int slot : {k, kMaxPosts + k}) {
+            const QString& name = table.Slot(block, row, slot);
+            if (!name.isEmpty())
+                queue.Add(grade, name, ninsho);
+        }
+    }
+}
+
+// One officer per council post; the officer's own grade-and-class text sits in
+// the second slot of the post.
+void AddCouncilPosts(const IniData& data, const AppointeeTable& table, int firstPost, int lastPost,
+                     PrintQueue& queue)
+{
+    for (int k = firstPost; k <= lastPost; ++k) {
+        const QString& name = table.Slot(kCouncilBlock, 1, k);
+        if (name.isEmpty())
+            continue;
+        queue.Add(table.Slot(kCouncilBlock, 1, kMaxPosts + k), name,
+                  InsertPostName(data.BodyText, data.CouncilPostName[k - 1]));
+    }
+}
+
+} // namespace
+
+void PrintQueue::Clear()
+{
+    Grade.clear();
+    Name.clear();
+    Ninsho.clear();
+    FromPage = 1;
+    ToPage = 0;
+}
+
+void PrintQueue::Add(const QString& grade, const QString& name, const QString& ninsho)
+{
+    Grade.append(grade);
+    Name.append(name);
+    Ninsho.append(ninsho);
+}
+
+bool PrintSelection::operator==(const PrintSelection& o) const
+{
+    return Classes == o.Classes && CouncilOfficers == o.CouncilOfficers && CouncilHeads == o.CouncilHeads
+        && Special == o.Special;
+}
+
+PrintSelection QuickSelection(int tag, const PrintSelection& current)
+{
+    if (tag < 1 || tag > 7)
+        return current;
+    PrintSelection s; // every box off: 全て印刷解除
+    auto checkGrade = [&s](int grade) { s.Classes[grade - 1].fill(true); };
+    switch (tag) {
+    case 2: // 学級委員のみ
+        checkGrade(1);
+        checkGrade(2);
+        checkGrade(3);
+        s.Special = true;
+        break;
+    case 3: // １学年のみ
+    case 4: // ２学年のみ
+    case 5: // ３学年のみ
+        checkGrade(tag - 2);
+        break;
+    case 6: // 生徒会のみ
+        s.CouncilOfficers = true;
+        s.CouncilHeads = true;
+        break;
+    case 7: // 特別支援学級のみ
+        s.Special = true;
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
+int BuildPrintQueue(const IniData& data, const AppointeeTable& table, const PrintSelection& selection,
+                    PrintQueue& queue)
+{
+    queue.Clear();
+    for (int g = 1; g <= kGrades; ++g) {
+        for (int c = 1; c <= ClampedClasses(data.ClassCount[g - 1]); ++c) {
+            if (selection.Classes[g - 1][c - 1])
+                AddCommitteeRow(data, table, g, c, GradeClassLine(g, c), queue);
+        }
+    }
+    // Posts beyond the council count are neither shown nor editable, so
+    // whatever an earlier, larger count left in them is not printed.
+    const int councilPosts = ClampedPosts(data.CouncilPostCount);
+    if (selection.CouncilOfficers)
+        AddCouncilPosts(data, table, 1, std::min(kOfficerPosts, councilPosts), queue);
+    if (selection.CouncilHeads)
+        AddCouncilPosts(data, table, kOfficerPosts + 1, councilPosts, queue);
+    if (selection.Special)
+        AddCommitteeRow(data, table, kSpecialBlock, 1, data.SpecialClassName, queue);
+    queue.FromPage = 1;
+    queue.ToPage = queue.Count();
+    return queue.Count();
+}
