@@ -1,0 +1,66 @@
+#include "app/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString homeOverride()
+{
+    return qEnvironmentVariable("TSUBASA_HOME");
+}
+
+QString programDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString ensureFolder(const QString& folder)
+{
+    QDir().mkpath(folder);
+    return QDir::cleanPath(folder);
+}
+
+} // namespace
+
+namespace AppPaths {
+
+QString ProgramFolder()
+{
+    const QString home = homeOverride();
+    if (!home.isEmpty())
+        return ensureFolder(home);
+    const QString dir = programDir();
+    if (QFileInfo(dir).isWritable())
+        return QDir::cleanPath(dir);
+    return ensureFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString ProgramFile(const QString& name)
+{
+    return QDir(ProgramFolder()).filePath(name);
+}
+
+QString ReadOnlyFile(const QString& name)
+{
+    QStringList candidates{ProgramFile(name)};
+    if (homeOverride().isEmpty()) {
+        candidates << QDir(programDir()).filePath(name);
+        for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::AppDataLocation))
+            candidates << QDir(dir).filePath(name);
+        candidates << QDir(programDir()).filePath(QStringLiteral("../share/tsubasa/") + name);
+    }
+    for (const QString& path : candidates)
+        if (QFileInfo(path).isFile())
+            return QDir::cleanPath(path);
+    return candidates.first();
+}
+
+QString SettingsFile()
+{
+    return ProgramFile(QStringLiteral("tsubasa.ini"));
+}
+
+} // namespace AppPaths

@@ -1,0 +1,117 @@
+#include "app/ExportCommand.h"
+
+#include "app/AppPaths.h"
+#include "data/AppointeeTable.h"
+#include "layout/LayoutFile.h"
+#include "print/model/CertificateRenderer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMap>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void fail(const QString& message)
+{
+    std::fprintf(stderr, "tsubasa: %s\n", message.toLocal8Bit().constData());
+}
+
+// The quick button each selection stands for; "all" checks every box.
+const QMap<QString, int>& selectionButtons()
+{
+    static const QMap<QString, int> buttons{{QStringLiteral("committee"), 2}, {QStringLiteral("grade1"), 3},
+                                            {QStringLiteral("grade2"), 4},    {QStringLiteral("grade3"), 5},
+                                            {QStringLiteral("council"), 6},   {QStringLiteral("special"), 7}};
+    return buttons;
+}
+
+PrintSelection selectionFor(const QString& name)
+{
+    if (name == QStringLiteral("all")) {
+        PrintSelection all = QuickSelection(2, PrintSelection());
+        all.CouncilOfficers = all.CouncilHeads = true;
+        return all;
+    }
+    return QuickSelection(selectionButtons().value(name), PrintSelection());
+}
+
+} // namespace
+
+bool IsCommandLineRun(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strncmp(arg, "--export-pdf", 12) == 0 || std::strcmp(arg, "--help") == 0 ||
+            std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-v") == 0)
+            return true;
+    }
+    return false;
+}
+
+int RunExportCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("ツバサ: 認証状の作成と印刷"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption exportOption(QStringLiteral("export-pdf"),
+                                    QStringLiteral("Print the certificates to a PDF file instead of opening the window."),
+                                    QStringLiteral("OUT.pdf"));
+    QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("The data file (.meb) to print."),
+                                  QStringLiteral("FILE.meb"));
+    QCommandLineOption selectOption(QStringLiteral("select"),
+                                    QStringLiteral("What to print: all, committee, council, grade1, grade2, grade3 "
+                                                   "or special (default: all)."),
+                                    QStringLiteral("WHAT"), QStringLiteral("all"));
+    parser.addOptions({exportOption, dataOption, selectOption});
+    parser.process(arguments); // --help and --version exit here
+
+    const QString out = parser.value(exportOption);
+    const QString dataFile = parser.value(dataOption);
+    const QString select = parser.value(selectOption);
+    if (out.isEmpty() || dataFile.isEmpty()) {
+        fail(QStringLiteral("--export-pdf OUT.pdf and --data FILE.meb are both needed (see --help)"));
+        return 2;
+    }
+    if (select != QStringLiteral("all") && !selectionButtons().contains(select)) {
+        fail(QStringLiteral("unknown --select value \"%1\" (see --help)").arg(select));
+        return 2;
+    }
+
+    IniData ini;
+    QPoint place(kDesignedLeft, kDesignedTop);
+    LoadSettings(ini, AppPaths::SettingsFile(), place);
+    CertificateLayout layout;
+    LoadStartupLayout(AppPaths::ProgramFolder(), layout);
+
+    AppointeeTable table;
+    ini.LastFile = QFileInfo(dataFile).absoluteFilePath();
+    const DataFileResult loaded = LoadDataFile(ini, table);
+    if (!loaded.ok()) {
+        fail(loaded.message);
+        return 1;
+    }
+
+    PrintQueue queue;
+    if (BuildPrintQueue(ini, table, selectionFor(select), queue) == 0) {
+        fail(QStringLiteral("印刷する氏名データがありませんでした"));
+        return 1;
+    }
+
+    CertificateSource source;
+    QString error;
+    if (!PrepareCertificateSource(ini, layout, AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp")), &source,
+                                  &error)) {
+        fail(error);
+        return 1;
+    }
+    const PrintRunResult result = ExportPdf(out, source, queue);
+    if (!result.ok) {
+        fail(result.message);
+        return 1;
+    }
+    return 0;
+}

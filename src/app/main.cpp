@@ -1,0 +1,53 @@
+// ツバサ: designs and prints appointment certificates for junior high schools.
+#include "app/AppPaths.h"
+#include "app/ExportCommand.h"
+#include "app/mainwindow.h"
+#include "layout/Fonts.h"
+#include "print/PrinterListWatcher.h"
+#include "print/PrinterSession.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace {
+
+void describeApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("tsubasa"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TSUBASA_VERSION));
+    QGuiApplication::setApplicationDisplayName(AppTitle);
+}
+
+int runCommandLine(int argc, char** argv)
+{
+    // The export draws text and pictures but needs no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    describeApplication();
+    InstallFontSubstitutions();
+    return RunExportCommand(app.arguments());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (IsCommandLineRun(argc, argv))
+        return runCommandLine(argc, argv);
+
+    QApplication app(argc, argv);
+    describeApplication();
+    InstallFontSubstitutions();
+
+    // Program-wide state, alive for the whole run.
+    IniData ini;
+    AppointeeTable table;
+    PrintQueue queue;
+    CertificateLayout layout;
+    PrinterSession printers;
+    PrinterListWatcher watcher(printers);
+
+    TfMain fMain(ini, table, queue, layout, printers);
+    fMain.show();
+    return app.exec();
+}

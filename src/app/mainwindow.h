@@ -1,0 +1,121 @@
+#pragma once
+// The designer window: shows one certificate as it will print, carries the
+// menus and tool bar, and runs the start-up and close sequences.
+#include "data/AppointeeTable.h"
+#include "data/IniData.h"
+#include "layout/CertificateLayout.h"
+#include "print/model/PrintQueue.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <array>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QSpinBox;
+class QToolBar;
+class PrinterSession;
+
+inline const QString AppTitle = QStringLiteral("ツバサ");
+
+// The designer window's outer height minus its client height; the dialogs
+// place themselves below the designer's menu bar with it.
+extern int MainNonClientHeight;
+
+// Moves and shrinks window so that it lies on desktop.
+QRect KeepOnDesktop(QRect window, const QRect& desktop);
+
+// The term a month falls in: 1-3 ３学期, 4-7 １学期, 8-12 ２学期.
+QString TermForMonth(int month);
+
+// folder/yyyy年term.meb, or with "(2)", "(3)" … before ".meb" when that
+// file exists, so a new file never replaces an old one.
+QString NewDataFileName(const QString& folder, const QDate& today, const QString& term);
+
+// A seal picture for schools without "stamp.bmp": a red square seal.
+QImage BuiltInSealImage();
+
+class TfMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Replaceable system dialogs (tests, automation); each one left empty
+    // is the real dialog. Paths are empty when the user cancels.
+    struct Dialogs {
+        std::function<QString()> saveFileName;
+        std::function<QString()> openFileName;
+        std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons)> ask;
+        std::function<void(const QString& text)> error;
+        std::function<QDate()> today;
+    };
+
+    // Builds the window and runs the start-up sequence.
+    TfMain(IniData& ini, AppointeeTable& table, PrintQueue& queue, CertificateLayout& layout,
+           PrinterSession& printers, Dialogs dialogs = Dialogs(), QWidget* parent = nullptr);
+    ~TfMain() override;
+
+    Dialogs dialogs;
+
+    void SettingsToControls();
+    void ControlsToSettings();
+    void LoadSeal();
+    void LoadBackground();
+    void ApplyLayout();   // shows the layout model's places and fonts
+    void UpdateTitle();
+    bool HasUnsavedChanges();
+
+    // Menu commands.
+    void New1Click();
+    void Open1Click();
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    SaveOutcome Save1Click();
+    SaveOutcome SaveAs1Click();
+    void Print1Click();
+    void InitClick();
+    void InitRetClick();
+
+    // Controls, named as the designer knows them.
+    std::array<QLabel*, 5> ArLabel1{}; // grade1, name1, ninsho1, Label8, Label9
+    std::array<QLabel*, 4> ArLabel2{}; // label4, Label5, Label6, Label7
+    QComboBox* gakki1 = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QSpinBox* SpinEdit2 = nullptr;
+    QSpinBox* SpinEdit3 = nullptr;
+    QWidget* date1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* bgImage = nullptr;
+    QFrame* waku = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    bool EditLocked = true;
+
+    QAction* actionNamed(const QString& objectName) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildClient();
+    void buildMenus();
+    void loadDataFileAndShow();
+    SaveOutcome saveDataFileChecked();
+    void copyControlsInto(IniData& data) const;
+    void rememberSavedState();
+    void showBodyText();
+    QByteArray currentDataBytes();
+
+    IniData& ini_;
+    AppointeeTable& table_;
+    PrintQueue& queue_;
+    CertificateLayout& layout_;
+    PrinterSession& printers_;
+    QWidget* client_ = nullptr;
+    QImage seal_;
+    QByteArray savedBytes_;
+    bool closing_ = false;
+};

@@ -1,0 +1,96 @@
+#include "print/PrintJobs.h"
+
+#include "print/PrinterSession.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QProgressDialog>
+#include <memory>
+
+namespace {
+
+constexpr int kPagesWithoutProgress = 3;
+
+void showError(QWidget* parent, const QString& message)
+{
+    QMessageBox::warning(parent, QStringLiteral("ツバサ"), message);
+}
+
+} // namespace
+
+PageProgress MakeProgressDialog(QWidget* parent, const QString& label, int total)
+{
+    if (total <= kPagesWithoutProgress)
+        return {};
+    auto dialog = std::make_shared<QProgressDialog>(label, QStringLiteral("中止"), 0, total, parent);
+    dialog->setWindowTitle(QStringLiteral("ツバサ"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(300);
+    return [dialog](int done, int all) {
+        dialog->setMaximum(all);
+        dialog->setValue(done);
+        QApplication::processEvents();
+        if (done >= all)
+            dialog->close();
+        return !dialog->wasCanceled();
+    };
+}
+
+PrintRunResult PrintOnPrinter(QWidget* parent, PrinterSession& session, const CertificateSource& source,
+                              const PrintQueue& queue)
+{
+    QPrinter& printer = session.Printer();
+    printer.setDocName(kPrintJobTitle);
+    const int pages = queue.ToPage - queue.FromPage + 1;
+    session.BeginJob();
+    const PrintRunResult result = PrintCertificates(
+        printer, source, queue, MakeProgressDialog(parent, QStringLiteral("認証状を印刷しています..."), pages));
+    session.EndJob();
+    if (!result.ok)
+        showError(parent, result.message);
+    return result;
+}
+
+void ShowPrintPreview(QWidget* parent, PrinterSession& session, const CertificateSource& source,
+                      const PrintQueue& queue)
+{
+    PrintQueue all = queue;
+    all.FromPage = 1;
+    all.ToPage = queue.Count();
+    QPrintPreviewDialog preview(&session.Printer(), parent);
+    preview.setWindowTitle(QStringLiteral("印刷プレビュー"));
+    preview.resize(900, 700);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* printer) {
+        printer->setDocName(kPrintJobTitle);
+        session.BeginJob();
+        PrintCertificates(*printer, source, all);
+        session.EndJob();
+    });
+    preview.exec();
+}
+
+bool SavePdfWithDialog(QWidget* parent, const CertificateSource& source, const PrintQueue& queue,
+                       const QString& suggestedName)
+{
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("PDF保存"), suggestedName,
+                                                QStringLiteral("PDFファイル (*.pdf)"));
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    PrintQueue all = queue;
+    all.FromPage = 1;
+    all.ToPage = queue.Count();
+    const PrintRunResult result = ExportPdf(
+        path, source, all, MakeProgressDialog(parent, QStringLiteral("PDFを書き出しています..."), all.ToPage));
+    if (result.cancelled)
+        return false;
+    if (!result.ok) {
+        showError(parent, result.message);
+        return false;
+    }
+    return true;
+}

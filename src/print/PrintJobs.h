@@ -1,0 +1,26 @@
+#pragma once
+// Printing a filled queue from a window: to the printer with a progress
+// dialog, to the print preview, or to a PDF file.
+#include "print/model/CertificateRenderer.h"
+
+class QWidget;
+class PrinterSession;
+
+// Prints pages FromPage..ToPage on the session's printer. Shows a progress
+// dialog with a cancel button for runs of more than a few pages and a
+// message when the run fails. Returns the run's result.
+PrintRunResult PrintOnPrinter(QWidget* parent, PrinterSession& session, const CertificateSource& source,
+                              const PrintQueue& queue);
+
+// Shows every page of the queue (1..Count) in the print preview.
+void ShowPrintPreview(QWidget* parent, PrinterSession& session, const CertificateSource& source,
+                      const PrintQueue& queue);
+
+// Asks for a PDF file name and writes every page of the queue to it.
+// Returns true when a file was written.
+bool SavePdfWithDialog(QWidget* parent, const CertificateSource& source, const PrintQueue& queue,
+                       const QString& suggestedName);
+
+// A progress callback for a run of total pages; shows a dialog once the run
+// is long enough to notice, and reports cancelling.
+PageProgress MakeProgressDialog(QWidget* parent, const QString& label, int total);

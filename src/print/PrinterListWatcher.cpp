@@ -1,0 +1,71 @@
+#include "print/PrinterListWatcher.h"
+
+#include "print/PrinterSession.h"
+
+#include <QGuiApplication>
+#include <QPrinterInfo>
+
+PrinterListSnapshot TakePrinterSnapshot()
+{
+    PrinterListSnapshot snapshot;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+        quint32 attributes = quint32(info.state());
+        if (info.isDefault())
+            attributes |= 0x10;
+        if (info.isRemote())
+            attributes |= 0x20;
+        snapshot.push_back({info.printerName(), attributes});
+    }
+    return snapshot;
+}
+
+QStringList ReadPrinterPorts()
+{
+    // CUPS has no port list; where each printer is attached is the nearest thing.
+    QStringList ports;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+        const QString port = info.location();
+        if (!ports.contains(port, Qt::CaseInsensitive))
+            ports << port;
+    }
+    return ports;
+}
+
+PrinterListWatcher::PrinterListWatcher(PrinterSession& session, SnapshotSource snapshots, PortSource ports,
+                                       QObject* parent)
+    : QObject(parent)
+    , session_(session)
+    , snapshotSource_(std::move(snapshots))
+    , portSource_(std::move(ports))
+    , printers_(snapshotSource_())
+{
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                CheckPrinters();
+        });
+    }
+}
+
+void PrinterListWatcher::CheckPrinters()
+{
+    PrinterListSnapshot now = snapshotSource_();
+    if (now != printers_) {
+        session_.Discard();
+        printers_ = std::move(now);
+        Q_EMIT OnPrintersChanged(this);
+        return;
+    }
+    const QStringList before = ports_;
+    readPorts();
+    if (ports_ != before)
+        Q_EMIT OnPrintersChanged(this);
+}
+
+void PrinterListWatcher::readPorts()
+{
+    ports_.clear();
+    for (const QString& port : portSource_())
+        if (!ports_.contains(port, Qt::CaseInsensitive))
+            ports_ << port;
+}

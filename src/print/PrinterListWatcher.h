@@ -1,0 +1,53 @@
+#pragma once
+// Watches the system's printer list. When the application becomes active
+// again (the user may have added or removed a printer meanwhile) it compares
+// a fresh snapshot with the one it holds; a change discards the program's
+// printer so the next print dialog sees the new list.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class PrinterSession;
+
+struct PrinterEntry {
+    QString name;
+    quint32 attributes = 0;
+    bool operator==(const PrinterEntry& o) const { return name == o.name && attributes == o.attributes; }
+    bool operator!=(const PrinterEntry& o) const { return !(*this == o); }
+};
+using PrinterListSnapshot = QVector<PrinterEntry>;
+
+PrinterListSnapshot TakePrinterSnapshot();
+QStringList ReadPrinterPorts();
+
+class PrinterListWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    using SnapshotSource = std::function<PrinterListSnapshot()>;
+    using PortSource = std::function<QStringList()>;
+
+    explicit PrinterListWatcher(PrinterSession& session, SnapshotSource snapshots = TakePrinterSnapshot,
+                                PortSource ports = ReadPrinterPorts, QObject* parent = nullptr);
+
+    // Compares the printers (and, when they are unchanged, the ports) with
+    // what was seen last time.
+    void CheckPrinters();
+
+    const PrinterListSnapshot& Printers() const { return printers_; }
+    const QStringList& Ports() const { return ports_; }
+
+Q_SIGNALS:
+    void OnPrintersChanged(PrinterListWatcher* sender);
+
+private:
+    void readPorts();
+
+    PrinterSession& session_;
+    SnapshotSource snapshotSource_;
+    PortSource portSource_;
+    PrinterListSnapshot printers_;
+    QStringList ports_;
+};
