@@ -1,0 +1,219 @@
+// Pictures load by their content, whatever the file is called.
+#include "graphics/OlePictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(TSUBASA_TEST_DATA "/") + QLatin1String(name);
+}
+
+QByteArray Hex(const char* hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+struct DetectCase {
+    const char* what;
+    const char* firstBytes; // hex, file order
+    PictureKind kind;
+    bool loaded;
+};
+
+const DetectCase kDetectCases[] = {
+    {"JPEG (JFIF)", "FFD8FFE000104A46", PictureKind::JpegJfif, true},
+    {"JPEG (Exif)", "FFD8FFE100184578", PictureKind::JpegExif, true},
+    {"JPEG of another marker", "FFD8FFDB00430001", PictureKind::Unknown, false},
+    {"GIF89a", "4749463839610400", PictureKind::Gif, true},
+    {"GIF87a", "4749463837610400", PictureKind::Gif, true},
+    {"Windows bitmap", "424D660000000000", PictureKind::Bitmap, true},
+    {"PNG", "89504E470D0A1A0A", PictureKind::Png, true},
+    {"PNG signature broken", "89504E470D0A1A00", PictureKind::Unknown, false},
+    {"enhanced metafile", "0100000084000000", PictureKind::EnhancedMetafile, false},
+    {"placeable metafile", "D7CDC69A00000000", PictureKind::PlaceableMetafile, false},
+    {"icon", "0000010001001010", PictureKind::Icon, true},
+    {"cursor, one 32 x 32 image", "0000020001002020", PictureKind::Cursor, true},
+    {"cursor, two images", "0000020002002020", PictureKind::IconLike, false},
+    {"cursor, one 16 x 16 image", "0000020001001010", PictureKind::IconLike, false},
+    {"icon-like 00 01 01 00", "0001010000000000", PictureKind::IconLike, false},
+    {"animated cursor 00 00 03 00", "0000030001002020", PictureKind::IconLike, false},
+    {"RIFF", "5249464624000000", PictureKind::Unsupported, false},
+    {"<svg", "3C7376672078606C", PictureKind::Unsupported, false},
+    {"Flash", "4657530A12345678", PictureKind::Unsupported, false},
+    {"zlib", "78DA636000000000", PictureKind::Unsupported, false},
+    {"zlib, other level", "789C636000000000", PictureKind::Unknown, false},
+    {"XML header", "3C3F786D6C207665", PictureKind::Unknown, false},
+    {"text", "48656C6C6F2C2077", PictureKind::Unknown, false},
+    {"zeros", "0000000000000000", PictureKind::Unknown, false},
+};
+
+TEST(PictureKindTest, FirstEightBytesDecideTheKind)
+{
+    for (const DetectCase& c : kDetectCases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = Hex(c.firstBytes);
+        ASSERT_EQ(bytes.size(), 8);
+        EXPECT_EQ(DetectPictureKind(bytes), c.kind);
+        EXPECT_EQ(DetectPictureKind(bytes + QByteArray(100, 'z')), c.kind) << "more data after the signature";
+        EXPECT_EQ(IsLoadedKind(c.kind), c.loaded);
+    }
+}
+
+TEST(PictureKindTest, WordsAreLittleEndian)
+{
+    EXPECT_EQ(DetectPictureKind(0xE0FFD8FFu, 0u), PictureKind::JpegJfif);
+    EXPECT_EQ(DetectPictureKind(0x00020000u, 0x20200001u), PictureKind::Cursor);
+    EXPECT_EQ(DetectPictureKind(0xFFD8FFE0u, 0u), PictureKind::Unknown);
+}
+
+TEST(PictureKindTest, FewerThanEightBytesAreUnknown)
+{
+    EXPECT_EQ(DetectPictureKind(Hex("FFD8FFE000104A")), PictureKind::Unknown);
+    EXPECT_EQ(DetectPictureKind(QByteArray()), PictureKind::Unknown);
+}
+
+struct LoadCase {
+    const char* file;
+    QSize size;
+    bool transparent;
+};
+
+// The ".gif" names hold other kinds on purpose.
+const LoadCase kLoadCases[] = {
+    {"picture_jpeg_named.gif", QSize(40, 24), false},
+    {"picture_transparent.gif", QSize(4, 2), true},
+    {"picture_bitmap.bmp", QSize(5, 3), false},
+    {"picture_bitmap_named.gif", QSize(5, 3), false},
+    {"picture_icon_named.gif", QSize(16, 16), true},
+    {"picture_cursor.cur", QSize(32, 32), true},
+};
+
+TEST(LoadPictureTest, LoadsByContentWhateverTheName)
+{
+    for (const LoadCase& c : kLoadCases) {
+        SCOPED_TRACE(c.file);
+        const PictureResult result = LoadPictureFile(Fixture(c.file));
+        EXPECT_FALSE(result.failed);
+        EXPECT_TRUE(result.message.isEmpty());
+        ASSERT_FALSE(result.image.isNull());
+        EXPECT_EQ(result.image.size(), c.size);
+        EXPECT_EQ(result.image.hasAlphaChannel(), c.transparent);
+    }
+}
+
+TEST(LoadPictureTest, PixelsComeThroughDecoding)
+{
+    const QImage jpeg = LoadPictureFile(Fixture("picture_jpeg_named.gif")).image;
+    ASSERT_FALSE(jpeg.isNull());
+    EXPECT_NEAR(qGray(jpeg.pixel(3, 3)), 40, 3);
+    EXPECT_NEAR(qGray(jpeg.pixel(36, 20)), 220, 3);
+
+    const QImage bitmap = LoadPictureFile(Fixture("picture_bitmap.bmp")).image;
+    ASSERT_FALSE(bitmap.isNull());
+    EXPECT_EQ(bitmap.pixel(0, 0), qRgb(255, 0, 0)) << "top row first: bitmaps are stored bottom-up";
+    EXPECT_EQ(bitmap.pixel(4, 2), qRgb(0, 0, 255));
+}
+
+TEST(LoadPictureTest, TransparentPixelsStayTransparent)
+{
+    struct {
+        const char* file;
+        QPoint clear;
+        QPoint solid;
+        QRgb solidColor;
+    } const cases[] = {
+        {"picture_transparent.gif", QPoint(0, 0), QPoint(1, 0), qRgb(255, 0, 0)},
+        {"picture_transparent.gif", QPoint(3, 1), QPoint(0, 1), qRgb(255, 0, 0)},
+        {"picture_icon_named.gif", QPoint(0, 0), QPoint(5, 5), qRgb(0, 128, 0)},
+        {"picture_cursor.cur", QPoint(0, 0), QPoint(31, 31), qRgb(0, 128, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QImage image = LoadPictureFile(Fixture(c.file)).image;
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(qAlpha(image.pixel(c.clear)), 0);
+        EXPECT_EQ(image.pixel(c.solid), c.solidColor);
+    }
+}
+
+TEST(LoadPictureTest, UnloadedKindsGiveNothingQuietly)
+{
+    const char* const files[] = {"picture_seven_bytes.gif", "picture_svg_named.gif"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const PictureResult result = LoadPictureFile(Fixture(file));
+        EXPECT_TRUE(result.image.isNull());
+        EXPECT_FALSE(result.failed);
+        EXPECT_TRUE(result.message.isEmpty());
+    }
+    const char* const data[] = {
+        "",                                  // empty
+        "0100000084000000" "0000000000000000", // enhanced metafile: no decoder here
+        "D7CDC69A00000000" "0000000000000000", // placeable metafile
+        "0000020002002020" "0000000000000000", // cursor with two images
+        "5249464624000000" "57454250",       // RIFF (WebP)
+        "4142434445464748",                  // unknown
+    };
+    for (const char* hex : data) {
+        SCOPED_TRACE(hex);
+        const PictureResult result = LoadPictureData(Hex(hex), QStringLiteral("x.gif"));
+        EXPECT_TRUE(result.image.isNull());
+        EXPECT_FALSE(result.failed);
+    }
+}
+
+TEST(LoadPictureTest, BrokenDataOfALoadedKindFailsWithAMessage)
+{
+    const char* const files[] = {"picture_truncated.jpg", "picture_corrupt.jpg"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const PictureResult result = LoadPictureFile(Fixture(file));
+        EXPECT_TRUE(result.image.isNull());
+        EXPECT_TRUE(result.failed);
+        EXPECT_EQ(result.message, QStringLiteral("画像ファイル( ") + QLatin1String(file) + QStringLiteral(" )を読み込めません。"));
+    }
+    // A GIF signature over nothing usable.
+    const PictureResult gif = LoadPictureData(QByteArray("GIF89a\x04\x00\x02\x00", 10), QStringLiteral("背景.gif"));
+    EXPECT_TRUE(gif.failed);
+    EXPECT_TRUE(gif.message.contains(QStringLiteral("背景.gif")));
+}
+
+TEST(LoadPictureTest, MissingFileIsQuietUnreadableFileFails)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const PictureResult missing = LoadPictureFile(dir.filePath(QStringLiteral("none.gif")));
+    EXPECT_TRUE(missing.image.isNull());
+    EXPECT_FALSE(missing.failed);
+
+    // A folder exists but cannot be read as a file.
+    const PictureResult folder = LoadPictureFile(dir.path());
+    EXPECT_TRUE(folder.image.isNull());
+    EXPECT_TRUE(folder.failed);
+    EXPECT_FALSE(folder.message.isEmpty());
+}
+
+TEST(LoadPictureTest, PngLoadsByContent)
+{
+    QImage source(7, 5, QImage::Format_ARGB32);
+    source.fill(qRgba(0, 0, 255, 255));
+    source.setPixel(2, 2, qRgba(0, 0, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&buffer, "PNG"));
+
+    const PictureResult result = LoadPictureData(png, QStringLiteral("bg.gif"));
+    ASSERT_FALSE(result.image.isNull());
+    EXPECT_EQ(result.image.size(), QSize(7, 5));
+    EXPECT_EQ(qAlpha(result.image.pixel(2, 2)), 0);
+}
+
+} // namespace
