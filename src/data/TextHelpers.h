@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 // The body text with its first "□" replaced by name; the character right
 // after the placeholder is dropped as the Windows program did.
@@ -11,3 +12,9 @@ QString ToFullWidthDigits(int value);
 // Cuts the next comma-separated field off the front of line and returns it
 // trimmed of characters up to U+0020 (the full-width space stays).
 QString NextCommaField(QString& line);
+
+// A whole number as the Windows program's files hold it: an optional sign,
+// then decimal digits or hexadecimal digits after "0x", "0X" or "$".
+// Nothing else may stand in text (no blanks); no value when it is no number
+// or does not fit 32 bits.
+std::optional<int> ParseInteger(const QString& text);

@@ -1,0 +1,204 @@
+// Reading and writing the program's text files: CP932 as Windows writes it,
+// UTF-8 with a byte-order mark for texts CP932 cannot hold.
+#include "data/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <csignal>
+
+namespace {
+
+QByteArray Bytes(const char* hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+bool WriteRaw(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Limits how large a file this process may write, so that a write fails
+// half way even when the tests run as root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+} // namespace
+
+TEST(DecodeFileText, ReadsCp932AsWindowsDoesAndUtf8AfterAMark)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"kanji and full-width digits", Bytes("82508a778afa2c32312c342c3130"), QStringLiteral("１学期,21,4,10")},
+        {"0x5C is a backslash, not a yen sign", Bytes("433a5c8e9197bf"), QStringLiteral("C:\\資料")},
+        {"0x8160 is the full-width tilde", Bytes("8160"), QString(QChar(0xFF5E))},
+        {"half-width katakana", Bytes("b6c5"), QStringLiteral("ｶﾅ")},
+        {"NEC special characters", Bytes("8740"), QStringLiteral("①")},
+        {"UTF-8 after a byte-order mark, mark dropped", Bytes("efbbbff0a0aeb7e794b0"), QStringLiteral("𠮷田")},
+        {"a mark alone", Bytes("efbbbf"), QString()},
+        {"empty file", QByteArray(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.what;
+}
+
+TEST(DecodeFileText, StartsFreshForEveryFile)
+{
+    // A lead byte at the end of one file must not swallow the next file's
+    // first byte.
+    DecodeFileText(Bytes("4182"));
+    EXPECT_EQ(DecodeFileText(Bytes("41")), QStringLiteral("A"));
+}
+
+TEST(EncodeCp932, TellsWhetherTheTextFits)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        bool fits;
+        QByteArray bytes; // checked when the text fits
+    };
+    const Case cases[] = {
+        {"term line", QStringLiteral("１学期,21,4,10"), true, Bytes("82508a778afa2c32312c342c3130")},
+        {"backslash", QStringLiteral("C:\\"), true, Bytes("433a5c")},
+        {"full-width tilde", QString(QChar(0xFF5E)), true, Bytes("8160")},
+        {"IBM extension kanji", QStringLiteral("髙"), true, Bytes("fbfc")},
+        {"empty", QString(), true, QByteArray()},
+        {"character beyond the BMP", QStringLiteral("𠮷田"), false, {}},
+        {"yen sign", QString(QChar(0x00A5)), false, {}},
+        {"wave dash", QString(QChar(0x301C)), false, {}},
+        {"hangul", QStringLiteral("한"), false, {}},
+    };
+    for (const Case& c : cases) {
+        bool fits = !c.fits;
+        const QByteArray bytes = EncodeCp932(c.text, &fits);
+        EXPECT_EQ(fits, c.fits) << c.what;
+        if (c.fits) {
+            EXPECT_EQ(bytes, c.bytes) << c.what;
+        }
+    }
+}
+
+TEST(EncodeFileText, KeepsCp932WhenItFitsAndSwitchesToUtf8Otherwise)
+{
+    EXPECT_EQ(EncodeFileText(QStringLiteral("生徒Ａ\r\n")), Bytes("90b6936b82600d0a"));
+    EXPECT_EQ(EncodeFileText(QStringLiteral("𠮷\r\n")), Bytes("efbbbff0a0aeb70d0a"));
+
+    const QStringList texts = {QStringLiteral("若葉中学校,𠮷田\r\n"), QStringLiteral("山田　太郎\r\n"),
+                               QStringLiteral("¥100")};
+    for (const QString& text : texts)
+        EXPECT_EQ(DecodeFileText(EncodeFileText(text)), text) << text.toStdString();
+}
+
+TEST(SplitFileLines, EndsLinesAtLineFeedsAndDropsTheCarriageReturn)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"CR LF lines", QStringLiteral("a\r\nb\r\n"), {"a", "b"}},
+        {"LF lines", QStringLiteral("a\nb\n"), {"a", "b"}},
+        {"last line without a line end", QStringLiteral("a\r\nb"), {"a", "b"}},
+        {"empty lines inside count", QStringLiteral("a\r\n\r\nb\r\n"), {"a", "", "b"}},
+        {"only a line end", QStringLiteral("\r\n"), {""}},
+        {"empty text", QString(), {}},
+        {"a lone CR is text", QStringLiteral("a\rb\r\n"), {"a\rb"}},
+        {"a CR at the very end is text", QStringLiteral("a\r"), {"a\r"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitFileLines(c.text), c.lines) << c.what;
+}
+
+TEST(WriteFileAtomically, ReplacesTheFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(WriteRaw(path, QByteArray("old contents that are longer")));
+
+    QString error;
+    EXPECT_TRUE(WriteFileAtomically(path, QByteArray("new"), &error)) << error.toStdString();
+    EXPECT_EQ(FileBytes(path), QByteArray("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")})
+        << "no temporary file is left behind";
+}
+
+TEST(WriteFileAtomically, AFailedWriteKeepsTheOldFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    const QByteArray old("old contents");
+    ASSERT_TRUE(WriteRaw(path, old));
+    const QByteArray big(64 * 1024, 'x');
+
+    QString error;
+    bool written = true;
+    {
+        FileSizeLimit limit(1024);
+        written = WriteFileAtomically(path, big, &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
+}
+
+TEST(WriteFileAtomically, FailsWhereNoFileCanBeMade)
+{
+    QTemporaryDir dir;
+    const QString notAFolder = dir.filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(WriteRaw(notAFolder, QByteArray("x")));
+
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(notAFolder + QStringLiteral("/out.txt"), QByteArray("new"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(FileBytes(notAFolder), QByteArray("x"));
+}
+
+TEST(ReadWholeFile, ReadsBytesAsTheyAreOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.txt"));
+    ASSERT_TRUE(WriteRaw(path, Bytes("82500d0a00ff")));
+
+    QByteArray bytes;
+    EXPECT_TRUE(ReadWholeFile(path, &bytes));
+    EXPECT_EQ(bytes, Bytes("82500d0a00ff"));
+
+    QString error;
+    EXPECT_FALSE(ReadWholeFile(dir.filePath(QStringLiteral("none.txt")), &bytes, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
