@@ -33,6 +33,7 @@ private:
     struct Entry {
         QString key;   // empty for a line kept as it is (comment, blank, stray text)
         QString value; // or the raw line when key is empty
+        QString line;  // a key's line as read, written back unchanged until the key is written
     };
     struct Section {
         QString name;
@@ -41,6 +42,7 @@ private:
     const Entry* find(const QString& section, const QString& key) const;
     Section* findSection(const QString& section);
     const Section* findSection(const QString& section) const;
+    Section& sectionForWriting(const QString& section);
 
     QVector<Section> sections_; // a leading section with an empty name holds lines before the first header
 };

@@ -1,0 +1,256 @@
+// The settings file: what a first start, a hand-edited file and a save
+// round trip give.
+#include "data/IniData.h"
+#include "data/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QPoint kDesignedPlace(kDesignedLeft, kDesignedTop);
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(TSUBASA_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList FileLines(const QString& path)
+{
+    return SplitFileLines(DecodeFileText(FileBytes(path)));
+}
+
+bool WriteLines(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    const QByteArray bytes = EncodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Settings read from a copy of the fixture, so that a save does not touch it.
+struct LoadedCopy {
+    explicit LoadedCopy(const char* fixture)
+    {
+        path = dir.filePath(QStringLiteral("tsubasa.ini"));
+        QFile::copy(Fixture(fixture), path);
+        LoadSettings(data, path, place);
+    }
+    QTemporaryDir dir;
+    QString path;
+    IniData data;
+    QPoint place = kDesignedPlace;
+};
+
+void ExpectSameSettings(const IniData& a, const IniData& b)
+{
+    EXPECT_EQ(a.LastFile, b.LastFile);
+    EXPECT_EQ(a.Era, b.Era);
+    EXPECT_EQ(a.SchoolLine, b.SchoolLine);
+    EXPECT_EQ(a.PrincipalLine, b.PrincipalLine);
+    EXPECT_EQ(a.Term, b.Term);
+    EXPECT_EQ(a.BodyText, b.BodyText);
+    EXPECT_EQ(a.SpecialClassName, b.SpecialClassName);
+    EXPECT_EQ(a.BackgroundFile, b.BackgroundFile);
+    EXPECT_EQ(a.Year, b.Year);
+    EXPECT_EQ(a.Month, b.Month);
+    EXPECT_EQ(a.Day, b.Day);
+    EXPECT_EQ(a.ClassCount, b.ClassCount);
+    EXPECT_EQ(a.RosterFile, b.RosterFile);
+    EXPECT_EQ(a.CommitteePostCount, b.CommitteePostCount);
+    EXPECT_EQ(a.CouncilPostCount, b.CouncilPostCount);
+    EXPECT_EQ(a.CommitteePostName, b.CommitteePostName);
+    EXPECT_EQ(a.CouncilPostName, b.CouncilPostName);
+    EXPECT_EQ(a.MeiboHeight, b.MeiboHeight);
+    EXPECT_EQ(a.HelpLeft, b.HelpLeft);
+    EXPECT_EQ(a.HelpTop, b.HelpTop);
+    EXPECT_EQ(a.HelpWidth, b.HelpWidth);
+    EXPECT_EQ(a.HelpHeight, b.HelpHeight);
+}
+
+} // namespace
+
+TEST(Settings, FirstStartGivesTheDefaultsAndWritesACompleteFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+    IniData data;
+    QPoint place = kDesignedPlace;
+    LoadSettings(data, path, place);
+
+    EXPECT_EQ(place, kDesignedPlace);
+    ExpectSameSettings(data, IniData{});
+    EXPECT_EQ(data.Term, QStringLiteral("１学期"));
+    EXPECT_EQ(data.CommitteePostCount, 5);
+    EXPECT_EQ(data.CouncilPostCount, 7);
+    EXPECT_EQ(data.HelpLeft, kDesignedLeft);
+    EXPECT_EQ(data.HelpTop, kDesignedTop);
+
+    ASSERT_TRUE(SaveSettings(data, place, path));
+    EXPECT_EQ(FileBytes(path), FileBytes(Fixture("settings_first_start.ini")));
+}
+
+TEST(Settings, TheHelpWindowStartsAtTheDesignerWindowsLoadedPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+    ASSERT_TRUE(WriteLines(path, {QStringLiteral("[Window]"), QStringLiteral("Left=30"), QStringLiteral("Top=40")}));
+    IniData data;
+    QPoint place = kDesignedPlace;
+    LoadSettings(data, path, place);
+    EXPECT_EQ(place, QPoint(30, 40));
+    EXPECT_EQ(data.HelpLeft, 30);
+    EXPECT_EQ(data.HelpTop, 40);
+}
+
+TEST(Settings, EverythingSurvivesASaveAndANewStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+    const QString roster = dir.filePath(QStringLiteral("１年名簿.csv"));
+    ASSERT_TRUE(WriteLines(roster, {QStringLiteral("1101,男,山田　太郎")}));
+
+    IniData saved;
+    saved.LastFile = dir.filePath(QStringLiteral("2009年１学期.meb"));
+    saved.Era = QStringLiteral("令和");
+    saved.SchoolLine = QStringLiteral("  若葉市立第二中学校長");
+    saved.PrincipalLine = QStringLiteral("山田　一郎");
+    saved.Term = QStringLiteral("後期");
+    saved.BodyText = QStringLiteral("本期間 □ であることを認証する");
+    saved.SpecialClassName = QStringLiteral("なかよし学級");
+    saved.BackgroundFile = QStringLiteral("/home/先生/背景.jpg");
+    saved.Year = 5;
+    saved.Month = 3;
+    saved.Day = 31;
+    saved.ClassCount = {4, 20, 5};
+    saved.RosterFile = {roster, QString(), QString(), QString()};
+    saved.CommitteePostCount = 15;
+    saved.CouncilPostCount = 2;
+    for (int i = 0; i < kMaxPosts; ++i)
+        saved.CommitteePostName[i] = QStringLiteral("委員") + QString::number(i + 1);
+    saved.CouncilPostName[0] = QStringLiteral("会長");
+    saved.CouncilPostName[1] = QStringLiteral("副会長");
+    saved.MeiboHeight = 512;
+    saved.HelpLeft = -20;
+    saved.HelpTop = 123;
+    saved.HelpWidth = 640;
+    saved.HelpHeight = 480;
+    ASSERT_TRUE(SaveSettings(saved, QPoint(11, 22), path));
+
+    // The help window's top is written as "HelpTop" and read as "Helptop".
+    EXPECT_TRUE(FileLines(path).contains(QStringLiteral("HelpTop=123")));
+
+    IniData loaded;
+    QPoint place = kDesignedPlace;
+    LoadSettings(loaded, path, place);
+    EXPECT_EQ(place, QPoint(11, 22));
+    // Blanks at the ends of a value do not survive the profile rules.
+    saved.SchoolLine = saved.SchoolLine.trimmed();
+    ExpectSameSettings(loaded, saved);
+}
+
+TEST(Settings, PostNamesBeyondTheCountStayInTheFile)
+{
+    LoadedCopy settings("settings_count3.ini");
+    IniData& data = settings.data;
+    EXPECT_EQ(data.CommitteePostCount, 3);
+    EXPECT_EQ(data.CommitteePostName[0], QStringLiteral("学級委員"));
+    EXPECT_EQ(data.CommitteePostName[2], QStringLiteral("書記"));
+    EXPECT_EQ(data.CommitteePostName[3], QString());
+    EXPECT_EQ(data.CommitteePostName[4], QString());
+    EXPECT_EQ(settings.place, QPoint(10, 20));
+    EXPECT_EQ(data.HelpTop, 77);
+    EXPECT_EQ(data.ClassCount, (std::array<int, kGrades>{4, 5, 5}));
+
+    data.CommitteePostName[0] = QStringLiteral("室長");
+    ASSERT_TRUE(SaveSettings(data, settings.place, settings.path));
+    const QStringList lines = FileLines(settings.path);
+    for (const char* line : {"data1=室長", "data2=副学級委員", "data3=書記", "data4=会計", "data5=保健委員",
+                             "; 手で書いたメモ", "[メモ]", "だれか=書いた値"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+    EXPECT_LT(lines.indexOf(QStringLiteral("data5=保健委員")), lines.indexOf(QStringLiteral("[メモ]")));
+}
+
+TEST(Settings, HandEditedValuesAreReadAsTheProfileFunctionsReadThem)
+{
+    LoadedCopy settings("settings_hand_edited.ini");
+    const IniData& data = settings.data;
+    EXPECT_EQ(settings.place, QPoint(100, 0x40));
+    EXPECT_EQ(data.HelpTop, -16);
+    EXPECT_EQ(data.HelpLeft, 100);
+    EXPECT_EQ(data.Era, QStringLiteral("令和"));
+    EXPECT_EQ(data.Term, QStringLiteral("２学期"));
+    EXPECT_EQ(data.SchoolLine, QStringLiteral("　若葉中学校長"));
+    EXPECT_EQ(data.Year, 10) << "abc is no number";
+    EXPECT_EQ(data.Month, 10) << "12x is no number";
+    EXPECT_EQ(data.Day, 10) << "an empty value is no number";
+    EXPECT_EQ(data.ClassCount, (std::array<int, kGrades>{3, 12, 1}));
+    EXPECT_EQ(data.CommitteePostCount, kMaxPosts) << "99 is kept within the post names";
+    EXPECT_EQ(data.CouncilPostCount, kMaxPosts) << "0X10 is 16";
+}
+
+TEST(Settings, CountsAreKeptWithinTheTables)
+{
+    struct Case {
+        const char* value;
+        int classes;
+        int posts;
+    };
+    const Case cases[] = {
+        {"20", 20, 15}, {"21", 20, 15}, {"0x7FFFFFFF", 20, 15}, {"15", 15, 15}, {"14", 14, 14},
+        {"0", 0, 0},    {"-1", -1, -1}, {"x", 1, 5},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+        const QString value = QString::fromLatin1(c.value);
+        ASSERT_TRUE(WriteLines(path, {QStringLiteral("[学年]"), QStringLiteral("1=") + value,
+                                      QStringLiteral("[学級委員]"), QStringLiteral("count=") + value}));
+        IniData data;
+        QPoint place;
+        LoadSettings(data, path, place);
+        EXPECT_EQ(data.ClassCount[0], c.classes) << c.value;
+        EXPECT_EQ(data.CommitteePostCount, c.posts) << c.value;
+    }
+}
+
+TEST(Settings, RosterPathsOfMissingFilesAreEmptied)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+    const QString present = dir.filePath(QStringLiteral("1年.csv"));
+    const QString deleted = dir.filePath(QStringLiteral("2年.csv"));
+    const QString folder = dir.filePath(QStringLiteral("名簿フォルダ"));
+    ASSERT_TRUE(WriteLines(present, {QStringLiteral("1101,男,山田　太郎")}));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(WriteLines(path, {QStringLiteral("[名簿]"), QStringLiteral("1年=") + present,
+                                  QStringLiteral("2年=") + deleted, QStringLiteral("3年=") + folder,
+                                  QStringLiteral("4年=")}));
+    IniData data;
+    QPoint place;
+    LoadSettings(data, path, place);
+    EXPECT_EQ(data.RosterFile, (std::array<QString, kRosterGroups>{present, QString(), QString(), QString()}));
+
+    ASSERT_TRUE(SaveSettings(data, place, path));
+    const QStringList lines = FileLines(path);
+    EXPECT_TRUE(lines.contains(QStringLiteral("1年=") + present));
+    EXPECT_TRUE(lines.contains(QStringLiteral("2年=")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("3年=")));
+}
+
+TEST(Settings, AFailedSaveSaysSoAndLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(WriteLines(plain, {QStringLiteral("x")}));
+    EXPECT_FALSE(SaveSettings(IniData{}, kDesignedPlace, plain + QStringLiteral("/tsubasa.ini")));
+    EXPECT_EQ(FileBytes(plain), QByteArray("x\r\n"));
+}
