@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <cstdio>
 
 namespace {
 
@@ -18,10 +19,19 @@ void describeApplication()
     QGuiApplication::setApplicationDisplayName(AppTitle);
 }
 
+// The command line speaks in one-line messages of its own; the toolkit's
+// chatter (runtime folders, font fallbacks) stays out of them.
+void quietToolkitMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg || qEnvironmentVariableIsSet("TSUBASA_DEBUG"))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int runCommandLine(int argc, char** argv)
 {
     // The export draws text and pictures but needs no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietToolkitMessages);
     QGuiApplication app(argc, argv);
     describeApplication();
     InstallFontSubstitutions();

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The real program exporting certificates to PDF without a window:
+#   e2e_export.sh PATH/TO/tsubasa TESTDATA_DIR
+set -u
+tsubasa=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() { # description, command...
+  local what=$1; shift
+  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; failures=$((failures + 1)); fi
+}
+# No display and no Qt platform chosen by the caller.
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TSUBASA_HOME="$work/home" "$tsubasa" "$@"; }
+
+mkdir -p "$work/home"
+# One class per grade, two committee posts, two council posts; CP932, CR LF.
+printf '%s\r\n' '１学期,21,4,10' '1,2' '生徒Ａ,生徒Ｂ,生徒Ｃ,' '1,2' '二年一郎,,,' '1,2' ',,,三年花子' \
+  '1,2' '生徒Ｄ,生徒Ｅ,第３学年１組,第２学年４組' | iconv -f UTF-8 -t CP932 > "$work/school.meb"
+
+# Every certificate of the file.
+run --export-pdf "$work/all.pdf" --data "$work/school.meb" 2> "$work/err.txt"
+check "export exits 0" test $? -eq 0
+check "no message on success" test ! -s "$work/err.txt"
+pages=$(pdfinfo "$work/all.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
+check "one page per filled slot (7), got '$pages'" test "$pages" = 7
+# The CJK faces share some kanji glyphs with the Kangxi radicals (生 and ⽣),
+# and the PDF's text layer names the radical; compare with the radicals read as kanji.
+nfkc() { perl -CSD -MUnicode::Normalize -pe 's/([\x{2E80}-\x{2FDF}])/NFKC($1)/ge'; }
+pdftotext -layout "$work/all.pdf" - | nfkc > "$work/all.txt"
+check "page texts hold the names" bash -c "grep -q 生徒Ａ '$work/all.txt' && grep -q 三年花子 '$work/all.txt' && grep -q 生徒Ｅ '$work/all.txt'"
+check "grade-and-class lines" bash -c "grep -q 第１学年１組 '$work/all.txt' && grep -q 第３学年１組 '$work/all.txt'"
+check "the date from the data file" bash -c "grep -q '平成 21 年 4 月 10 日' '$work/all.txt'"
+check "the term" bash -c "grep -q '１学期' '$work/all.txt'"
+check "nothing but the PDF written (settings and layout only read)" test -z "$(ls -A "$work/home")"
+
+first_page=$(pdftotext -f 1 -l 1 "$work/all.pdf" - | nfkc | tr -d ' \n')
+check "page 1 is grade 1's first student" bash -c "[[ '$first_page' == *生徒Ａ* && '$first_page' != *生徒Ｃ* ]]"
+
+# Narrower selections, as the quick buttons choose.
+run --export-pdf "$work/council.pdf" --data "$work/school.meb" --select council 2>/dev/null
+check "council only: 2 pages" test "$(pdfinfo "$work/council.pdf" | awk '/^Pages:/ {print $2}')" = 2
+run --export-pdf "$work/g3.pdf" --data "$work/school.meb" --select grade3 2>/dev/null
+check "grade 3 only: 1 page" test "$(pdfinfo "$work/g3.pdf" | awk '/^Pages:/ {print $2}')" = 1
+
+# Failures: one line on stderr and a non-zero exit.
+expect_failure() { # description, expected text, args...
+  local what=$1 expected=$2; shift 2
+  run "$@" > /dev/null 2> "$work/err.txt"
+  local rc=$?
+  check "$what: non-zero exit" test $rc -ne 0
+  check "$what: one line on stderr" test "$(wc -l < "$work/err.txt")" -eq 1
+  check "$what: says '$expected'" grep -q -- "$expected" "$work/err.txt"
+}
+expect_failure "missing data file" "指定された( nothere.meb )がありません" --export-pdf "$work/x.pdf" --data "$work/nothere.meb"
+printf '%s\r\n' '１学期,21,4,10' '1,2' | iconv -f UTF-8 -t CP932 > "$work/short.meb"
+expect_failure "data file cut short" "short.meb" --export-pdf "$work/x.pdf" --data "$work/short.meb"
+expect_failure "empty selection" "印刷する氏名データがありませんでした" --export-pdf "$work/x.pdf" --data "$work/school.meb" --select special
+expect_failure "unwritable output" "x.pdf" --export-pdf "$work/no/such/folder/x.pdf" --data "$work/school.meb"
+expect_failure "unknown selection" "unknown" --export-pdf "$work/x.pdf" --data "$work/school.meb" --select everyone
+check "no PDF left by the failures" test ! -e "$work/x.pdf"
+
+run --version > "$work/version.txt" 2>&1
+check "--version" grep -q '^tsubasa ' "$work/version.txt"
+run --help > "$work/help.txt" 2>&1
+check "--help names the export option" grep -q -- '--export-pdf' "$work/help.txt"
+
+echo "$failures failure(s)"
+test "$failures" -eq 0
