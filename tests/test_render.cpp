@@ -1,0 +1,487 @@
+// Certificate pages: the scaling arithmetic, the drawn page, and PDF export.
+#include "print/model/CertificateRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <climits>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// ---- arithmetic ----------------------------------------------------------
+
+struct ScaleCase {
+    int width, dpiX, dpiY;
+    long double scaleX, scaleY, fontScale;
+};
+
+TEST(PrintArithmetic, Scales)
+{
+    const ScaleCase cases[] = {
+        {4800, 600, 600, 9.375L, 9.375L, 1.5L},
+        {4800, 600, 300, 9.375L, 4.6875L, 1.5L},
+        {5120, 300, 600, 10, 20, 3.2L},
+        {512, 96, 96, 1, 1, 1},
+    };
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(c.width);
+        const PrintScales s = ComputePrintScales(c.width, c.dpiX, c.dpiY);
+        EXPECT_NEAR(double(s.ScaleX), double(c.scaleX), 1e-12);
+        EXPECT_NEAR(double(s.ScaleY), double(c.scaleY), 1e-12);
+        EXPECT_NEAR(double(s.FontScale), double(c.fontScale), 1e-12);
+    }
+}
+
+TEST(PrintArithmetic, ScaleTruncatesTowardZero)
+{
+    struct Case {
+        long double value, scale;
+        int expected;
+    } cases[] = {
+        {41, 9.375L, 384},       // 384.375
+        {10.9L, 1, 10},
+        {-10.9L, 1, -10},
+        {20 - 29, 9.375L, -84},  // an item above the background: -84.375
+        {-167, 1.5L, -250},      // -250.5
+        {449, 2, 898},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(double(c.value));
+        EXPECT_EQ(ScaleTrunc(c.value, c.scale), c.expected);
+    }
+}
+
+TEST(PrintArithmetic, PrinterFontHeightRoundsHalvesAwayFromZero)
+{
+    struct Case {
+        int points, dpiY, expected;
+    } cases[] = {
+        {20, 600, -167}, // 166.67
+        {20, 96, -27},   {30, 96, -40}, {12, 96, -16}, {16, 96, -21}, {14, 96, -19},
+        {3, 12, -1},     // exactly 0.5
+        {9, 20, -3},     // exactly 2.5
+        {0, 600, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << "pt at " << c.dpiY);
+        EXPECT_EQ(PrinterFontHeight(c.points, c.dpiY), c.expected);
+    }
+}
+
+TEST(PrintArithmetic, DateText)
+{
+    struct Case {
+        const char* era;
+        int year, month, day;
+        const char* expected;
+    } cases[] = {
+        {"平成", 21, 4, 1, "平成 21 年 4 月 1 日"},
+        {"平成", 1, 4, 1, "平成 元 年 4 月 1 日"},
+        {"西暦", 2009, 4, 1, "2009 年 4 月 1 日"},
+        {"令和", 12, 10, 31, "令和 12 年 10 月 31 日"},
+        {"", 5, 4, 1, " 5 年 4 月 1 日"}, // only the exact word 西暦 drops the era part
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(DateText(QString::fromUtf8(c.era), c.year, c.month, c.day), QString::fromUtf8(c.expected));
+    }
+}
+
+// ---- pages drawn on an image ---------------------------------------------
+
+constexpr int kWidth = 1024; // twice the designer's client width
+
+QImage BlankPage(int dpiX, int dpiY, int height = 800)
+{
+    QImage image(kWidth, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(int(std::lround(dpiX / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpiY / 0.0254)));
+    return image;
+}
+
+CertificateSource FullSource()
+{
+    CertificateSource source;
+    source.SchoolLine = QStringLiteral("若葉市立若葉中学校長");
+    source.PrincipalLine = QStringLiteral("学校長名");
+    source.TermText = QStringLiteral("１学期");
+    source.Era = QStringLiteral("平成");
+    source.Year = 21;
+    source.Month = 4;
+    source.Day = 1;
+    return source;
+}
+
+// Only what the caller passes is drawn: no fixed texts, no date, no term.
+CertificateSource BareSource()
+{
+    CertificateSource source;
+    source.SchoolLine.clear();
+    source.PrincipalLine.clear();
+    source.TermText.clear();
+    source.Layout.ArLabel2[0].Font.StrikeOut = true;
+    return source;
+}
+
+QImage Render(const CertificateSource& source, QImage page, const QString& grade = QStringLiteral("第１学年２組"),
+              const QString& name = QStringLiteral("山田　太郎"),
+              const QString& ninsho = QStringLiteral("本期間 学級委員 であることを認証する"))
+{
+    QPainter painter(&page);
+    const PrintScales scales = ComputePrintScales(page.width(), page.logicalDpiX(), page.logicalDpiY());
+    DrawCertificatePage(painter, source, scales, grade, name, ninsho);
+    painter.end();
+    return page;
+}
+
+// Bounding box of the pixels that match, within region (the whole page when empty).
+template <typename Match>
+QRect BoxOf(const QImage& image, Match match, QRect region = {})
+{
+    if (region.isNull())
+        region = image.rect();
+    region &= image.rect();
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (match(image.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return left > right ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool IsInk(QRgb p) { return qGray(p) < 160; }
+
+// The top-left corner of an item's text on a page at twice the designer's size.
+QRect TextCorner(QPoint designerPos)
+{
+    return QRect(designerPos.x() * 2, (designerPos.y() - kToolBarHeight) * 2, 80, 32);
+}
+
+struct StrikeCase {
+    const char* what;
+    int item;            // 0-4 ArLabel1, 5 the date (era label), 6 the term
+    bool printedAnyway;  // the term is printed even when struck out
+};
+
+QRect ItemCorner(const CertificateLayout& layout, int item)
+{
+    if (item < 5)
+        return TextCorner(layout.ArLabel1[item].Pos);
+    if (item == 5)
+        return TextCorner(layout.DatePanelPos + layout.ArLabel2[0].Pos);
+    return TextCorner(layout.Term.Pos);
+}
+
+LayoutFont& ItemFont(CertificateLayout& layout, int item)
+{
+    if (item < 5)
+        return layout.ArLabel1[item].Font;
+    return item == 5 ? layout.ArLabel2[0].Font : layout.Term.Font;
+}
+
+TEST(CertificatePage, StrikeOutLeavesAnItemOff)
+{
+    const StrikeCase cases[] = {
+        {"grade and class", 0, false}, {"name", 1, false},      {"body text", 2, false},
+        {"school line", 3, false},     {"principal line", 4, false}, {"date", 5, false},
+        {"term", 6, true},
+    };
+    const CertificateLayout plain;
+    const QImage full = Render(FullSource(), BlankPage(192, 192));
+    for (int item = 0; item <= 6; ++item)
+        ASSERT_TRUE(BoxOf(full, IsInk, ItemCorner(plain, item)).isValid()) << "item " << item << " not drawn";
+
+    for (const StrikeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CertificateSource source = FullSource();
+        ItemFont(source.Layout, c.item).StrikeOut = true;
+        const QImage page = Render(source, BlankPage(192, 192));
+        for (int item = 0; item <= 6; ++item) {
+            const bool expected = item != c.item || c.printedAnyway;
+            EXPECT_EQ(BoxOf(page, IsInk, ItemCorner(plain, item)).isValid(), expected) << "item " << item;
+        }
+    }
+}
+
+struct TextPlaceCase {
+    int dpiX, dpiY;
+    QPoint corner; // where the text's top-left must fall
+    int em;        // the font's pixel size on the page
+};
+
+// The text hangs from its top-left corner (not from its baseline), at the
+// font size scaled to the page, in the item's colour.
+TEST(CertificatePage, TextHangsFromItsCornerAtTheScaledSize)
+{
+    const TextPlaceCase cases[] = {
+        {192, 192, {200, 200}, 80}, // 30 pt at 192 dpi, font scale 1
+        {96, 96, {200, 200}, 80},   // 30 pt at 96 dpi, font scale 2
+        {192, 96, {200, 100}, 40},  // half the resolution down: half the height
+    };
+    for (const TextPlaceCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpiX << "x" << c.dpiY);
+        CertificateSource source = BareSource();
+        source.Layout.ArLabel1[kNameLabel].Pos = QPoint(100, 129);
+        source.Layout.ArLabel1[kNameLabel].Font.SetSizePt(30);
+        source.Layout.ArLabel1[kNameLabel].Font.Color = 255; // red, as 0x00BBGGRR
+        const QImage page = Render(source, BlankPage(c.dpiX, c.dpiY), QString(), QStringLiteral("田"), QString());
+
+        const QRect ink = BoxOf(page, [](QRgb p) { return p != qRgb(255, 255, 255); });
+        ASSERT_TRUE(ink.isValid());
+        EXPECT_GE(ink.top(), c.corner.y());
+        EXPECT_LE(ink.top(), c.corner.y() + c.em * 2 / 5);
+        EXPECT_GE(ink.left(), c.corner.x() - 2);
+        EXPECT_LE(ink.left(), c.corner.x() + c.em / 5);
+        EXPECT_GE(ink.height(), c.em * 3 / 5);
+        EXPECT_LE(ink.height(), c.em);
+
+        const QRect strong = BoxOf(page, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
+        EXPECT_TRUE(strong.isValid()) << "text not drawn in the item's colour";
+    }
+}
+
+struct PictureCase {
+    const char* what;
+    int dpiX, dpiY;
+    QSize seal;        // empty: no seal
+    bool background;
+    QRect sealRect;
+    QRect backgroundRect;
+};
+
+bool IsRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
+bool IsBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; }
+
+QImage Filled(QSize size, Qt::GlobalColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+TEST(CertificatePage, PicturesAreStretchedIntoTheirPlaces)
+{
+    // Seal control at (384, 100), 65 x 60 on the designer.
+    const PictureCase cases[] = {
+        {"a 100 x 200 seal prints twice as high as wide", 192, 192, {100, 200}, false, {768, 142, 130, 260}, {}},
+        {"a square seal prints square whatever the control's height", 192, 192, {100, 100}, false,
+         {768, 142, 130, 130}, {}},
+        {"half the resolution down halves the seal's dots", 192, 96, {100, 200}, false, {768, 71, 130, 130}, {}},
+        {"the background fills the area under the tool bar", 192, 192, {}, true, {}, {0, 0, 1024, 728}},
+        {"the background follows the vertical scale", 192, 96, {}, true, {}, {0, 0, 1024, 364}},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CertificateSource source = BareSource();
+        source.Layout.SealPos = QPoint(384, 100);
+        if (!c.seal.isEmpty())
+            source.Seal = Filled(c.seal, Qt::red);
+        if (c.background)
+            source.Background = Filled({10, 7}, Qt::blue);
+        const QImage page = Render(source, BlankPage(c.dpiX, c.dpiY), QString(), QString(), QString());
+        EXPECT_EQ(BoxOf(page, IsRed), c.sealRect);
+        EXPECT_EQ(BoxOf(page, IsBlue), c.backgroundRect);
+    }
+}
+
+// ---- source preparation --------------------------------------------------
+
+enum class File { None, Good, Broken };
+
+void WritePicture(const QString& path, File kind, QSize size)
+{
+    if (kind == File::Good) {
+        ASSERT_TRUE(Filled(size, Qt::red).save(path, "BMP"));
+    } else if (kind == File::Broken) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + QByteArray(200, 'x'));
+    }
+}
+
+TEST(CertificateSource, PicturesAreLoadedWhenPresent)
+{
+    struct Case {
+        const char* what;
+        File seal, background;
+        bool ok;
+    } cases[] = {
+        {"no pictures at all is no error", File::None, File::None, true},
+        {"both pictures load", File::Good, File::Good, true},
+        {"a seal that cannot be read stops the run", File::Broken, File::Good, false},
+        {"a background that cannot be read stops the run", File::Good, File::Broken, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        IniData data;
+        data.SchoolLine = QStringLiteral("若葉中学校長");
+        data.PrincipalLine = QStringLiteral("校長 太郎");
+        data.Term = QStringLiteral("２学期");
+        data.Era = QStringLiteral("令和");
+        data.Year = 7;
+        data.Month = 3;
+        data.Day = 19;
+        const QString sealPath = dir.filePath(QStringLiteral("stamp.bmp"));
+        data.BackgroundFile = dir.filePath(QStringLiteral("背景.jpg"));
+        WritePicture(sealPath, c.seal, {100, 200});
+        WritePicture(data.BackgroundFile, c.background, {64, 40});
+        CertificateLayout layout;
+        layout.SealPos = QPoint(7, 8);
+
+        CertificateSource source;
+        source.SchoolLine = QStringLiteral("前の値");
+        QString error;
+        ASSERT_EQ(PrepareCertificateSource(data, layout, sealPath, &source, &error), c.ok);
+        if (!c.ok) {
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_EQ(source.SchoolLine, QStringLiteral("前の値"));
+            continue;
+        }
+        EXPECT_EQ(source.Seal.size(), c.seal == File::Good ? QSize(100, 200) : QSize(0, 0));
+        EXPECT_EQ(source.Background.size(), c.background == File::Good ? QSize(64, 40) : QSize(0, 0));
+        EXPECT_EQ(source.SchoolLine, data.SchoolLine);
+        EXPECT_EQ(source.PrincipalLine, data.PrincipalLine);
+        EXPECT_EQ(source.TermText, data.Term);
+        EXPECT_EQ(source.Era, data.Era);
+        EXPECT_EQ(source.Year, 7);
+        EXPECT_EQ(source.Month, 3);
+        EXPECT_EQ(source.Day, 19);
+        EXPECT_EQ(source.Layout.SealPos, QPoint(7, 8));
+    }
+}
+
+// ---- PDF export ----------------------------------------------------------
+
+PrintQueue FiveEntries()
+{
+    PrintQueue queue;
+    for (int i = 1; i <= 5; ++i)
+        queue.Add(QStringLiteral("第１学年%1組").arg(i), QStringLiteral("生徒名前%1").arg(i),
+                  QStringLiteral("本期間 委員 であることを認証する"));
+    return queue;
+}
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString& path)
+{
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+struct RangeCase {
+    int from, to;
+    std::optional<std::pair<int, int>> printed; // entries (1-based) on the pages; none: nothing printed
+};
+
+TEST(ExportPdf, PrintsTheChosenPages)
+{
+    const RangeCase cases[] = {
+        {2, 4, std::pair{2, 4}},
+        {3, 3, std::pair{3, 3}},
+        {1, 5, std::pair{1, 5}},
+        {4, 9, std::pair{4, 5}},  // a range past the queue stops at its end
+        {0, 1, std::pair{1, 1}},
+        {4, 2, std::nullopt},
+        {6, 8, std::nullopt},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << "-" << c.to);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("認証状.pdf"));
+        PrintQueue queue = FiveEntries();
+        queue.FromPage = c.from;
+        queue.ToPage = c.to;
+        const PrintRunResult result = ExportPdf(path, FullSource(), queue);
+        if (!c.printed) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_FALSE(result.message.isEmpty());
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        const auto [first, last] = *c.printed;
+        EXPECT_EQ(result.pagesPrinted, last - first + 1);
+        EXPECT_EQ(PdfPages(path), last - first + 1);
+        // The CJK faces map some kanji and their radical forms to one glyph, so
+        // the extracted text may hold a radical (U+2F63 for 生); NFKC folds them back.
+        const QString text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
+                                 .normalized(QString::NormalizationForm_KC);
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_EQ(text.contains(QStringLiteral("生徒名前%1").arg(i)), i >= first && i <= last) << "entry " << i;
+        EXPECT_EQ(text.count(QStringLiteral("平成 21 年 4 月 1 日")), last - first + 1);
+        EXPECT_TRUE(text.contains(QStringLiteral("若葉市立若葉中学校"))) << text.toStdString();
+    }
+}
+
+TEST(ExportPdf, PageIsA4Landscape)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a4.pdf"));
+    PrintQueue queue = FiveEntries();
+    queue.ToPage = 1;
+    ASSERT_TRUE(ExportPdf(path, FullSource(), queue).ok);
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("認証状　印刷中"))) << info.toStdString();
+}
+
+TEST(ExportPdf, FailuresLeaveNoFileBehind)
+{
+    QTemporaryDir dir;
+    PrintQueue queue = FiveEntries();
+    queue.ToPage = 3;
+
+    const QString missingFolder = dir.filePath(QStringLiteral("ない/認証状.pdf"));
+    PrintRunResult result = ExportPdf(missingFolder, FullSource(), queue);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_FALSE(QFile::exists(missingFolder));
+
+    // Cancelled after the first page: an earlier export of the same name stays whole.
+    const QString path = dir.filePath(QStringLiteral("前回.pdf"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier export");
+    }
+    std::vector<std::pair<int, int>> calls;
+    result = ExportPdf(path, FullSource(), queue, [&calls](int done, int total) {
+        calls.emplace_back(done, total);
+        return done < 1;
+    });
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.pagesPrinted, 1);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}}));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("earlier export"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("前回.pdf")});
+}
+
+} // namespace
