@@ -1,0 +1,253 @@
+#include "layout/LayoutFile.h"
+
+#include "data/TextCodec.h"
+
+#include <QDir>
+#include <limits>
+
+namespace {
+
+const int kFontRecordCount = 10;
+const QString kLineEnd = QStringLiteral("\r\n");
+
+bool EndsField(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+// A field that starts with a double quote: up to the closing quote, a
+// doubled quote standing for one. An unclosed quote runs to the line end.
+QString TakeQuotedField(const QString& line, qsizetype& pos)
+{
+    QString field;
+    ++pos;
+    while (pos < line.size()) {
+        const QChar c = line.at(pos++);
+        if (c != QLatin1Char('"')) {
+            field.append(c);
+            continue;
+        }
+        if (pos < line.size() && line.at(pos) == QLatin1Char('"')) {
+            field.append(c);
+            ++pos;
+            continue;
+        }
+        break;
+    }
+    return field;
+}
+
+QString TakePlainField(const QString& line, qsizetype& pos)
+{
+    const qsizetype start = pos;
+    while (pos < line.size() && !EndsField(line.at(pos)) && line.at(pos) != QLatin1Char(','))
+        ++pos;
+    return line.mid(start, pos - start);
+}
+
+void SkipBlanks(const QString& line, qsizetype& pos)
+{
+    while (pos < line.size() && EndsField(line.at(pos)))
+        ++pos;
+}
+
+// A whole decimal number in the 32-bit signed range, with an optional sign.
+bool ParseInt32(const QString& text, qint32& value)
+{
+    qsizetype pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text.at(pos) == QLatin1Char('-') || text.at(pos) == QLatin1Char('+')))
+        negative = text.at(pos++) == QLatin1Char('-');
+    if (pos == text.size())
+        return false;
+    qint64 magnitude = 0;
+    for (; pos < text.size(); ++pos) {
+        const QChar c = text.at(pos);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        magnitude = magnitude * 10 + (c.unicode() - '0');
+        if (magnitude > qint64(std::numeric_limits<qint32>::max()) + 1)
+            return false;
+    }
+    const qint64 signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > std::numeric_limits<qint32>::max())
+        return false;
+    value = qint32(signedValue);
+    return true;
+}
+
+// Hands out the fields of one record in order; a missing field or a bad
+// number makes the read fail at that field.
+class FieldReader {
+public:
+    explicit FieldReader(const QString& line) : fields_(SplitLayoutFields(line)) {}
+
+    bool Text(int index, QString& text) const
+    {
+        if (index >= fields_.size())
+            return false;
+        text = fields_.at(index);
+        return true;
+    }
+
+    bool Number(int index, qint32& value) const
+    {
+        QString text;
+        return Text(index, text) && ParseInt32(text, value);
+    }
+
+private:
+    QStringList fields_;
+};
+
+// Applies one font record field by field, so that a bad field leaves the
+// fields before it applied.
+bool ApplyFontRecord(const QString& line, LayoutItem& item)
+{
+    const FieldReader fields(line);
+    qint32 number = 0;
+    if (!fields.Number(0, number))
+        return false;
+    item.Pos.setX(number);
+    if (!fields.Number(1, number))
+        return false;
+    item.Pos.setY(number);
+    if (!fields.Number(2, number))
+        return false;
+    item.Font.SetSizePt(number);
+    if (!fields.Number(3, number))
+        return false;
+    item.Font.Color = number;
+
+    QString text;
+    if (!fields.Text(4, text))
+        return false;
+    if (!text.isEmpty())
+        item.Font.Face = text;
+
+    LayoutFont& font = item.Font;
+    font.Bold = font.Italic = font.Underline = font.StrikeOut = false;
+    const struct {
+        bool LayoutFont::*flag;
+        QLatin1String mark;
+    } styles[] = {
+        {&LayoutFont::Bold, QLatin1String("B")},
+        {&LayoutFont::Italic, QLatin1String("I")},
+        {&LayoutFont::Underline, QLatin1String("U")},
+        {&LayoutFont::StrikeOut, QLatin1String("S")},
+    };
+    int index = 5;
+    for (const auto& style : styles) {
+        if (!fields.Text(index++, text))
+            return false;
+        font.*style.flag = text == style.mark;
+    }
+    return true;
+}
+
+bool ApplySealRecord(const QString& line, QPoint& seal)
+{
+    const FieldReader fields(line);
+    qint32 number = 0;
+    if (!fields.Number(0, number))
+        return false;
+    seal.setX(number);
+    if (!fields.Number(1, number))
+        return false;
+    seal.setY(number);
+    return true;
+}
+
+// The ten font records in file order.
+template <typename Layout>
+auto FontRecordItems(Layout& layout)
+{
+    return std::array<decltype(&layout.Term), kFontRecordCount>{&layout.ArLabel1[0], &layout.ArLabel1[1], &layout.ArLabel1[2], &layout.ArLabel1[3],
+            &layout.ArLabel1[4], &layout.ArLabel2[0], &layout.ArLabel2[1], &layout.ArLabel2[2],
+            &layout.ArLabel2[3], &layout.Term};
+}
+
+QString LayoutFileText(const CertificateLayout& layout)
+{
+    QString text;
+    for (const LayoutItem* item : FontRecordItems(layout))
+        text += LayoutFontRecord(*item) + kLineEnd;
+    text += QString::number(layout.SealPos.x()) + QLatin1Char(',') + QString::number(layout.SealPos.y()) + kLineEnd;
+    return text;
+}
+
+} // namespace
+
+QStringList SplitLayoutFields(const QString& line)
+{
+    QStringList fields;
+    qsizetype pos = 0;
+    SkipBlanks(line, pos);
+    while (pos < line.size()) {
+        if (line.at(pos) == QLatin1Char('"'))
+            fields.append(TakeQuotedField(line, pos));
+        else
+            fields.append(TakePlainField(line, pos));
+        SkipBlanks(line, pos);
+        if (pos < line.size() && line.at(pos) == QLatin1Char(',')) {
+            if (pos + 1 == line.size())
+                fields.append(QString());
+            ++pos;
+            SkipBlanks(line, pos);
+        }
+    }
+    return fields;
+}
+
+QString LayoutFontRecord(const LayoutItem& item)
+{
+    const LayoutFont& font = item.Font;
+    // Quotes in a face name are doubled so that the name reads back whole;
+    // real face names hold none, so files stay as they always were.
+    QString face = font.Face;
+    face.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    QStringList fields{
+        QString::number(item.Pos.x()),
+        QString::number(item.Pos.y()),
+        QString::number(font.SizePt()),
+        QString::number(font.Color),
+        QLatin1Char('"') + face + QLatin1Char('"'),
+        font.Bold ? QStringLiteral("B") : QStringLiteral("x"),
+        font.Italic ? QStringLiteral("I") : QStringLiteral("x"),
+        font.Underline ? QStringLiteral("U") : QStringLiteral("x"),
+        // The Windows program left a comma after "S" but not after "x";
+        // readers count on it, since "S," reads as ten fields.
+        font.StrikeOut ? QStringLiteral("S,") : QStringLiteral("x"),
+    };
+    return fields.join(QLatin1Char(','));
+}
+
+bool LoadLayoutFile(const QString& path, CertificateLayout& layout)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(path, &bytes))
+        return false;
+    const QStringList lines = SplitFileLines(DecodeFileText(bytes));
+    // Past the end of the file a line reads as empty, so a short file fails
+    // at its first missing record.
+    auto line = [&lines](int index) { return index < lines.size() ? lines.at(index) : QString(); };
+
+    int index = 0;
+    for (LayoutItem* item : FontRecordItems(layout)) {
+        if (!ApplyFontRecord(line(index++), *item))
+            return false;
+    }
+    return ApplySealRecord(line(index), layout.SealPos);
+}
+
+bool SaveLayoutFile(const QString& path, const CertificateLayout& layout)
+{
+    return WriteFileAtomically(path, EncodeFileText(LayoutFileText(layout)));
+}
+
+void LoadStartupLayout(const QString& folder, CertificateLayout& layout)
+{
+    const QDir dir(folder);
+    if (!LoadLayoutFile(dir.filePath(kNowLayoutFile), layout))
+        LoadLayoutFile(dir.filePath(kDefaultLayoutFile), layout);
+}

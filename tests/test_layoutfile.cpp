@@ -1,0 +1,368 @@
+// Layout files: record format, field splitting, partial application and the
+// start-up fallback from the current to the default file.
+#include "layout/LayoutFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kMincho = QStringLiteral("ＭＳ 明朝");
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(TSUBASA_TEST_DATA "/") + QLatin1String(name);
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What layout_custom.tsb holds, built by hand.
+CertificateLayout CustomLayout()
+{
+    CertificateLayout l;
+    l.ArLabel1[0].Pos = QPoint(12, 34);
+    l.ArLabel1[0].Font.Height = -32;
+    l.ArLabel1[0].Font.Face = QStringLiteral("ＭＳ ゴシック");
+    l.ArLabel1[0].Font.Italic = true;
+    l.ArLabel1[1].Pos = QPoint(160, 100);
+    l.ArLabel1[1].Font.Color = 255;
+    l.ArLabel1[1].Font.Bold = true;
+    l.ArLabel1[1].Font.Underline = true;
+    l.ArLabel1[1].Font.StrikeOut = true;
+    l.ArLabel1[3].Pos = QPoint(-5, 316);
+    l.ArLabel1[3].Font.Color = 16711680;
+    l.ArLabel1[3].Font.StrikeOut = true;
+    l.ArLabel1[4].Font.Italic = true;
+    l.ArLabel1[4].Font.Underline = true;
+    l.ArLabel1[4].Font.StrikeOut = true;
+    l.ArLabel2[0].Pos = QPoint(7, 13);
+    l.ArLabel2[0].Font.Height = -20;
+    l.ArLabel2[1].Pos = QPoint(126, 14);
+    l.ArLabel2[2].Pos = QPoint(197, 15);
+    l.ArLabel2[3].Pos = QPoint(272, 16);
+    l.ArLabel2[3].Font.StrikeOut = true;
+    l.Term.Pos = QPoint(370, 70);
+    l.Term.Font.Color = 32768;
+    l.Term.Font.Face = QStringLiteral("ＭＳ Ｐ明朝");
+    l.Term.Font.Underline = true;
+    l.SealPos = QPoint(400, 290);
+    return l;
+}
+
+class LayoutFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+TEST(LayoutRecordTest, RecordsAsTheWindowsProgramWroteThem)
+{
+    LayoutItem body = CertificateLayout().ArLabel1[kBodyLabel];
+    EXPECT_EQ(LayoutFontRecord(body), QStringLiteral("56,168,20,-16777208,\"ＭＳ 明朝\",B,x,x,x"));
+
+    struct {
+        bool bold, italic, underline, strikeOut;
+        const char* tail;
+    } const cases[] = {
+        {false, false, false, false, "x,x,x,x"},
+        {true, false, false, true, "B,x,x,S,"},
+        {false, true, true, false, "x,I,U,x"},
+        {true, true, true, true, "B,I,U,S,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        LayoutItem item;
+        item.Pos = QPoint(-3, 0);
+        item.Font.Face = QStringLiteral("Arial");
+        item.Font.Height = -40;
+        item.Font.Color = 255;
+        item.Font.Bold = c.bold;
+        item.Font.Italic = c.italic;
+        item.Font.Underline = c.underline;
+        item.Font.StrikeOut = c.strikeOut;
+        EXPECT_EQ(LayoutFontRecord(item), QStringLiteral("-3,0,30,255,\"Arial\",") + QLatin1String(c.tail));
+    }
+}
+
+TEST(LayoutRecordTest, SplitsFieldsAsTheReaderDid)
+{
+    struct {
+        const char* line;
+        QStringList fields;
+    } const cases[] = {
+        {"56,168,20,-16777208,\"ＭＳ 明朝\",B,x,x,x",
+         {"56", "168", "20", "-16777208", "ＭＳ 明朝", "B", "x", "x", "x"}},
+        {"1,2,20,0,\"a\",B,x,x,S,", {"1", "2", "20", "0", "a", "B", "x", "x", "S", ""}},
+        {"56,168,20,-16777208,ＭＳ 明朝,B,x,x,x",
+         {"56", "168", "20", "-16777208", "ＭＳ", "明朝", "B", "x", "x", "x"}},
+        {"", {}},
+        {"   ", {}},
+        {",", {"", ""}},
+        {"a,,b", {"a", "", "b"}},
+        {"a, b", {"a", "b"}},
+        {"  a  ,  b  ", {"a", "b"}},
+        {"a b", {"a", "b"}},
+        {"a\tb", {"a", "b"}},
+        {"a,\t,b", {"a", "", "b"}},
+        {"a, ", {"a"}},                         // the comma is not at the very end
+        {"a ,", {"a", ""}},
+        {"\"a,b\",c", {"a,b", "c"}},
+        {"\"a b\"", {"a b"}},
+        {"\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
+        {"\"\",x", {"", "x"}},
+        {"\"open", {"open"}},                   // an unclosed quote runs to the end
+        {"\"ab\"cd,e", {"ab", "cd", "e"}},
+        {"ab\"cd\",e", {"ab\"cd\"", "e"}},      // a quote inside a field is kept
+        {"ＭＳ　明朝,x", {"ＭＳ　明朝", "x"}},   // the full-width space is no blank
+        {"a\x01" "b", {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(SplitLayoutFields(QString::fromUtf8(c.line)), c.fields);
+    }
+}
+
+TEST_F(LayoutFileTest, BuiltInLayoutIsWrittenByteForByte)
+{
+    const QString path = Path(kNowLayoutFile);
+    ASSERT_TRUE(SaveLayoutFile(path, CertificateLayout()));
+    EXPECT_EQ(ReadBytes(path), ReadBytes(Fixture("layout_builtin.tsb")));
+}
+
+TEST_F(LayoutFileTest, ReadingAWrittenFileGivesItBack)
+{
+    CertificateLayout fromFile;
+    ASSERT_TRUE(LoadLayoutFile(Fixture("layout_custom.tsb"), fromFile));
+    EXPECT_TRUE(fromFile == CustomLayout());
+
+    const QString path = Path(QStringLiteral("custom.tsb"));
+    ASSERT_TRUE(SaveLayoutFile(path, fromFile));
+    EXPECT_EQ(ReadBytes(path), ReadBytes(Fixture("layout_custom.tsb")));
+
+    CertificateLayout again;
+    ASSERT_TRUE(LoadLayoutFile(path, again));
+    EXPECT_TRUE(again == fromFile);
+}
+
+TEST_F(LayoutFileTest, OnlyPlacesAndFontsAreKept)
+{
+    CertificateLayout layout = CustomLayout();
+    layout.DatePanelPos = QPoint(10, 10);
+    layout.SealSize = QSize(65, 99);
+    const QString path = Path(QStringLiteral("moved.tsb"));
+    ASSERT_TRUE(SaveLayoutFile(path, layout));
+
+    CertificateLayout restarted;
+    ASSERT_TRUE(LoadLayoutFile(path, restarted));
+    EXPECT_EQ(restarted.DatePanelPos, QPoint(120, 225));
+    EXPECT_EQ(restarted.SealSize, QSize(65, 60));
+    EXPECT_EQ(restarted.ArLabel2[0].Pos, QPoint(7, 13));
+}
+
+TEST_F(LayoutFileTest, FaceNamesOutsideTheCodePageSurvive)
+{
+    CertificateLayout layout;
+    layout.ArLabel1[kNameLabel].Font.Face = QStringLiteral("𠮷野明朝");
+    layout.ArLabel1[kGradeLabel].Font.Face = QStringLiteral("Face \"Quoted\"");
+    const QString path = Path(QStringLiteral("wide.tsb"));
+    ASSERT_TRUE(SaveLayoutFile(path, layout));
+    CertificateLayout read;
+    ASSERT_TRUE(LoadLayoutFile(path, read));
+    EXPECT_EQ(read.ArLabel1[kNameLabel].Font.Face, QStringLiteral("𠮷野明朝"));
+    EXPECT_EQ(read.ArLabel1[kGradeLabel].Font.Face, QStringLiteral("Face \"Quoted\""));
+}
+
+TEST_F(LayoutFileTest, AFailedSaveKeepsTheOldFile)
+{
+    EXPECT_FALSE(SaveLayoutFile(Path(QStringLiteral("no-such-folder/NowFont.tsb")), CertificateLayout()));
+
+    // A folder standing where the file should go cannot be replaced.
+    const QString blocked = Path(QStringLiteral("blocked.tsb"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    EXPECT_FALSE(SaveLayoutFile(blocked, CertificateLayout()));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+TEST_F(LayoutFileTest, StyleMarksAreExact)
+{
+    CertificateLayout unquoted;
+    EXPECT_TRUE(LoadLayoutFile(Fixture("layout_unquoted_face.tsb"), unquoted));
+    const LayoutFont& shifted = unquoted.ArLabel1[kBodyLabel].Font;
+    EXPECT_EQ(shifted.Face, QStringLiteral("ＭＳ"));
+    EXPECT_FALSE(shifted.Bold) << "the marks moved one field on";
+    EXPECT_FALSE(shifted.Italic);
+    EXPECT_FALSE(shifted.Underline);
+    EXPECT_FALSE(shifted.StrikeOut);
+
+    CertificateLayout lower;
+    EXPECT_TRUE(LoadLayoutFile(Fixture("layout_lowercase_styles.tsb"), lower));
+    const LayoutFont& body = lower.ArLabel1[kBodyLabel].Font;
+    EXPECT_FALSE(body.Bold);
+    EXPECT_FALSE(body.Italic);
+    EXPECT_FALSE(body.Underline);
+    EXPECT_FALSE(body.StrikeOut);
+    EXPECT_EQ(body.Face, kMincho);
+}
+
+TEST_F(LayoutFileTest, ShortFilesFailAfterApplyingWhatTheyHold)
+{
+    CertificateLayout noSeal;
+    EXPECT_FALSE(LoadLayoutFile(Fixture("layout_no_seal.tsb"), noSeal));
+    CertificateLayout expected = CustomLayout();
+    expected.SealPos = CertificateLayout().SealPos;
+    EXPECT_TRUE(noSeal == expected) << "all ten font records applied, the seal kept";
+
+    CertificateLayout broken;
+    EXPECT_FALSE(LoadLayoutFile(Fixture("layout_broken_record3.tsb"), broken));
+    const CertificateLayout custom = CustomLayout();
+    const CertificateLayout builtIn;
+    EXPECT_TRUE(broken.ArLabel1[0] == custom.ArLabel1[0]);
+    EXPECT_TRUE(broken.ArLabel1[1] == custom.ArLabel1[1]);
+    EXPECT_EQ(broken.ArLabel1[2].Pos, QPoint(70, 168)) << "the left before the bad top stays";
+    EXPECT_TRUE(broken.ArLabel1[2].Font == builtIn.ArLabel1[2].Font);
+    EXPECT_TRUE(broken.ArLabel1[3] == builtIn.ArLabel1[3]);
+    EXPECT_TRUE(broken.ArLabel2 == builtIn.ArLabel2);
+    EXPECT_TRUE(broken.Term == builtIn.Term);
+    EXPECT_EQ(broken.SealPos, builtIn.SealPos);
+}
+
+// One record of an otherwise complete file replaced; ASCII only, so the
+// bytes are the same in CP932.
+TEST_F(LayoutFileTest, BadFieldsStopTheRead)
+{
+    const QByteArray good = "1,2,20,255,\"Arial\",B,x,x,x\r\n";
+    struct {
+        const char* what;
+        QByteArray record;     // stands in line 1
+        bool ok;
+        QPoint pos;            // of grade1 afterwards
+        int height;
+        qint32 color;
+        bool bold;
+        const char* face;
+    } const cases[] = {
+        {"good", good, true, QPoint(1, 2), -27, 255, true, "Arial"},
+        {"extra fields ignored", "1,2,20,255,\"Arial\",B,x,x,x,9,9,9\r\n", true, QPoint(1, 2), -27, 255, true, "Arial"},
+        {"blanks around commas", "  1 , 2 ,20,\t255, \"Arial\" ,B,x,x,x\r\n", true, QPoint(1, 2), -27, 255, true, "Arial"},
+        {"signed numbers", "+1,-2,20,-2147483648,\"Arial\",B,x,x,x\r\n", true, QPoint(1, -2), -27, qint32(0x80000000), true, "Arial"},
+        {"largest number", "2147483647,2,20,255,\"Arial\",B,x,x,x\r\n", true, QPoint(2147483647, 2), -27, 255, true, "Arial"},
+        {"empty face keeps the face", "1,2,20,255,\"\",B,x,x,x\r\n", true, QPoint(1, 2), -27, 255, true, "ＭＳ 明朝"},
+        {"empty line", "\r\n", false, QPoint(41, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
+        {"left too large", "2147483648,2,20,255,\"Arial\",B,x,x,x\r\n", false, QPoint(41, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
+        {"top not a number", "1,top,20,255,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
+        {"top a decimal", "1,2.5,20,255,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
+        {"size in hex", "1,2,0x14,255,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 2), -27, kWindowTextColor, false, "ＭＳ 明朝"},
+        {"colour empty", "1,2,30,,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 2), -40, kWindowTextColor, false, "ＭＳ 明朝"},
+        {"colour too small", "1,2,30,-2147483649,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 2), -40, kWindowTextColor, false, "ＭＳ 明朝"},
+        {"no face", "1,2,30,255\r\n", false, QPoint(1, 2), -40, 255, false, "ＭＳ 明朝"},
+        {"style fields missing", "1,2,30,255,\"Arial\",B,x\r\n", false, QPoint(1, 2), -40, 255, true, "Arial"},
+        {"LF only", "1,2,20,255,\"Arial\",B,x,x,x\n", true, QPoint(1, 2), -27, 255, true, "Arial"},
+    };
+    const QByteArray builtIn = ReadBytes(Fixture("layout_builtin.tsb"));
+    const QByteArray rest = builtIn.mid(builtIn.indexOf('\n') + 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path(QStringLiteral("case.tsb"));
+        ASSERT_TRUE(WriteBytes(path, c.record + rest));
+        CertificateLayout layout;
+        EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
+        const LayoutItem& grade = layout.ArLabel1[kGradeLabel];
+        EXPECT_EQ(grade.Pos, c.pos);
+        EXPECT_EQ(grade.Font.Height, c.height);
+        EXPECT_EQ(grade.Font.Color, c.color);
+        EXPECT_EQ(grade.Font.Bold, c.bold);
+        EXPECT_EQ(grade.Font.Face, QString::fromUtf8(c.face));
+        EXPECT_EQ(layout.SealPos, QPoint(384, 288));
+    }
+}
+
+TEST_F(LayoutFileTest, SealRecord)
+{
+    const QByteArray fonts = ReadBytes(Fixture("layout_no_seal.tsb"));
+    struct {
+        QByteArray tail;
+        bool ok;
+        QPoint seal;
+    } const cases[] = {
+        {"10,20\r\n", true, QPoint(10, 20)},
+        {"10,20", true, QPoint(10, 20)},
+        {" 10 , 20 ,30\r\nanything after line 11\r\n", true, QPoint(10, 20)},
+        {"10\r\n", false, QPoint(10, 288)},
+        {"x,20\r\n", false, QPoint(384, 288)},
+        {"\r\n10,20\r\n", false, QPoint(384, 288)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail.constData());
+        const QString path = Path(QStringLiteral("seal.tsb"));
+        ASSERT_TRUE(WriteBytes(path, fonts + c.tail));
+        CertificateLayout layout;
+        EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
+        EXPECT_EQ(layout.SealPos, c.seal);
+    }
+}
+
+TEST_F(LayoutFileTest, MissingFileChangesNothing)
+{
+    CertificateLayout layout = CustomLayout();
+    EXPECT_FALSE(LoadLayoutFile(Path(QStringLiteral("absent.tsb")), layout));
+    EXPECT_TRUE(layout == CustomLayout());
+}
+
+TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
+{
+    struct {
+        const char* what;
+        const char* now;       // fixture copied to NowFont.tsb, or null
+        const char* initial;   // fixture copied to IniFont.tsb, or null
+        CertificateLayout expected;
+    } const cases[] = {
+        {"no files", nullptr, nullptr, CertificateLayout()},
+        {"current file good", "layout_custom.tsb", "layout_builtin.tsb", CustomLayout()},
+        {"current file short, default applied over it", "layout_no_seal.tsb", "layout_builtin.tsb",
+         CertificateLayout()},
+        {"current file missing", nullptr, "layout_custom.tsb", CustomLayout()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        if (c.now) {
+            ASSERT_TRUE(QFile::copy(Fixture(c.now), folder.filePath(kNowLayoutFile)));
+        }
+        if (c.initial) {
+            ASSERT_TRUE(QFile::copy(Fixture(c.initial), folder.filePath(kDefaultLayoutFile)));
+        }
+        CertificateLayout layout;
+        LoadStartupLayout(folder.path(), layout);
+        EXPECT_TRUE(layout == c.expected);
+    }
+
+    // Both broken: the built-in values overlaid by what either applied.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(Fixture("layout_broken_record3.tsb"), folder.filePath(kNowLayoutFile)));
+    ASSERT_TRUE(QFile::copy(Fixture("layout_no_seal.tsb"), folder.filePath(kDefaultLayoutFile)));
+    CertificateLayout layout;
+    LoadStartupLayout(folder.path(), layout);
+    CertificateLayout expected = CustomLayout();
+    expected.SealPos = CertificateLayout().SealPos;
+    EXPECT_TRUE(layout == expected);
+}
+
+} // namespace
