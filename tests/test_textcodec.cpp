@@ -158,22 +158,25 @@ TEST(WriteFileAtomically, ReplacesTheFileWhole)
 
 TEST(WriteFileAtomically, AFailedWriteKeepsTheOldFileAndSaysWhy)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("out.txt"));
-    const QByteArray old("old contents");
-    ASSERT_TRUE(WriteRaw(path, old));
-    const QByteArray big(64 * 1024, 'x');
+    // Small writes fail only when the buffer would be flushed at the end,
+    // large ones at once; both must be noticed.
+    for (const int size : {2000, 64 * 1024}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.txt"));
+        const QByteArray old("old contents");
+        ASSERT_TRUE(WriteRaw(path, old));
 
-    QString error;
-    bool written = true;
-    {
-        FileSizeLimit limit(1024);
-        written = WriteFileAtomically(path, big, &error);
+        QString error;
+        bool written = true;
+        {
+            FileSizeLimit limit(1024);
+            written = WriteFileAtomically(path, QByteArray(size, 'x'), &error);
+        }
+        EXPECT_FALSE(written) << size;
+        EXPECT_FALSE(error.isEmpty()) << size;
+        EXPECT_EQ(FileBytes(path), old) << size;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")}) << size;
     }
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(FileBytes(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
 }
 
 TEST(WriteFileAtomically, FailsWhereNoFileCanBeMade)

@@ -73,14 +73,17 @@ QStringList SplitFileLines(const QString& text)
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write (a full disk) shows in write()'s
+    // count: a buffered flush inside commit() does not report it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;
     }
     if (file.write(bytes) != bytes.size()) {
         if (error)
-            *error = file.errorString();
+            *error = file.error() != QFileDevice::NoError ? file.errorString()
+                                                          : QStringLiteral("the file could not be written whole");
         file.cancelWriting();
         return false;
     }

@@ -1,0 +1,283 @@
+#include "data/AppointeeTable.h"
+
+#include "data/TextCodec.h"
+#include "data/TextHelpers.h"
+
+#include <QFileInfo>
+#include <QtGlobal>
+#include <optional>
+
+namespace {
+
+constexpr int kStoredBlocks = 4; // the special-support block is never stored
+constexpr int kCouncilBlock = static_cast<int>(Group::Council);
+
+bool InRange(int value, int first, int last)
+{
+    return value >= first && value <= last;
+}
+
+bool ValidPlace(int block, int row, int slot)
+{
+    return InRange(block, 1, AppointeeTable::kBlocks) && InRange(row, 1, AppointeeTable::kRows)
+           && InRange(slot, 1, AppointeeTable::kSlots);
+}
+
+QString FileNameOnly(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// ---- writing
+
+// The format has no quoting: a comma or a line break that slipped past the
+// input checks must not shift every later field, so it is written as a
+// look-alike.
+QString StorableField(const QString& text)
+{
+    if (IsStorableText(text))
+        return text;
+    QString field = text;
+    field.replace(QLatin1Char(','), QChar(0xFF0C));
+    field.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    field.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    field.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return field;
+}
+
+struct BlockShape {
+    int classes;
+    int posts;
+};
+
+BlockShape StoredShape(const IniData& data, int block)
+{
+    if (block == kCouncilBlock)
+        return {1, data.CouncilPostCount};
+    return {data.ClassCount[block - 1], data.CommitteePostCount};
+}
+
+QString ClassLine(const AppointeeTable& table, int block, int row, int posts)
+{
+    QStringList fields;
+    for (int k = 1; k <= posts; ++k)
+        fields.append(StorableField(table.Slot(block, row, k)));
+    for (int k = 1; k <= posts; ++k)
+        fields.append(StorableField(table.Slot(block, row, kMaxPosts + k)));
+    return fields.join(QLatin1Char(','));
+}
+
+// ---- reading
+
+struct LineReader {
+    QStringList lines;
+    int current = 0; // 1-based number of the line last taken
+
+    bool next(QString* line)
+    {
+        if (current >= lines.size()) {
+            ++current;
+            return false;
+        }
+        *line = lines.at(current++);
+        return true;
+    }
+};
+
+struct ReadError {
+    int line;
+};
+
+std::optional<int> NextIntegerField(QString& line)
+{
+    return ParseInteger(NextCommaField(line));
+}
+
+// Reads the names of one class line into slots 1..posts and 16..15+posts.
+void ReadClassLine(QString line, AppointeeTable& table, int block, int row, int posts)
+{
+    for (int k = 1; k <= posts; ++k)
+        table.Slot(block, row, k) = NextCommaField(line);
+    for (int k = 1; k <= posts; ++k)
+        table.Slot(block, row, kMaxPosts + k) = NextCommaField(line);
+}
+
+std::optional<ReadError> ReadDateLine(LineReader& reader, IniData& data)
+{
+    QString line;
+    if (!reader.next(&line))
+        return ReadError{reader.current};
+    data.Term = NextCommaField(line);
+    const std::optional<int> year = NextIntegerField(line);
+    const std::optional<int> month = NextIntegerField(line);
+    const std::optional<int> day = NextIntegerField(line);
+    if (!year || !month || !day)
+        return ReadError{reader.current};
+    data.Year = *year;
+    data.Month = *month;
+    data.Day = *day;
+    return std::nullopt;
+}
+
+std::optional<ReadError> ReadBlock(LineReader& reader, int block, IniData& data, AppointeeTable& table)
+{
+    QString header;
+    if (!reader.next(&header))
+        return ReadError{reader.current};
+    const std::optional<int> classes = NextIntegerField(header);
+    const std::optional<int> posts = NextIntegerField(header);
+    // Counts beyond the table's rows and posts are never written by this
+    // program; such a file was made by hand and is refused whole.
+    if (!classes || !posts || *classes > kMaxClasses || *posts > kMaxPosts)
+        return ReadError{reader.current};
+
+    if (block == kCouncilBlock) {
+        data.CouncilPostCount = *posts;
+    } else {
+        data.ClassCount[block - 1] = *classes;
+        data.CommitteePostCount = *posts;
+    }
+    for (int row = 1; row <= *classes; ++row) {
+        QString line;
+        if (!reader.next(&line))
+            return ReadError{reader.current};
+        ReadClassLine(line, table, block, row, *posts);
+    }
+    return std::nullopt;
+}
+
+std::optional<ReadError> ParseDataFile(const QString& text, IniData& data, AppointeeTable& table)
+{
+    LineReader reader{SplitFileLines(text)};
+    if (std::optional<ReadError> error = ReadDateLine(reader, data))
+        return error;
+    // Every name of the stored blocks is replaced, so names of an earlier
+    // file never come back when a count is raised later.
+    for (int block = 1; block <= kStoredBlocks; ++block)
+        table.ClearBlock(block);
+    for (int block = 1; block <= kStoredBlocks; ++block) {
+        if (std::optional<ReadError> error = ReadBlock(reader, block, data, table))
+            return error;
+    }
+    return std::nullopt;
+}
+
+DataFileResult Unreadable(IniData& data, const QString& message, int line)
+{
+    data.LastFile.clear();
+    DataFileResult result;
+    result.status = DataFileResult::Unreadable;
+    result.message = message;
+    result.line = line;
+    return result;
+}
+
+} // namespace
+
+int AppointeeTable::index(int block, int row, int slot)
+{
+    return ((block - 1) * kRows + (row - 1)) * kSlots + (slot - 1);
+}
+
+QString& AppointeeTable::Slot(int block, int row, int slot)
+{
+    Q_ASSERT_X(ValidPlace(block, row, slot), "AppointeeTable::Slot", "block, row or slot out of range");
+    if (!ValidPlace(block, row, slot)) {
+        // Without assertions a wrong place must still not touch memory
+        // outside the table: it gets a scratch string nobody reads.
+        static QString outside;
+        outside.clear();
+        return outside;
+    }
+    return slots_[index(block, row, slot)];
+}
+
+const QString& AppointeeTable::Slot(int block, int row, int slot) const
+{
+    Q_ASSERT_X(ValidPlace(block, row, slot), "AppointeeTable::Slot", "block, row or slot out of range");
+    if (!ValidPlace(block, row, slot)) {
+        static const QString empty;
+        return empty;
+    }
+    return slots_[index(block, row, slot)];
+}
+
+void AppointeeTable::ClearBlock(int block)
+{
+    Q_ASSERT_X(InRange(block, 1, kBlocks), "AppointeeTable::ClearBlock", "block out of range");
+    if (!InRange(block, 1, kBlocks))
+        return;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int slot = 1; slot <= kSlots; ++slot)
+            slots_[index(block, row, slot)].clear();
+    }
+}
+
+QString MissingFileMessage(const QString& path)
+{
+    return QStringLiteral("指定された( ") + FileNameOnly(path) + QStringLiteral(" )") + QStringLiteral("がありません");
+}
+
+bool IsStorableText(const QString& text)
+{
+    return !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+}
+
+DataFileResult LoadDataFile(IniData& data, AppointeeTable& table)
+{
+    const QString path = data.LastFile;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir()) {
+        DataFileResult result;
+        result.status = DataFileResult::Missing;
+        result.message = MissingFileMessage(path);
+        return result;
+    }
+
+    QByteArray bytes;
+    QString reason;
+    if (!ReadWholeFile(path, &bytes, &reason)) {
+        return Unreadable(data, QStringLiteral("データファイル( ") + FileNameOnly(path)
+                                    + QStringLiteral(" )を読めませんでした。\n") + reason, 0);
+    }
+
+    // Read into copies so that a file that fails half way changes nothing.
+    IniData readData = data;
+    AppointeeTable readTable = table;
+    if (std::optional<ReadError> error = ParseDataFile(DecodeFileText(bytes), readData, readTable)) {
+        return Unreadable(data, QStringLiteral("データファイル( ") + FileNameOnly(path) + QStringLiteral(" )の ")
+                                    + QString::number(error->line) + QStringLiteral(" 行目が読めません。"),
+                          error->line);
+    }
+    data = readData;
+    table = readTable;
+    return DataFileResult{};
+}
+
+QByteArray DataFileBytes(const IniData& data, const AppointeeTable& table)
+{
+    const QLatin1String lineEnd("\r\n");
+    QString text = StorableField(data.Term) + QLatin1Char(',') + QString::number(data.Year) + QLatin1Char(',')
+                   + QString::number(data.Month) + QLatin1Char(',') + QString::number(data.Day) + lineEnd;
+    for (int block = 1; block <= kStoredBlocks; ++block) {
+        BlockShape shape = StoredShape(data, block);
+        shape.classes = qMin(shape.classes, kMaxClasses);
+        shape.posts = qMin(shape.posts, kMaxPosts);
+        text += QString::number(shape.classes) + QLatin1Char(',') + QString::number(shape.posts) + lineEnd;
+        for (int row = 1; row <= shape.classes; ++row)
+            text += ClassLine(table, block, row, shape.posts) + lineEnd;
+    }
+    return EncodeFileText(text);
+}
+
+DataFileResult SaveDataFile(const IniData& data, const AppointeeTable& table)
+{
+    QString reason;
+    if (WriteFileAtomically(data.LastFile, DataFileBytes(data, table), &reason))
+        return DataFileResult{};
+    DataFileResult result;
+    result.status = DataFileResult::WriteFailed;
+    result.message = QStringLiteral("データファイル( ") + FileNameOnly(data.LastFile)
+                     + QStringLiteral(" )を保存できませんでした。\n") + reason;
+    return result;
+}
