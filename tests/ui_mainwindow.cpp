@@ -1,0 +1,412 @@
+// The designer window driven as a user would: start-up, file commands,
+// closing, with the system dialogs replaced by scripted answers.
+#include "app/mainwindow.h"
+#include "data/TextCodec.h"
+#include "layout/LayoutFile.h"
+#include "print/PrinterSession.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class Designer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("TSUBASA_HOME", home.path().toUtf8());
+    }
+    void TearDown() override { qunsetenv("TSUBASA_HOME"); }
+
+    QString path(const QString& name) const { return QDir(home.path()).filePath(name); }
+
+    void writeCp932(const QString& name, const QStringList& lines)
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(EncodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
+
+    QString readText(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? DecodeFileText(file.readAll()) : QString();
+    }
+
+    // Settings naming a data file, as a previous run would have left them.
+    void rememberDataFile(const QString& name)
+    {
+        writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"), QStringLiteral("最新ファイル名=") + path(name)});
+    }
+
+    std::unique_ptr<TfMain> start()
+    {
+        TfMain::Dialogs dialogs;
+        dialogs.saveFileName = [this] {
+            asked << QStringLiteral("save");
+            return nextSave;
+        };
+        dialogs.openFileName = [this] {
+            asked << QStringLiteral("open");
+            return nextOpen;
+        };
+        dialogs.ask = [this](const QString& text, QMessageBox::StandardButtons) {
+            asked << text;
+            return answer;
+        };
+        dialogs.error = [this](const QString& text) { errors << text; };
+        dialogs.today = [this] { return today; };
+        return std::make_unique<TfMain>(ini, table, queue, layout, printers, dialogs);
+    }
+
+    QTemporaryDir home;
+    IniData ini;
+    AppointeeTable table;
+    PrintQueue queue;
+    CertificateLayout layout;
+    PrinterSession printers;
+    QString nextSave;
+    QString nextOpen;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    QStringList asked;
+    QStringList errors;
+    QDate today{2009, 5, 10};
+};
+
+const QStringList kSchoolFile{QStringLiteral("３学期,21,4,10"), QStringLiteral("1,2"), QStringLiteral("生徒Ａ,生徒Ｂ,生徒Ｃ,"),
+                              QStringLiteral("1,2"), QStringLiteral(",,,"), QStringLiteral("1,2"), QStringLiteral(",,,"),
+                              QStringLiteral("1,2"), QStringLiteral("生徒Ｄ,,第３学年１組,")};
+
+TEST_F(Designer, FirstStartShowsTheBuiltInCertificate)
+{
+    auto window = start();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ"));
+    EXPECT_EQ(window->ArLabel1[kGradeLabel]->text(), QStringLiteral("第１学年１組"));
+    EXPECT_EQ(window->ArLabel1[kNameLabel]->text(), QStringLiteral("山田　太郎"));
+    EXPECT_EQ(window->ArLabel1[kBodyLabel]->text(), QStringLiteral("本期間 であることを認証する"));
+    EXPECT_EQ(window->ArLabel1[kSchoolLabel]->text(), QStringLiteral("若葉市立若葉中学校長"));
+    EXPECT_EQ(window->ArLabel1[kPrincipalLabel]->text(), QStringLiteral("学校長名"));
+    EXPECT_EQ(window->ArLabel2[0]->text(), QStringLiteral("平成"));
+    EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("１学期"));
+    EXPECT_EQ(window->SpinEdit1->value(), 10);
+    EXPECT_EQ(window->SpinEdit2->value(), 10);
+    EXPECT_EQ(window->SpinEdit3->value(), 10);
+    EXPECT_EQ(window->ArLabel1[kGradeLabel]->pos(), QPoint(41, 68));
+    EXPECT_EQ(window->ArLabel1[kPrincipalLabel]->pos(), QPoint(217, 307));
+    EXPECT_EQ(window->date1->pos(), QPoint(120, 225));
+    EXPECT_EQ(window->gakki1->geometry().topLeft(), QPoint(368, 72));
+    EXPECT_EQ(window->gakki1->width(), 129);
+    // The built-in seal is square: 65 wide gives 65 high.
+    EXPECT_EQ(window->Image1->geometry(), QRect(384, 288, 65, 65));
+    EXPECT_EQ(window->centralWidget()->size(), QSize(512, 393));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
+{
+    auto window = start();
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* hint; // empty: no tool button
+        bool enabled;
+    } items[] = {
+        {"New1", "新規作成(&N)", "新規作成", true},       {"Open1", "開く(&O)...", "", true},
+        {"Save1", "上書き保存(&S)", "", true},            {"SaveAs1", "名前をつけて保存(&A)...", "", true},
+        {"Print1", "印刷(&P)...", "任命書 印刷", true},    {"Exit1", "終了(&X)", "終了", true},
+        {"NameInput", "氏名入力(&N)", "氏名入力", false}, {"Lock1", "編集Lock(&L)", "", false},
+        {"Init", "現在の書式をデフォルトとして保存", "", true}, {"InitRet", "デフォルテの書式に戻す", "", true},
+        {"Meisho1", "名称設定(&N)", "", false},           {"kumi1", "組 設定(&C)", "", false},
+        {"Contents", "目次(&C)", "", false},              {"About", "バージョン情報(&A)", "", false},
+    };
+    for (const auto& item : items) {
+        QAction* action = window->actionNamed(QString::fromLatin1(item.name));
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
+        EXPECT_EQ(action->isEnabled(), item.enabled) << item.name;
+        if (*item.hint) {
+            EXPECT_EQ(action->toolTip(), QString::fromUtf8(item.hint)) << item.name;
+        }
+    }
+    QStringList toolBar;
+    for (QAction* action : window->ToolBar1->actions())
+        toolBar << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    EXPECT_EQ(toolBar.join(QLatin1Char(' ')), QStringLiteral("Exit1 | New1 | NameInput Print1"));
+}
+
+TEST_F(Designer, CloseWithoutNamesFileWritesSettingsAndLayoutOnly)
+{
+    auto window = start();
+    window->close();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("save")});
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("tsubasa.ini"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("NowFont.tsb"))));
+    EXPECT_TRUE(QDir(home.path()).entryList({QStringLiteral("*.meb")}).isEmpty());
+    const QString settings = readText(QStringLiteral("tsubasa.ini"));
+    EXPECT_TRUE(settings.contains(QStringLiteral("学期=１学期")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("最新ファイル名=\r\n")));
+}
+
+TEST_F(Designer, CloseSavesWhatTheScreenShows)
+{
+    nextSave = path(QStringLiteral("school.meb"));
+    auto window = start();
+    window->gakki1->setEditText(QStringLiteral("２学期"));
+    window->SpinEdit1->setValue(21);
+    window->SpinEdit2->setValue(3);
+    window->close();
+    const QString data = readText(QStringLiteral("school.meb"));
+    EXPECT_TRUE(data.startsWith(QStringLiteral("２学期,21,3,10\r\n"))) << data.toStdString();
+    const QString settings = readText(QStringLiteral("tsubasa.ini"));
+    EXPECT_TRUE(settings.contains(QStringLiteral("学期=２学期")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("最新ファイル名=") + nextSave));
+}
+
+TEST_F(Designer, StartUpShowsTheDataFilesTermAndDate)
+{
+    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    rememberDataFile(QStringLiteral("school.meb"));
+    auto window = start();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
+    EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("３学期"));
+    EXPECT_EQ(window->SpinEdit1->value(), 21);
+    EXPECT_EQ(window->SpinEdit2->value(), 4);
+    EXPECT_EQ(window->SpinEdit3->value(), 10);
+    EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("生徒Ａ"));
+    EXPECT_FALSE(window->HasUnsavedChanges());
+}
+
+TEST_F(Designer, StartUpWithAMissingOrBrokenDataFile)
+{
+    struct Case {
+        const char* file;
+        QStringList lines; // empty: no file
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"gone.meb", {}, "ツバサ [gone.meb]", "指定された( gone.meb )がありません"},
+        {"cut.meb", {QStringLiteral("１学期,21,4,10"), QStringLiteral("1,2"), QStringLiteral("a,b,c,d")}, "ツバサ []",
+         "cut.meb"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.file);
+        if (!c.lines.isEmpty())
+            writeCp932(name, c.lines);
+        rememberDataFile(name);
+        table = AppointeeTable();
+        table.Slot(1, 1, 1) = QStringLiteral("前の名前");
+        errors.clear();
+        auto window = start();
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title)) << c.file;
+        ASSERT_EQ(errors.size(), 1) << c.file;
+        EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.message))) << errors[0].toStdString();
+        EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("前の名前")) << c.file;
+        EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("１学期")) << c.file;
+    }
+}
+
+TEST_F(Designer, NewNamesTheFileAfterTheTermOfToday)
+{
+    const struct {
+        QDate day;
+        const char* file;
+    } cases[] = {
+        {QDate(2009, 4, 1), "2009年１学期.meb"},
+        {QDate(2009, 7, 31), "2009年１学期.meb"},
+        {QDate(2009, 8, 1), "2009年２学期.meb"},
+        {QDate(2010, 1, 1), "2010年３学期.meb"},
+        {QDate(2010, 3, 31), "2010年３学期.meb"},
+        {QDate(2010, 12, 31), "2010年２学期.meb"},
+    };
+    for (const auto& c : cases) {
+        today = c.day;
+        ini = IniData();
+        auto window = start();
+        window->New1Click();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [") + QString::fromUtf8(c.file) + QStringLiteral("]"));
+        EXPECT_EQ(ini.LastFile, path(QString::fromUtf8(c.file)));
+        EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("１学期")) << "New leaves the term box alone";
+    }
+}
+
+TEST_F(Designer, NewNeverReplacesAnExistingFileAndBlanksTheNames)
+{
+    writeCp932(QStringLiteral("2009年１学期.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("2009年１学期(2).meb"), kSchoolFile);
+    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    rememberDataFile(QStringLiteral("school.meb"));
+    auto window = start();
+    table.Slot(5, 1, 1) = QStringLiteral("支援の生徒");
+    table.Slot(1, 1, 2) = QStringLiteral("奥の名前");
+    table.Slot(3, 20, 30) = QStringLiteral("使っていない所の名前");
+    window->New1Click();
+    EXPECT_EQ(ini.LastFile, path(QStringLiteral("2009年１学期(3).meb")));
+    for (int block = 1; block <= 4; ++block)
+        for (int row = 1; row <= 20; ++row)
+            for (int slot = 1; slot <= 30; ++slot)
+                ASSERT_TRUE(table.Slot(block, row, slot).isEmpty()) << block << " " << row << " " << slot;
+    EXPECT_EQ(table.Slot(5, 1, 1), QStringLiteral("支援の生徒"));
+    // The names of the old file were saved before they were blanked.
+    EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("奥の名前")));
+}
+
+TEST_F(Designer, OpenAsksAboutUnsavedNamesOnly)
+{
+    writeCp932(QStringLiteral("other.meb"), kSchoolFile);
+    nextOpen = path(QStringLiteral("other.meb"));
+    const QString question = QStringLiteral("現在の氏名データを保存しますか");
+
+    {   // Nothing entered: straight to the open dialog.
+        auto window = start();
+        window->Open1Click();
+        EXPECT_EQ(asked, QStringList{QStringLiteral("open")});
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [other.meb]"));
+        EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("３学期"));
+    }
+    const struct {
+        QMessageBox::StandardButton answer;
+        QStringList dialogs;
+        bool opened;
+    } cases[] = {
+        {QMessageBox::Cancel, {question}, false},
+        {QMessageBox::No, {question, QStringLiteral("open")}, true},
+        {QMessageBox::Yes, {question, QStringLiteral("open")}, true}, // named file: saved in place
+    };
+    for (const auto& c : cases) {
+        ini = IniData();
+        table = AppointeeTable();
+        writeCp932(QStringLiteral("mine.meb"), kSchoolFile);
+        rememberDataFile(QStringLiteral("mine.meb"));
+        auto window = start();
+        table.Slot(2, 1, 1) = QStringLiteral("新しい名前");
+        asked.clear();
+        answer = c.answer;
+        window->Open1Click();
+        EXPECT_EQ(asked, c.dialogs) << int(c.answer);
+        EXPECT_EQ(ini.LastFile == nextOpen, c.opened) << int(c.answer);
+        EXPECT_EQ(readText(QStringLiteral("mine.meb")).contains(QStringLiteral("新しい名前")),
+                  c.answer == QMessageBox::Yes);
+    }
+}
+
+TEST_F(Designer, OpenOfAFileThatDoesNotExistKeepsItsName)
+{
+    nextOpen = path(QStringLiteral("2009年１学期.meb"));
+    auto window = start();
+    window->Open1Click();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("指定された( 2009年１学期.meb )がありません")});
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [2009年１学期.meb]"));
+    EXPECT_EQ(window->Save1Click(), TfMain::SaveOutcome::Saved);
+    EXPECT_TRUE(QFile::exists(nextOpen));
+}
+
+TEST_F(Designer, AFailedSaveIsReportedAndAsksAgainAtClose)
+{
+    writeCp932(QStringLiteral("plain-file"), {QStringLiteral("x")});
+    auto window = start();
+    ini.LastFile = path(QStringLiteral("plain-file/school.meb"));
+    EXPECT_EQ(window->Save1Click(), TfMain::SaveOutcome::Failed);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("school.meb"))) << errors[0].toStdString();
+
+    table.Slot(1, 1, 1) = QStringLiteral("守る名前");
+    nextSave = path(QStringLiteral("rescued.meb"));
+    window->close();
+    EXPECT_TRUE(readText(QStringLiteral("rescued.meb")).contains(QStringLiteral("守る名前")));
+}
+
+TEST_F(Designer, SealTakesThePicturesProportions)
+{
+    QImage tall(100, 200, QImage::Format_RGB32);
+    tall.fill(Qt::red);
+    ASSERT_TRUE(tall.save(path(QStringLiteral("stamp.bmp")), "BMP"));
+    auto window = start();
+    EXPECT_EQ(window->Image1->size(), QSize(65, 130));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
+{
+    QFile stamp(path(QStringLiteral("stamp.bmp")));
+    ASSERT_TRUE(stamp.open(QIODevice::WriteOnly));
+    stamp.write(QByteArray("BM") + QByteArray(60, '\x7f'));
+    stamp.close();
+    QFile background(path(QStringLiteral("back.jpg")));
+    ASSERT_TRUE(background.open(QIODevice::WriteOnly));
+    background.write(QByteArray::fromHex("ffd8ffe000104a464946") + QByteArray(40, '\0'));
+    background.close();
+    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"),
+                                               QStringLiteral("最新ファイル名=") + path(QStringLiteral("school.meb")),
+                                               QStringLiteral("背景画像ファイル名=") + background.fileName()});
+    auto window = start();
+    EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
+    EXPECT_EQ(window->Image1->size(), QSize(65, 65)) << "the built-in seal stays";
+}
+
+TEST_F(Designer, StartUpReadsTheCurrentLayout)
+{
+    CertificateLayout moved;
+    moved.ArLabel1[kGradeLabel].Pos = QPoint(100, 90);
+    moved.ArLabel1[kNameLabel].Font.StrikeOut = true;
+    moved.SealPos = QPoint(10, 300);
+    ASSERT_TRUE(SaveLayoutFile(path(QStringLiteral("NowFont.tsb")), moved));
+    auto window = start();
+    EXPECT_EQ(window->ArLabel1[kGradeLabel]->pos(), QPoint(100, 90));
+    EXPECT_TRUE(window->ArLabel1[kNameLabel]->font().strikeOut());
+    EXPECT_EQ(window->Image1->pos(), QPoint(10, 300));
+}
+
+TEST_F(Designer, DefaultLayoutCommands)
+{
+    auto window = start();
+    answer = QMessageBox::Yes;
+    const CertificateLayout before = layout;
+    window->InitRetClick(); // no default file yet: nothing changes, nothing is said
+    EXPECT_EQ(layout, before);
+    EXPECT_TRUE(errors.isEmpty());
+
+    answer = QMessageBox::No;
+    window->InitClick();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("IniFont.tsb"))));
+    answer = QMessageBox::Yes;
+    window->InitClick();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("IniFont.tsb"))));
+    EXPECT_EQ(asked.filter(QStringLiteral("既定値として保存してもよいですか")).size(), 2);
+
+    layout.ArLabel1[kNameLabel].Pos = QPoint(5, 50);
+    window->ApplyLayout();
+    window->InitRetClick();
+    EXPECT_EQ(window->ArLabel1[kNameLabel]->pos(), QPoint(159, 101));
+    EXPECT_TRUE(asked.contains(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか")));
+}
+
+TEST(KeepOnDesktopTest, PullsTheWindowOntoTheDesktop)
+{
+    const QRect desktop(0, 0, 1280, 1024);
+    const struct {
+        QRect window;
+        QRect expected;
+    } cases[] = {
+        {QRect(556, 266, 520, 450), QRect(556, 266, 520, 450)},
+        {QRect(1000, 900, 520, 450), QRect(760, 574, 520, 450)},
+        {QRect(-300, -40, 520, 450), QRect(0, 0, 520, 450)},
+        {QRect(3000, 2000, 520, 450), QRect(760, 574, 520, 450)}, // a monitor that is gone
+        {QRect(100, 100, 2000, 1500), QRect(0, 0, 1280, 1024)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeepOnDesktop(c.window, desktop), c.expected);
+}
+
+} // namespace
