@@ -1,0 +1,90 @@
+// Pieces of a print run: building the queue of a full school, and the PDF
+// export at several page counts (time per page should stay flat).
+#include "data/AppointeeTable.h"
+#include "data/IniData.h"
+#include "layout/Fonts.h"
+#include "print/model/CertificateRenderer.h"
+#include "print/model/PrintQueue.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void FillSchool(IniData& data, AppointeeTable& table)
+{
+    data.ClassCount = {20, 20, 20};
+    data.CommitteePostCount = 15;
+    data.CouncilPostCount = 15;
+    for (int k = 1; k <= kMaxPosts; ++k) {
+        data.CommitteePostName[k - 1] = QStringLiteral("学級委員%1").arg(k);
+        data.CouncilPostName[k - 1] = QStringLiteral("生徒会役員%1").arg(k);
+    }
+    for (int g = 1; g <= kGrades; ++g)
+        for (int c = 1; c <= kMaxClasses; ++c)
+            for (int slot = 1; slot <= 2 * kMaxPosts; ++slot)
+                table.Slot(g, c, slot) = QStringLiteral("生徒%1の%2").arg(c).arg(slot);
+    for (int k = 1; k <= kMaxPosts; ++k)
+        table.Slot(4, 1, k) = QStringLiteral("役員%1").arg(k);
+}
+
+PrintSelection Everything()
+{
+    PrintSelection selection = QuickSelection(2, {});
+    selection.CouncilOfficers = selection.CouncilHeads = true;
+    return selection;
+}
+
+void BM_BuildPrintQueue(benchmark::State& state)
+{
+    IniData data;
+    AppointeeTable table;
+    FillSchool(data, table);
+    const PrintSelection selection = Everything();
+    PrintQueue queue;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildPrintQueue(data, table, selection, queue));
+}
+BENCHMARK(BM_BuildPrintQueue);
+
+void BM_ExportPdf(benchmark::State& state)
+{
+    IniData data;
+    AppointeeTable table;
+    FillSchool(data, table);
+    PrintQueue queue;
+    BuildPrintQueue(data, table, Everything(), queue);
+    queue.ToPage = int(state.range(0));
+
+    CertificateSource source;
+    source.Background = QImage(1000, 700, QImage::Format_RGB32);
+    source.Background.fill(qRgb(240, 230, 200));
+    source.Seal = QImage(100, 100, QImage::Format_RGB32);
+    source.Seal.fill(Qt::red);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.pdf"));
+    for (auto _ : state) {
+        const PrintRunResult result = ExportPdf(path, source, queue);
+        if (!result.ok)
+            state.SkipWithError("export failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ExportPdf)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
