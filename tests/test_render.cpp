@@ -451,7 +451,7 @@ TEST(ExportPdf, PageIsA4Landscape)
     EXPECT_TRUE(info.contains(QStringLiteral("認証状　印刷中"))) << info.toStdString();
 }
 
-TEST(ExportPdf, FailuresLeaveNoFileBehind)
+TEST(ExportPdf, FailuresAndCancelLeaveNoFileBehind)
 {
     QTemporaryDir dir;
     PrintQueue queue = FiveEntries();
@@ -482,6 +482,16 @@ TEST(ExportPdf, FailuresLeaveNoFileBehind)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("earlier export"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("前回.pdf")});
+
+    // Not cancelled: the export replaces the earlier file.
+    calls.clear();
+    result = ExportPdf(path, FullSource(), queue, [&calls](int done, int total) {
+        calls.emplace_back(done, total);
+        return true;
+    });
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(PdfPages(path), 3);
 }
 
 } // namespace

@@ -223,6 +223,8 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
         DrawPreparedPage(painter, drawing, queue.Grade[entry], queue.Name[entry], queue.Ninsho[entry]);
         ++result.pagesPrinted;
     }
+    if (progress && result.ok && !result.cancelled)
+        progress(result.pagesPrinted, total);
     if (!painter.end() && result.ok) {
         result.ok = false;
         result.message = QStringLiteral("印刷を終了できませんでした");

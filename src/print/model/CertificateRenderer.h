@@ -91,7 +91,8 @@ void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QStri
                       const QString& ninsho);
 
 // Progress: called before each page with (pages done, pages in all); return
-// false to cancel. The document is always ended.
+// false to cancel. After the last page it is called once more with
+// (all, all), its result then ignored. The document is always ended.
 using PageProgress = std::function<bool(int done, int total)>;
 
 struct PrintRunResult {
