@@ -19,8 +19,10 @@ public:
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     bool HasKey(const QString& section, const QString& key) const;
 
-    // Replaces the value of an existing key (keeping its place) or appends
-    // the key to its section, creating the section at the end when needed.
+    // Replaces the value of an existing key in its place (the line takes the
+    // key's spelling as written here: "Helptop" becomes "HelpTop") or adds
+    // the key after the section's last line, creating the section at the end
+    // when needed. Line breaks in value become spaces.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
 
