@@ -1,13 +1,13 @@
 #pragma once
 // Drawing certificates: one page-drawing path shared by the printer, the PDF
 // export, the preview and the tests.
-#include <QRect> // before the layout header, which uses it
 #include "layout/CertificateLayout.h"
 #include "print/model/PrintQueue.h"
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <functional>
