@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kDesignedGroupHeight = 265;
-constexpr int kRowsAtDesignSize = 10;
+constexpr int kDesignedSpecialTop = 245;
 constexpr int kRowStep = 22;
 
 QFont dialogFont(int pixelSize, bool bold = false, const QString& face = QStringLiteral("ＭＳ Ｐゴシック"))
@@ -72,12 +72,14 @@ void TfPrintInit::FormCreate()
     setWindowTitle(QStringLiteral("印刷設定"));
     setFont(dialogFont(12));
 
-    // The group box grows for schools with more than ten classes in a grade,
-    // so every class keeps a visible box of its own.
-    int rows = kRowsAtDesignSize;
+    // The group box grows for schools with ten or more classes in a grade,
+    // so every class keeps a visible box of its own, clear of the
+    // special-support box below them.
+    int rows = 0;
     for (int count : ctx_.ini.ClassCount)
         rows = std::max(rows, std::min(count, kMaxClasses));
-    const int extra = (rows - kRowsAtDesignSize) * kRowStep;
+    const int specialTop = std::max(kDesignedSpecialTop, classTop(rows) + kRowStep);
+    const int extra = specialTop - kDesignedSpecialTop;
 
     GroupBox1 = new QGroupBox(QStringLiteral("学級委員"), this);
     GroupBox1->setGeometry(6, 8, 179, kDesignedGroupHeight + extra);
@@ -95,7 +97,7 @@ void TfPrintInit::FormCreate()
         }
     }
     CheckBox1 = new QCheckBox(QStringLiteral("特別支援学級"), GroupBox1);
-    CheckBox1->setGeometry(20, 245 + extra, 105, 17);
+    CheckBox1->setGeometry(20, specialTop, 105, 17);
 
     GroupBox2 = new QGroupBox(QStringLiteral("生徒会"), this);
     GroupBox2->setGeometry(192, 8, 113, 65);

@@ -1,0 +1,189 @@
+// The print selection dialog: its boxes, the quick buttons and what "印刷"
+// hands to the printer, with the system dialogs replaced.
+#include "print/PrinterSession.h"
+#include "print/model/CertificateRenderer.h"
+#include "print/printinit.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class PrintSelectionDialog : public ::testing::Test
+{
+protected:
+    std::unique_ptr<TfPrintInit> open()
+    {
+        PrintInitContext context{ini,     table, queue, layout, printers, [this] { ++controlsCopied; },
+                                 QPoint(556, 266), 40, QString()};
+        auto dialog = std::make_unique<TfPrintInit>(std::move(context));
+        dialog->showMessage = [this](const QString& text) { messages << text; };
+        dialog->askPageRange = [this](int pages, int* from, int* to) {
+            offeredPages = pages;
+            *from = pickFrom;
+            *to = pickTo < 0 ? pages : pickTo;
+            return confirm;
+        };
+        dialog->runPrint = [this](const CertificateSource& source, const PrintQueue& printed) {
+            printedPages.clear();
+            for (int page = printed.FromPage; page <= printed.ToPage; ++page)
+                printedPages << printed.Name[page - 1];
+            printedTerm = source.TermText;
+        };
+        return dialog;
+    }
+
+    IniData ini;
+    AppointeeTable table;
+    PrintQueue queue;
+    CertificateLayout layout;
+    PrinterSession printers;
+    int controlsCopied = 0;
+    QStringList messages;
+    int offeredPages = 0;
+    int pickFrom = 1;
+    int pickTo = -1;
+    bool confirm = true;
+    QStringList printedPages;
+    QString printedTerm;
+};
+
+TEST_F(PrintSelectionDialog, OpensWithTheDesignersTextsAndAnUncheckedBoxPerClass)
+{
+    ini.ClassCount = {4, 5, 3};
+    auto dialog = open();
+    EXPECT_EQ(controlsCopied, 1);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("印刷設定"));
+    EXPECT_EQ(dialog->pos(), QPoint(576, 306));
+    ASSERT_EQ(dialog->ArCheckBox1.size(), 4);
+    ASSERT_EQ(dialog->ArCheckBox2.size(), 5);
+    ASSERT_EQ(dialog->ArCheckBox3.size(), 3);
+    EXPECT_EQ(dialog->ArCheckBox2[1]->text(), QStringLiteral("２組"));
+    EXPECT_EQ(dialog->ArCheckBox1[0]->geometry().topLeft(), QPoint(15, 38));
+    EXPECT_EQ(dialog->ArCheckBox2[1]->geometry().topLeft(), QPoint(68, 60));
+    EXPECT_EQ(dialog->ArCheckBox3[2]->geometry().topLeft(), QPoint(125, 82));
+    EXPECT_EQ(dialog->ArCheckBox4[0]->text(), QStringLiteral("会長など役員"));
+    EXPECT_EQ(dialog->ArCheckBox4[1]->text(), QStringLiteral("専門部長"));
+    EXPECT_EQ(dialog->CheckBox1->text(), QStringLiteral("特別支援学級"));
+    EXPECT_EQ(dialog->Selection(), PrintSelection());
+}
+
+TEST_F(PrintSelectionDialog, TwentyClassesPerGradeAllShowAndWork)
+{
+    ini.ClassCount = {20, 20, 20};
+    auto dialog = open();
+    const QRect inside = dialog->rect();
+    for (const auto* boxes : {&dialog->ArCheckBox1, &dialog->ArCheckBox2, &dialog->ArCheckBox3}) {
+        ASSERT_EQ(boxes->size(), 20);
+        EXPECT_EQ(boxes->at(19)->text(), QStringLiteral("２０組"));
+        for (QCheckBox* box : *boxes) {
+            const QWidget* group = box->parentWidget();
+            EXPECT_TRUE(group->rect().contains(box->geometry())) << box->text().toStdString();
+            EXPECT_TRUE(inside.contains(group->geometry()));
+            EXPECT_FALSE(box->geometry().intersects(dialog->CheckBox1->geometry()));
+        }
+    }
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        EXPECT_TRUE(inside.contains(button->geometry())) << button->text().toStdString();
+    dialog->ArButton1[4]->click(); // ３学年のみ
+    EXPECT_TRUE(dialog->ArCheckBox3[19]->isChecked());
+    EXPECT_FALSE(dialog->ArCheckBox1[19]->isChecked());
+}
+
+TEST_F(PrintSelectionDialog, QuickButtonsSetEveryBox)
+{
+    ini.ClassCount = {2, 2, 2};
+    struct Row {
+        const char* caption;
+        bool grade1, grade2, grade3, officers, heads, special;
+    };
+    const Row rows[] = {
+        {"全て印刷解除", false, false, false, false, false, false},
+        {"学級委員のみ", true, true, true, false, false, true},
+        {"１学年のみ", true, false, false, false, false, false},
+        {"２学年のみ", false, true, false, false, false, false},
+        {"３学年のみ", false, false, true, false, false, false},
+        {"生徒会のみ", false, false, false, true, true, false},
+        {"特別支援学級のみ", false, false, false, false, false, true},
+    };
+    auto dialog = open();
+    for (const Row& row : rows) {
+        // Start from the opposite of the row, so every box has to change.
+        PrintSelection opposite;
+        for (int c = 0; c < 2; ++c) {
+            opposite.Classes[0][c] = !row.grade1;
+            opposite.Classes[1][c] = !row.grade2;
+            opposite.Classes[2][c] = !row.grade3;
+        }
+        opposite.CouncilOfficers = !row.officers;
+        opposite.CouncilHeads = !row.heads;
+        opposite.Special = !row.special;
+        dialog->SetSelection(opposite);
+        QPushButton* button = nullptr;
+        for (QPushButton* b : dialog->ArButton1)
+            if (b->text() == QString::fromUtf8(row.caption))
+                button = b;
+        ASSERT_NE(button, nullptr) << row.caption;
+        button->click();
+        const PrintSelection now = dialog->Selection();
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(now.Classes[0][c], row.grade1) << row.caption;
+            EXPECT_EQ(now.Classes[1][c], row.grade2) << row.caption;
+            EXPECT_EQ(now.Classes[2][c], row.grade3) << row.caption;
+        }
+        EXPECT_EQ(now.CouncilOfficers, row.officers) << row.caption;
+        EXPECT_EQ(now.CouncilHeads, row.heads) << row.caption;
+        EXPECT_EQ(now.Special, row.special) << row.caption;
+    }
+}
+
+TEST_F(PrintSelectionDialog, NothingToPrintSaysSoAndStaysOpen)
+{
+    auto dialog = open();
+    dialog->ArCheckBox1[0]->setChecked(true);
+    dialog->BitBtn1Click();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("印刷する氏名データがありませんでした")});
+    EXPECT_EQ(offeredPages, 0);
+    EXPECT_EQ(dialog->result(), 0);
+    EXPECT_EQ(dialog->Selection().Classes[0][0], true);
+}
+
+TEST_F(PrintSelectionDialog, PrintsThePagesChosenInThePrintDialog)
+{
+    ini.ClassCount = {1, 1, 1};
+    ini.Term = QStringLiteral("２学期");
+    const char* names[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    for (int k = 1; k <= 5; ++k)
+        table.Slot(1, 1, k) = QString::fromUtf8(names[k - 1]);
+    for (int k = 1; k <= 4; ++k)
+        table.Slot(1, 1, 15 + k) = QString::fromUtf8(names[4 + k]);
+    auto dialog = open();
+    dialog->ArButton1[2]->click(); // １学年のみ
+    pickFrom = 3;
+    pickTo = 5;
+    dialog->BitBtn1Click();
+    EXPECT_EQ(offeredPages, 9);
+    EXPECT_EQ(queue.FromPage, 3);
+    EXPECT_EQ(queue.ToPage, 5);
+    // Slot order: post 1 first and second student, then post 2 …
+    EXPECT_EQ(printedPages, (QStringList{QStringLiteral("二"), QStringLiteral("七"), QStringLiteral("三")}));
+    EXPECT_EQ(printedTerm, QStringLiteral("２学期"));
+    EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+}
+
+TEST_F(PrintSelectionDialog, CancellingThePrintDialogPrintsNothingAndCloses)
+{
+    table.Slot(1, 1, 1) = QStringLiteral("一");
+    auto dialog = open();
+    dialog->ArCheckBox1[0]->setChecked(true);
+    confirm = false;
+    dialog->BitBtn1Click();
+    EXPECT_EQ(offeredPages, 1);
+    EXPECT_TRUE(printedPages.isEmpty());
+    EXPECT_NE(dialog->result(), 0);
+}
+
+} // namespace
