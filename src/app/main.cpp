@@ -16,7 +16,6 @@ void describeApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("tsubasa"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TSUBASA_VERSION));
-    QGuiApplication::setApplicationDisplayName(AppTitle);
 }
 
 // The command line speaks in one-line messages of its own; the toolkit's

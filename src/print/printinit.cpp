@@ -36,7 +36,7 @@ int classTop(int classNumber)
 } // namespace
 
 TfPrintInit::TfPrintInit(PrintInitContext context, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , ctx_(std::move(context))
 {
     showMessage = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
