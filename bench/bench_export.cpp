@@ -5,6 +5,7 @@
 #include "layout/Fonts.h"
 #include "print/model/CertificateRenderer.h"
 #include "print/model/PrintQueue.h"
+#include "BenchSchool.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -14,36 +15,12 @@
 
 namespace {
 
-void FillSchool(IniData& data, AppointeeTable& table)
-{
-    data.ClassCount = {20, 20, 20};
-    data.CommitteePostCount = 15;
-    data.CouncilPostCount = 15;
-    for (int k = 1; k <= kMaxPosts; ++k) {
-        data.CommitteePostName[k - 1] = QStringLiteral("学級委員%1").arg(k);
-        data.CouncilPostName[k - 1] = QStringLiteral("生徒会役員%1").arg(k);
-    }
-    for (int g = 1; g <= kGrades; ++g)
-        for (int c = 1; c <= kMaxClasses; ++c)
-            for (int slot = 1; slot <= 2 * kMaxPosts; ++slot)
-                table.Slot(g, c, slot) = QStringLiteral("生徒%1の%2").arg(c).arg(slot);
-    for (int k = 1; k <= kMaxPosts; ++k)
-        table.Slot(4, 1, k) = QStringLiteral("役員%1").arg(k);
-}
-
-PrintSelection Everything()
-{
-    PrintSelection selection = QuickSelection(2, {});
-    selection.CouncilOfficers = selection.CouncilHeads = true;
-    return selection;
-}
-
 void BM_BuildPrintQueue(benchmark::State& state)
 {
     IniData data;
     AppointeeTable table;
     FillSchool(data, table);
-    const PrintSelection selection = Everything();
+    const PrintSelection selection = EverythingSelected();
     PrintQueue queue;
     for (auto _ : state)
         benchmark::DoNotOptimize(BuildPrintQueue(data, table, selection, queue));
@@ -56,7 +33,7 @@ void BM_ExportPdf(benchmark::State& state)
     AppointeeTable table;
     FillSchool(data, table);
     PrintQueue queue;
-    BuildPrintQueue(data, table, Everything(), queue);
+    BuildPrintQueue(data, table, EverythingSelected(), queue);
     queue.ToPage = int(state.range(0));
 
     CertificateSource source;

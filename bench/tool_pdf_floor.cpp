@@ -12,19 +12,12 @@
 #include <QPdfWriter>
 
 #include <cmath>
+
+#include "BenchSchool.h"
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-QString StudentName(int n)
-{
-    static const char* family[] = {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤",
-                                   "吉田", "山田", "佐々木", "山口", "松本", "井上", "木村", "林", "斎藤", "清水"};
-    static const char* given[] = {"太郎", "花子", "翔太", "美咲", "大輝", "陽菜", "蓮", "結衣", "悠斗", "葵",
-                                  "颯太", "さくら", "湊", "凛", "陸", "芽依", "樹", "心春", "蒼", "結菜"};
-    return QString::fromUtf8(family[n % 20]) + QStringLiteral("　") + QString::fromUtf8(given[(n / 20) % 20]);
-}
 
 struct Page {
     QString grade, name, body;

@@ -8,8 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-#include <csignal>
+#include "FileSizeLimit.h"
 
 namespace {
 
@@ -93,23 +92,6 @@ void ExpectSameFileFields(const IniData& a, const IniData& b)
     EXPECT_EQ(a.CommitteePostCount, b.CommitteePostCount);
     EXPECT_EQ(a.CouncilPostCount, b.CouncilPostCount);
 }
-
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
 
 } // namespace
 
