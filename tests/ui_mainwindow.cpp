@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -390,6 +392,16 @@ TEST_F(Designer, DefaultLayoutCommands)
     window->InitRetClick();
     EXPECT_EQ(window->ArLabel1[kNameLabel]->pos(), QPoint(159, 101));
     EXPECT_TRUE(asked.contains(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか")));
+}
+
+TEST_F(Designer, TheTermBoxRefusesCommas)
+{
+    auto window = start();
+    QLineEdit* edit = window->gakki1->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("1,2"));
+    EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(edit->cursorPosition(), 2);
 }
 
 TEST(KeepOnDesktopTest, PullsTheWindowOntoTheDesktop)
