@@ -60,11 +60,3 @@ inline void FillSchool(IniData& data, AppointeeTable& table)
         table.Slot(4, 1, kMaxPosts + k) = QStringLiteral("第３学年１組");
     }
 }
-
-// Every box of the print selection dialog checked.
-inline PrintSelection EverythingSelected()
-{
-    PrintSelection selection = QuickSelection(2, {});
-    selection.CouncilOfficers = selection.CouncilHeads = true;
-    return selection;
-}

@@ -20,7 +20,7 @@ void BM_BuildPrintQueue(benchmark::State& state)
     IniData data;
     AppointeeTable table;
     FillSchool(data, table);
-    const PrintSelection selection = EverythingSelected();
+    const PrintSelection selection = EverySelection();
     PrintQueue queue;
     for (auto _ : state)
         benchmark::DoNotOptimize(BuildPrintQueue(data, table, selection, queue));
@@ -33,7 +33,7 @@ void BM_ExportPdf(benchmark::State& state)
     AppointeeTable table;
     FillSchool(data, table);
     PrintQueue queue;
-    BuildPrintQueue(data, table, EverythingSelected(), queue);
+    BuildPrintQueue(data, table, EverySelection(), queue);
     queue.ToPage = int(state.range(0));
 
     CertificateSource source;

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     PrintQueue queue;
-    const int queued = BuildPrintQueue(data, table, EverythingSelected(), queue);
+    const int queued = BuildPrintQueue(data, table, EverySelection(), queue);
     queue.ToPage = std::min(pages, queued);
 
     CertificateSource source;

@@ -30,11 +30,8 @@ const QMap<QString, int>& selectionButtons()
 
 PrintSelection selectionFor(const QString& name)
 {
-    if (name == QStringLiteral("all")) {
-        PrintSelection all = QuickSelection(2, PrintSelection());
-        all.CouncilOfficers = all.CouncilHeads = true;
-        return all;
-    }
+    if (name == QStringLiteral("all"))
+        return EverySelection();
     return QuickSelection(selectionButtons().value(name), PrintSelection());
 }
 

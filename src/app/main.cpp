@@ -1,5 +1,4 @@
 // ツバサ: designs and prints appointment certificates for junior high schools.
-#include "app/AppPaths.h"
 #include "app/ExportCommand.h"
 #include "app/mainwindow.h"
 #include "layout/Fonts.h"

@@ -281,8 +281,6 @@ void TfMain::buildClient()
     waku->setObjectName(QStringLiteral("waku"));
     waku->setFrameStyle(QFrame::Box);
     waku->setStyleSheet(QStringLiteral("QFrame { border: 1px dotted black; }"));
-
-    ApplyLayout();
 }
 
 void TfMain::buildMenus()

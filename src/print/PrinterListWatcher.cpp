@@ -23,11 +23,8 @@ QStringList ReadPrinterPorts()
 {
     // CUPS has no port list; where each printer is attached is the nearest thing.
     QStringList ports;
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-        const QString port = info.location();
-        if (!ports.contains(port, Qt::CaseInsensitive))
-            ports << port;
-    }
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+        ports << info.location();
     return ports;
 }
 

@@ -126,3 +126,10 @@ int BuildPrintQueue(const IniData& data, const AppointeeTable& table, const Prin
     queue.ToPage = queue.Count();
     return queue.Count();
 }
+
+PrintSelection EverySelection()
+{
+    PrintSelection all = QuickSelection(2, PrintSelection());
+    all.CouncilOfficers = all.CouncilHeads = true;
+    return all;
+}

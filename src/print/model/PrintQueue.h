@@ -32,6 +32,9 @@ struct PrintSelection {
 // Any other number returns current unchanged.
 PrintSelection QuickSelection(int tag, const PrintSelection& current);
 
+// Every box checked: all classes, both council boxes and the special-support group.
+PrintSelection EverySelection();
+
 // Clears queue and fills it in the fixed order: grades 1-3 class by class,
 // council officers, council heads, the special-support group. Returns the
 // number of entries; sets FromPage 1 and ToPage to that number.
