@@ -1,5 +1,5 @@
 // Pictures load by their content, whatever the file is called.
-#include "graphics/OlePictures.h"
+#include "graphics/Pictures.h"
 
 #include <gtest/gtest.h>
 

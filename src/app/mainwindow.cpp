@@ -2,7 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "data/TextHelpers.h"
-#include "graphics/OlePictures.h"
+#include "graphics/Pictures.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 #include "print/printinit.h"

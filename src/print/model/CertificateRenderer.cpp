@@ -1,6 +1,6 @@
 #include "print/model/CertificateRenderer.h"
 
-#include "graphics/OlePictures.h"
+#include "graphics/Pictures.h"
 
 #include <QFileInfo>
 #include <QMarginsF>

@@ -1,4 +1,4 @@
-#include "graphics/OlePictures.h"
+#include "graphics/Pictures.h"
 
 #include <QBuffer>
 #include <QFile>
