@@ -25,16 +25,16 @@ TEST(CertificateLayoutTest, BuiltInPlacesAndFonts)
         int height;
         bool bold;
     } const cases[] = {
-        {"grade1", layout.ArLabel1[kGradeLabel], QPoint(41, 68), kMincho, -27, false},
-        {"name1", layout.ArLabel1[kNameLabel], QPoint(159, 101), kPGothic, -40, false},
-        {"ninsho1", layout.ArLabel1[kBodyLabel], QPoint(56, 168), kMincho, -27, true},
-        {"Label8", layout.ArLabel1[kSchoolLabel], QPoint(51, 316), kMincho, -16, false},
-        {"Label9", layout.ArLabel1[kPrincipalLabel], QPoint(217, 307), kMincho, -27, true},
-        {"label4", layout.ArLabel2[0], QPoint(6, 12), kMincho, -21, false},
-        {"Label5", layout.ArLabel2[1], QPoint(125, 12), kMincho, -21, false},
-        {"Label6", layout.ArLabel2[2], QPoint(196, 12), kMincho, -21, false},
-        {"Label7", layout.ArLabel2[3], QPoint(271, 12), kMincho, -21, false},
-        {"gakki1", layout.Term, QPoint(368, 72), kMincho, -19, false},
+        {"grade and class", layout.Labels[CertificateText::GradeClass], QPoint(41, 68), kMincho, -27, false},
+        {"name", layout.Labels[CertificateText::Name], QPoint(159, 101), kPGothic, -40, false},
+        {"body", layout.Labels[CertificateText::Body], QPoint(56, 168), kMincho, -27, true},
+        {"school", layout.Labels[CertificateText::School], QPoint(51, 316), kMincho, -16, false},
+        {"principal", layout.Labels[CertificateText::Principal], QPoint(217, 307), kMincho, -27, true},
+        {"era", layout.DateLabels[DatePart::Era], QPoint(6, 12), kMincho, -21, false},
+        {"year", layout.DateLabels[DatePart::Year], QPoint(125, 12), kMincho, -21, false},
+        {"month", layout.DateLabels[DatePart::Month], QPoint(196, 12), kMincho, -21, false},
+        {"day", layout.DateLabels[DatePart::Day], QPoint(271, 12), kMincho, -21, false},
+        {"termBox", layout.Term, QPoint(368, 72), kMincho, -19, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -60,21 +60,21 @@ TEST(CertificateLayoutTest, FaceNamesAreTheWindowsSpelling)
     // Full-width letters with one half-width space: files from Windows
     // carry exactly these bytes.
     EXPECT_EQ(kMincho, QString::fromUtf8("\xEF\xBC\xAD\xEF\xBC\xB3\x20\xE6\x98\x8E\xE6\x9C\x9D"));
-    EXPECT_EQ(CertificateLayout().ArLabel1[kGradeLabel].Font.Face, kMincho);
+    EXPECT_EQ(CertificateLayout().Labels[CertificateText::GradeClass].Font.Face, kMincho);
 }
 
 TEST(CertificateLayoutTest, EveryFieldTakesPartInEquality)
 {
     const CertificateLayout base;
     const std::function<void(CertificateLayout&)> changes[] = {
-        [](CertificateLayout& l) { l.ArLabel1[4].Pos.rx() += 1; },
-        [](CertificateLayout& l) { l.ArLabel2[3].Font.Face = QStringLiteral("ＭＳ ゴシック"); },
+        [](CertificateLayout& l) { l.Labels[CertificateText::Principal].Pos.rx() += 1; },
+        [](CertificateLayout& l) { l.DateLabels[DatePart::Day].Font.Face = QStringLiteral("ＭＳ ゴシック"); },
         [](CertificateLayout& l) { l.Term.Font.Height = -20; },
-        [](CertificateLayout& l) { l.ArLabel1[0].Font.Color = 255; },
-        [](CertificateLayout& l) { l.ArLabel1[0].Font.Bold = true; },
-        [](CertificateLayout& l) { l.ArLabel1[0].Font.Italic = true; },
-        [](CertificateLayout& l) { l.ArLabel1[0].Font.Underline = true; },
-        [](CertificateLayout& l) { l.ArLabel1[0].Font.StrikeOut = true; },
+        [](CertificateLayout& l) { l.Labels[CertificateText::GradeClass].Font.Color = 255; },
+        [](CertificateLayout& l) { l.Labels[CertificateText::GradeClass].Font.Bold = true; },
+        [](CertificateLayout& l) { l.Labels[CertificateText::GradeClass].Font.Italic = true; },
+        [](CertificateLayout& l) { l.Labels[CertificateText::GradeClass].Font.Underline = true; },
+        [](CertificateLayout& l) { l.Labels[CertificateText::GradeClass].Font.StrikeOut = true; },
         [](CertificateLayout& l) { l.SealPos.ry() += 1; },
         [](CertificateLayout& l) { l.SealSize.rheight() += 1; },
         [](CertificateLayout& l) { l.DatePanelPos.rx() += 1; },

@@ -36,27 +36,27 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 CertificateLayout CustomLayout()
 {
     CertificateLayout l;
-    l.ArLabel1[0].Pos = QPoint(12, 34);
-    l.ArLabel1[0].Font.Height = -32;
-    l.ArLabel1[0].Font.Face = QStringLiteral("ＭＳ ゴシック");
-    l.ArLabel1[0].Font.Italic = true;
-    l.ArLabel1[1].Pos = QPoint(160, 100);
-    l.ArLabel1[1].Font.Color = 255;
-    l.ArLabel1[1].Font.Bold = true;
-    l.ArLabel1[1].Font.Underline = true;
-    l.ArLabel1[1].Font.StrikeOut = true;
-    l.ArLabel1[3].Pos = QPoint(-5, 316);
-    l.ArLabel1[3].Font.Color = 16711680;
-    l.ArLabel1[3].Font.StrikeOut = true;
-    l.ArLabel1[4].Font.Italic = true;
-    l.ArLabel1[4].Font.Underline = true;
-    l.ArLabel1[4].Font.StrikeOut = true;
-    l.ArLabel2[0].Pos = QPoint(7, 13);
-    l.ArLabel2[0].Font.Height = -20;
-    l.ArLabel2[1].Pos = QPoint(126, 14);
-    l.ArLabel2[2].Pos = QPoint(197, 15);
-    l.ArLabel2[3].Pos = QPoint(272, 16);
-    l.ArLabel2[3].Font.StrikeOut = true;
+    l.Labels[CertificateText::GradeClass].Pos = QPoint(12, 34);
+    l.Labels[CertificateText::GradeClass].Font.Height = -32;
+    l.Labels[CertificateText::GradeClass].Font.Face = QStringLiteral("ＭＳ ゴシック");
+    l.Labels[CertificateText::GradeClass].Font.Italic = true;
+    l.Labels[CertificateText::Name].Pos = QPoint(160, 100);
+    l.Labels[CertificateText::Name].Font.Color = 255;
+    l.Labels[CertificateText::Name].Font.Bold = true;
+    l.Labels[CertificateText::Name].Font.Underline = true;
+    l.Labels[CertificateText::Name].Font.StrikeOut = true;
+    l.Labels[CertificateText::School].Pos = QPoint(-5, 316);
+    l.Labels[CertificateText::School].Font.Color = 16711680;
+    l.Labels[CertificateText::School].Font.StrikeOut = true;
+    l.Labels[CertificateText::Principal].Font.Italic = true;
+    l.Labels[CertificateText::Principal].Font.Underline = true;
+    l.Labels[CertificateText::Principal].Font.StrikeOut = true;
+    l.DateLabels[DatePart::Era].Pos = QPoint(7, 13);
+    l.DateLabels[DatePart::Era].Font.Height = -20;
+    l.DateLabels[DatePart::Year].Pos = QPoint(126, 14);
+    l.DateLabels[DatePart::Month].Pos = QPoint(197, 15);
+    l.DateLabels[DatePart::Day].Pos = QPoint(272, 16);
+    l.DateLabels[DatePart::Day].Font.StrikeOut = true;
     l.Term.Pos = QPoint(370, 70);
     l.Term.Font.Color = 32768;
     l.Term.Font.Face = QStringLiteral("ＭＳ Ｐ明朝");
@@ -74,7 +74,7 @@ protected:
 
 TEST(LayoutRecordTest, RecordsAsTheWindowsProgramWroteThem)
 {
-    LayoutItem body = CertificateLayout().ArLabel1[kBodyLabel];
+    LayoutItem body = CertificateLayout().Labels[CertificateText::Body];
     EXPECT_EQ(LayoutFontRecord(body), QStringLiteral("56,168,20,-16777208,\"ＭＳ 明朝\",B,x,x,x"));
 
     struct {
@@ -173,20 +173,20 @@ TEST_F(LayoutFileTest, OnlyPlacesAndFontsAreKept)
     ASSERT_TRUE(LoadLayoutFile(path, restarted));
     EXPECT_EQ(restarted.DatePanelPos, QPoint(120, 225));
     EXPECT_EQ(restarted.SealSize, QSize(65, 60));
-    EXPECT_EQ(restarted.ArLabel2[0].Pos, QPoint(7, 13));
+    EXPECT_EQ(restarted.DateLabels[DatePart::Era].Pos, QPoint(7, 13));
 }
 
 TEST_F(LayoutFileTest, FaceNamesOutsideTheCodePageSurvive)
 {
     CertificateLayout layout;
-    layout.ArLabel1[kNameLabel].Font.Face = QStringLiteral("𠮷野明朝");
-    layout.ArLabel1[kGradeLabel].Font.Face = QStringLiteral("Face \"Quoted\"");
+    layout.Labels[CertificateText::Name].Font.Face = QStringLiteral("𠮷野明朝");
+    layout.Labels[CertificateText::GradeClass].Font.Face = QStringLiteral("Face \"Quoted\"");
     const QString path = Path(QStringLiteral("wide.tsb"));
     ASSERT_TRUE(SaveLayoutFile(path, layout));
     CertificateLayout read;
     ASSERT_TRUE(LoadLayoutFile(path, read));
-    EXPECT_EQ(read.ArLabel1[kNameLabel].Font.Face, QStringLiteral("𠮷野明朝"));
-    EXPECT_EQ(read.ArLabel1[kGradeLabel].Font.Face, QStringLiteral("Face \"Quoted\""));
+    EXPECT_EQ(read.Labels[CertificateText::Name].Font.Face, QStringLiteral("𠮷野明朝"));
+    EXPECT_EQ(read.Labels[CertificateText::GradeClass].Font.Face, QStringLiteral("Face \"Quoted\""));
 }
 
 TEST_F(LayoutFileTest, AFailedSaveKeepsTheOldFile)
@@ -204,7 +204,7 @@ TEST_F(LayoutFileTest, StyleMarksAreExact)
 {
     CertificateLayout unquoted;
     EXPECT_TRUE(LoadLayoutFile(Fixture("layout_unquoted_face.tsb"), unquoted));
-    const LayoutFont& shifted = unquoted.ArLabel1[kBodyLabel].Font;
+    const LayoutFont& shifted = unquoted.Labels[CertificateText::Body].Font;
     EXPECT_EQ(shifted.Face, QStringLiteral("ＭＳ"));
     EXPECT_FALSE(shifted.Bold) << "the marks moved one field on";
     EXPECT_FALSE(shifted.Italic);
@@ -213,7 +213,7 @@ TEST_F(LayoutFileTest, StyleMarksAreExact)
 
     CertificateLayout lower;
     EXPECT_TRUE(LoadLayoutFile(Fixture("layout_lowercase_styles.tsb"), lower));
-    const LayoutFont& body = lower.ArLabel1[kBodyLabel].Font;
+    const LayoutFont& body = lower.Labels[CertificateText::Body].Font;
     EXPECT_FALSE(body.Bold);
     EXPECT_FALSE(body.Italic);
     EXPECT_FALSE(body.Underline);
@@ -233,12 +233,12 @@ TEST_F(LayoutFileTest, ShortFilesFailAfterApplyingWhatTheyHold)
     EXPECT_FALSE(LoadLayoutFile(Fixture("layout_broken_record3.tsb"), broken));
     const CertificateLayout custom = CustomLayout();
     const CertificateLayout builtIn;
-    EXPECT_TRUE(broken.ArLabel1[0] == custom.ArLabel1[0]);
-    EXPECT_TRUE(broken.ArLabel1[1] == custom.ArLabel1[1]);
-    EXPECT_EQ(broken.ArLabel1[2].Pos, QPoint(70, 168)) << "the left before the bad top stays";
-    EXPECT_TRUE(broken.ArLabel1[2].Font == builtIn.ArLabel1[2].Font);
-    EXPECT_TRUE(broken.ArLabel1[3] == builtIn.ArLabel1[3]);
-    EXPECT_TRUE(broken.ArLabel2 == builtIn.ArLabel2);
+    EXPECT_TRUE(broken.Labels[CertificateText::GradeClass] == custom.Labels[CertificateText::GradeClass]);
+    EXPECT_TRUE(broken.Labels[CertificateText::Name] == custom.Labels[CertificateText::Name]);
+    EXPECT_EQ(broken.Labels[CertificateText::Body].Pos, QPoint(70, 168)) << "the left before the bad top stays";
+    EXPECT_TRUE(broken.Labels[CertificateText::Body].Font == builtIn.Labels[CertificateText::Body].Font);
+    EXPECT_TRUE(broken.Labels[CertificateText::School] == builtIn.Labels[CertificateText::School]);
+    EXPECT_TRUE(broken.DateLabels == builtIn.DateLabels);
     EXPECT_TRUE(broken.Term == builtIn.Term);
     EXPECT_EQ(broken.SealPos, builtIn.SealPos);
 }
@@ -252,7 +252,7 @@ TEST_F(LayoutFileTest, BadFieldsStopTheRead)
         const char* what;
         QByteArray record;     // stands in line 1
         bool ok;
-        QPoint pos;            // of grade1 afterwards
+        QPoint pos;            // of the grade-and-class label afterwards
         int height;
         qint32 color;
         bool bold;
@@ -283,7 +283,7 @@ TEST_F(LayoutFileTest, BadFieldsStopTheRead)
         ASSERT_TRUE(WriteBytes(path, c.record + rest));
         CertificateLayout layout;
         EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
-        const LayoutItem& grade = layout.ArLabel1[kGradeLabel];
+        const LayoutItem& grade = layout.Labels[CertificateText::GradeClass];
         EXPECT_EQ(grade.Pos, c.pos);
         EXPECT_EQ(grade.Font.Height, c.height);
         EXPECT_EQ(grade.Font.Color, c.color);

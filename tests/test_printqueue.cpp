@@ -128,7 +128,7 @@ std::vector<QueueCase> QueueCases()
          {{"なかよし学級", "支援一", "委員1"}, {"なかよし学級", "支援二", "委員1"}}},
         {"sections follow the fixed order: grades, officers, heads, special group",
          [](IniData&, AppointeeTable& t, PrintSelection& s) {
-             s = QuickSelection(2, s);
+             s = QuickSelection(QuickChoice::CommitteeOnly, s);
              s.CouncilOfficers = s.CouncilHeads = true;
              t.Slot(5, 1, 1) = QStringLiteral("支援");
              t.Slot(4, 1, 6) = QStringLiteral("部長");
@@ -144,7 +144,7 @@ std::vector<QueueCase> QueueCases()
              d.ClassCount = {99, -1, 0};
              d.CommitteePostCount = 40;
              d.CouncilPostCount = 40;
-             s = QuickSelection(2, s);
+             s = QuickSelection(QuickChoice::CommitteeOnly, s);
              s.CouncilHeads = true;
              t.Slot(1, 20, 30) = QStringLiteral("最後の枠");
              t.Slot(4, 1, 15) = QStringLiteral("最後の役員");
@@ -171,7 +171,7 @@ TEST(BuildPrintQueue, SelectionBecomesEntries)
         ASSERT_EQ(n, int(c.expected.size()));
         ASSERT_EQ(queue.Count(), n);
         ASSERT_EQ(queue.Name.size(), n);
-        ASSERT_EQ(queue.Ninsho.size(), n);
+        ASSERT_EQ(queue.Body.size(), n);
         EXPECT_EQ(queue.FromPage, 1);
         EXPECT_EQ(queue.ToPage, n);
         for (int i = 0; i < n; ++i) {
@@ -179,7 +179,7 @@ TEST(BuildPrintQueue, SelectionBecomesEntries)
             SCOPED_TRACE(i);
             EXPECT_EQ(queue.Grade[i], e.grade);
             EXPECT_EQ(queue.Name[i], e.name);
-            EXPECT_EQ(queue.Ninsho[i], InsertPostName(data.BodyText, e.post));
+            EXPECT_EQ(queue.Body[i], InsertPostName(data.BodyText, e.post));
         }
     }
 }
@@ -199,7 +199,7 @@ TEST(BuildPrintQueue, FullSchoolIsQueuedWhole)
                 table.Slot(g, c, slot) = QStringLiteral("生徒%1-%2-%3").arg(g).arg(c).arg(slot);
     for (int k = 1; k <= 15; ++k)
         table.Slot(4, 1, k) = QStringLiteral("役員%1").arg(k);
-    PrintSelection selection = QuickSelection(2, {});
+    PrintSelection selection = QuickSelection(QuickChoice::CommitteeOnly, {});
     selection.CouncilOfficers = selection.CouncilHeads = true;
 
     PrintQueue queue;
@@ -212,13 +212,13 @@ TEST(BuildPrintQueue, FullSchoolIsQueuedWhole)
 
     // A later, smaller selection replaces the queue instead of leaving old
     // entries behind it.
-    ASSERT_EQ(BuildPrintQueue(data, table, QuickSelection(6, {}), queue), 15);
+    ASSERT_EQ(BuildPrintQueue(data, table, QuickSelection(QuickChoice::CouncilOnly, {}), queue), 15);
     EXPECT_EQ(queue.Count(), 15);
     EXPECT_EQ(queue.Name[0], QStringLiteral("役員1"));
 }
 
 struct QuickCase {
-    int tag;
+    QuickChoice choice;
     bool grade1, grade2, grade3, officers, heads, special;
 };
 
@@ -230,17 +230,17 @@ TEST(QuickSelection, EachButtonSetsEveryBox)
     mixed.Special = true;
 
     const QuickCase cases[] = {
-        {1, false, false, false, false, false, false}, // 全て印刷解除
-        {2, true, true, true, false, false, true},     // 学級委員のみ
-        {3, true, false, false, false, false, false},  // １学年のみ
-        {4, false, true, false, false, false, false},  // ２学年のみ
-        {5, false, false, true, false, false, false},  // ３学年のみ
-        {6, false, false, false, true, true, false},   // 生徒会のみ
-        {7, false, false, false, false, false, true},  // 特別支援学級のみ
+        {QuickChoice::ClearAll, false, false, false, false, false, false}, // 全て印刷解除
+        {QuickChoice::CommitteeOnly, true, true, true, false, false, true},     // 学級委員のみ
+        {QuickChoice::Grade1Only, true, false, false, false, false, false},  // １学年のみ
+        {QuickChoice::Grade2Only, false, true, false, false, false, false},  // ２学年のみ
+        {QuickChoice::Grade3Only, false, false, true, false, false, false},  // ３学年のみ
+        {QuickChoice::CouncilOnly, false, false, false, true, true, false},   // 生徒会のみ
+        {QuickChoice::SpecialOnly, false, false, false, false, false, true},  // 特別支援学級のみ
     };
     for (const QuickCase& c : cases) {
-        SCOPED_TRACE(c.tag);
-        const PrintSelection s = QuickSelection(c.tag, mixed);
+        SCOPED_TRACE(static_cast<int>(c.choice));
+        const PrintSelection s = QuickSelection(c.choice, mixed);
         const bool grades[3] = {c.grade1, c.grade2, c.grade3};
         for (int g = 0; g < 3; ++g)
             for (int cls = 0; cls < kMaxClasses; ++cls)
@@ -251,14 +251,14 @@ TEST(QuickSelection, EachButtonSetsEveryBox)
     }
 }
 
-TEST(QuickSelection, OtherTagsLeaveTheSelection)
+TEST(QuickSelection, ValuesOutsideTheChoicesLeaveTheSelection)
 {
     PrintSelection mixed;
     mixed.Classes[1][2] = true;
     mixed.CouncilHeads = true;
-    for (int tag : {0, 8, -1, 100}) {
-        SCOPED_TRACE(tag);
-        EXPECT_TRUE(QuickSelection(tag, mixed) == mixed);
+    for (int value : {7, 8, -1, 100}) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(QuickSelection(static_cast<QuickChoice>(value), mixed) == mixed);
     }
 }
 

@@ -128,17 +128,17 @@ CertificateSource BareSource()
     source.SchoolLine.clear();
     source.PrincipalLine.clear();
     source.TermText.clear();
-    source.Layout.ArLabel2[0].Font.StrikeOut = true;
+    source.Layout.DateLabels[DatePart::Era].Font.StrikeOut = true;
     return source;
 }
 
 QImage Render(const CertificateSource& source, QImage page, const QString& grade = QStringLiteral("第１学年２組"),
               const QString& name = QStringLiteral("山田　太郎"),
-              const QString& ninsho = QStringLiteral("本期間 学級委員 であることを認証する"))
+              const QString& body = QStringLiteral("本期間 学級委員 であることを認証する"))
 {
     QPainter painter(&page);
     const PrintScales scales = ComputePrintScales(page.width(), page.logicalDpiX(), page.logicalDpiY());
-    DrawCertificatePage(painter, source, scales, grade, name, ninsho);
+    DrawCertificatePage(painter, source, scales, grade, name, body);
     painter.end();
     return page;
 }
@@ -172,24 +172,24 @@ QRect TextCorner(QPoint designerPos)
 
 struct StrikeCase {
     const char* what;
-    int item;            // 0-4 ArLabel1, 5 the date (era label), 6 the term
+    int item;            // 0-4 the certificate texts in record order, 5 the date (era label), 6 the term
     bool printedAnyway;  // the term is printed even when struck out
 };
 
 QRect ItemCorner(const CertificateLayout& layout, int item)
 {
     if (item < 5)
-        return TextCorner(layout.ArLabel1[item].Pos);
+        return TextCorner(layout.Labels[kCertificateTexts[item]].Pos);
     if (item == 5)
-        return TextCorner(layout.DatePanelPos + layout.ArLabel2[0].Pos);
+        return TextCorner(layout.DatePanelPos + layout.DateLabels[DatePart::Era].Pos);
     return TextCorner(layout.Term.Pos);
 }
 
 LayoutFont& ItemFont(CertificateLayout& layout, int item)
 {
     if (item < 5)
-        return layout.ArLabel1[item].Font;
-    return item == 5 ? layout.ArLabel2[0].Font : layout.Term.Font;
+        return layout.Labels[kCertificateTexts[item]].Font;
+    return item == 5 ? layout.DateLabels[DatePart::Era].Font : layout.Term.Font;
 }
 
 TEST(CertificatePage, StrikeOutLeavesAnItemOff)
@@ -234,9 +234,9 @@ TEST(CertificatePage, TextHangsFromItsCornerAtTheScaledSize)
     for (const TextPlaceCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dpiX << "x" << c.dpiY);
         CertificateSource source = BareSource();
-        source.Layout.ArLabel1[kNameLabel].Pos = QPoint(100, 129);
-        source.Layout.ArLabel1[kNameLabel].Font.SetSizePt(30);
-        source.Layout.ArLabel1[kNameLabel].Font.Color = 255; // red, as 0x00BBGGRR
+        source.Layout.Labels[CertificateText::Name].Pos = QPoint(100, 129);
+        source.Layout.Labels[CertificateText::Name].Font.SetSizePt(30);
+        source.Layout.Labels[CertificateText::Name].Font.Color = 255; // red, as 0x00BBGGRR
         const QImage page = Render(source, BlankPage(c.dpiX, c.dpiY), QString(), QStringLiteral("田"), QString());
 
         const QRect ink = BoxOf(page, [](QRgb p) { return p != qRgb(255, 255, 255); });

@@ -14,7 +14,7 @@ protected:
     {
         watcher = std::make_unique<PrinterListWatcher>(
             session, [this] { return printers; }, [this] { return ports; });
-        spy = std::make_unique<QSignalSpy>(watcher.get(), &PrinterListWatcher::OnPrintersChanged);
+        spy = std::make_unique<QSignalSpy>(watcher.get(), &PrinterListWatcher::printersChanged);
         return *watcher;
     }
     void usePrinter() { session.Printer(); }

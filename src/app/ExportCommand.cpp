@@ -20,11 +20,12 @@ void fail(const QString& message)
 }
 
 // The quick button each selection stands for; "all" checks every box.
-const QMap<QString, int>& selectionButtons()
+const QMap<QString, QuickChoice>& selectionButtons()
 {
-    static const QMap<QString, int> buttons{{QStringLiteral("committee"), 2}, {QStringLiteral("grade1"), 3},
-                                            {QStringLiteral("grade2"), 4},    {QStringLiteral("grade3"), 5},
-                                            {QStringLiteral("council"), 6},   {QStringLiteral("special"), 7}};
+    static const QMap<QString, QuickChoice> buttons{
+        {QStringLiteral("committee"), QuickChoice::CommitteeOnly}, {QStringLiteral("grade1"), QuickChoice::Grade1Only},
+        {QStringLiteral("grade2"), QuickChoice::Grade2Only},       {QStringLiteral("grade3"), QuickChoice::Grade3Only},
+        {QStringLiteral("council"), QuickChoice::CouncilOnly},     {QStringLiteral("special"), QuickChoice::SpecialOnly}};
     return buttons;
 }
 

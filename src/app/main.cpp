@@ -1,6 +1,6 @@
 // ツバサ: designs and prints appointment certificates for junior high schools.
 #include "app/ExportCommand.h"
-#include "app/mainwindow.h"
+#include "app/DesignerWindow.h"
 #include "layout/Fonts.h"
 #include "print/PrinterListWatcher.h"
 #include "print/PrinterSession.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     PrinterSession printers;
     PrinterListWatcher watcher(printers);
 
-    TfMain fMain(ini, table, queue, layout, printers);
+    DesignerWindow fMain(ini, table, queue, layout, printers);
     fMain.show();
     return app.exec();
 }

@@ -96,22 +96,22 @@ bool LayoutFont::operator==(const LayoutFont& o) const
 }
 
 CertificateLayout::CertificateLayout()
-    : ArLabel1{Item(41, 68, kMincho, -27),
-               Item(159, 101, kPGothic, -40),
-               Item(56, 168, kMincho, -27, true),
-               Item(51, 316, kMincho, -16),
-               Item(217, 307, kMincho, -27, true)},
-      ArLabel2{Item(6, 12, kMincho, -21),
-               Item(125, 12, kMincho, -21),
-               Item(196, 12, kMincho, -21),
-               Item(271, 12, kMincho, -21)},
+    : Labels{{Item(41, 68, kMincho, -27),      // grade and class
+               Item(159, 101, kPGothic, -40),    // name
+               Item(56, 168, kMincho, -27, true), // body
+               Item(51, 316, kMincho, -16),      // school
+               Item(217, 307, kMincho, -27, true)}}, // principal
+      DateLabels{{Item(6, 12, kMincho, -21),     // era
+                 Item(125, 12, kMincho, -21),    // 年
+                 Item(196, 12, kMincho, -21),    // 月
+                 Item(271, 12, kMincho, -21)}},  // 日
       Term(Item(368, 72, kMincho, -19))
 {
 }
 
 bool CertificateLayout::operator==(const CertificateLayout& o) const
 {
-    return ArLabel1 == o.ArLabel1 && ArLabel2 == o.ArLabel2 && Term == o.Term
+    return Labels == o.Labels && DateLabels == o.DateLabels && Term == o.Term
         && TermWidth == o.TermWidth && SealPos == o.SealPos && SealSize == o.SealSize
         && DatePanelPos == o.DatePanelPos && DatePanelSize == o.DatePanelSize
         && BackgroundRect == o.BackgroundRect;

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include "layout/EnumArray.h"
+
 #include <array>
 
 constexpr int kScreenPpi = 96;          // the designer's pixels per inch
@@ -36,17 +38,24 @@ struct LayoutItem {
     bool operator==(const LayoutItem& o) const { return Pos == o.Pos && Font == o.Font; }
 };
 
-// Indexes of ArLabel1.
-enum LabelIndex { kGradeLabel = 0, kNameLabel = 1, kBodyLabel = 2, kSchoolLabel = 3, kPrincipalLabel = 4 };
+// The five text items of the certificate, in the layout file's record order.
+enum class CertificateText { GradeClass, Name, Body, School, Principal };
+inline constexpr std::array<CertificateText, 5> kCertificateTexts{
+    CertificateText::GradeClass, CertificateText::Name, CertificateText::Body, CertificateText::School,
+    CertificateText::Principal};
+
+// The four labels of the date panel, in the layout file's record order.
+enum class DatePart { Era, Year, Month, Day };
+inline constexpr std::array<DatePart, 4> kDateParts{DatePart::Era, DatePart::Year, DatePart::Month, DatePart::Day};
 
 struct CertificateLayout {
-    std::array<LayoutItem, 5> ArLabel1; // grade1, name1, ninsho1, Label8, Label9
-    std::array<LayoutItem, 4> ArLabel2; // label4 (era), Label5 年, Label6 月, Label7 日 - relative to the date panel
-    LayoutItem Term;                    // gakki1
+    EnumArray<CertificateText, LayoutItem, 5> Labels;
+    EnumArray<DatePart, LayoutItem, 4> DateLabels; // relative to the date panel
+    LayoutItem Term;
     int TermWidth = 129;
-    QPoint SealPos{384, 288};           // Image1
+    QPoint SealPos{384, 288};
     QSize SealSize{65, 60};
-    QPoint DatePanelPos{120, 225};      // date1 (not kept in the layout files)
+    QPoint DatePanelPos{120, 225};      // not kept in the layout files
     QSize DatePanelSize{297, 41};
     QRect BackgroundRect{0, kToolBarHeight, kClientWidth, kClientHeight - kToolBarHeight};
 

@@ -162,9 +162,14 @@ bool ApplySealRecord(const QString& line, QPoint& seal)
 template <typename Layout>
 auto FontRecordItems(Layout& layout)
 {
-    return std::array<decltype(&layout.Term), kFontRecordCount>{&layout.ArLabel1[0], &layout.ArLabel1[1], &layout.ArLabel1[2], &layout.ArLabel1[3],
-            &layout.ArLabel1[4], &layout.ArLabel2[0], &layout.ArLabel2[1], &layout.ArLabel2[2],
-            &layout.ArLabel2[3], &layout.Term};
+    std::array<decltype(&layout.Term), kFontRecordCount> items{};
+    auto item = items.begin();
+    for (CertificateText text : kCertificateTexts)
+        *item++ = &layout.Labels[text];
+    for (DatePart part : kDateParts)
+        *item++ = &layout.DateLabels[part];
+    *item = &layout.Term;
+    return items;
 }
 
 QString LayoutFileText(const CertificateLayout& layout)

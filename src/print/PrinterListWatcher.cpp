@@ -50,13 +50,13 @@ void PrinterListWatcher::CheckPrinters()
     if (now != printers_) {
         session_.Discard();
         printers_ = std::move(now);
-        Q_EMIT OnPrintersChanged(this);
+        Q_EMIT printersChanged(this);
         return;
     }
     const QStringList before = ports_;
     readPorts();
     if (ports_ != before)
-        Q_EMIT OnPrintersChanged(this);
+        Q_EMIT printersChanged(this);
 }
 
 void PrinterListWatcher::readPorts()

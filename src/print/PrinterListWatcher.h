@@ -40,7 +40,7 @@ public:
     const QStringList& Ports() const { return ports_; }
 
 Q_SIGNALS:
-    void OnPrintersChanged(PrinterListWatcher* sender);
+    void printersChanged(PrinterListWatcher* sender);
 
 private:
     void readPorts();

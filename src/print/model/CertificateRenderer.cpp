@@ -153,22 +153,22 @@ PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScale
         drawing.Seal = source.Seal;
         drawing.SealRect = SealRect(layout, source.Seal, scales);
     }
-    for (int i = 0; i < int(drawing.Labels.size()); ++i)
-        drawing.Labels[i] = PrepareText(layout.ArLabel1[i].Font, layout.ArLabel1[i].Pos, scales, dpiY, true);
+    for (CertificateText text : kCertificateTexts)
+        drawing.Labels[text] = PrepareText(layout.Labels[text].Font, layout.Labels[text].Pos, scales, dpiY, true);
     drawing.SchoolLine = source.SchoolLine;
     drawing.PrincipalLine = source.PrincipalLine;
     // The term is printed whatever its style, struck through if so.
     drawing.Term = PrepareText(layout.Term.Font, layout.Term.Pos, scales, dpiY, false);
     drawing.TermText = source.TermText;
     // The date prints as one text in the era label's font, at the era label.
-    const LayoutItem& era = layout.ArLabel2[0];
+    const LayoutItem& era = layout.DateLabels[DatePart::Era];
     drawing.Date = PrepareText(era.Font, layout.DatePanelPos + era.Pos, scales, dpiY, true);
     drawing.DateText = DateText(source.Era, source.Year, source.Month, source.Day);
     return drawing;
 }
 
 void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QString& grade, const QString& name,
-                      const QString& ninsho)
+                      const QString& body)
 {
     painter.setBrush(Qt::NoBrush);
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -176,19 +176,20 @@ void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QStri
         painter.drawImage(drawing.BackgroundRect, drawing.Background);
     if (!drawing.Seal.isNull())
         painter.drawImage(drawing.SealRect, drawing.Seal);
-    const std::array<const QString*, 5> texts{&grade, &name, &ninsho, &drawing.SchoolLine,
-                                              &drawing.PrincipalLine};
-    for (int i = 0; i < int(texts.size()); ++i)
-        DrawText(painter, drawing.Labels[i], *texts[i]);
+    DrawText(painter, drawing.Labels[CertificateText::GradeClass], grade);
+    DrawText(painter, drawing.Labels[CertificateText::Name], name);
+    DrawText(painter, drawing.Labels[CertificateText::Body], body);
+    DrawText(painter, drawing.Labels[CertificateText::School], drawing.SchoolLine);
+    DrawText(painter, drawing.Labels[CertificateText::Principal], drawing.PrincipalLine);
     DrawText(painter, drawing.Term, drawing.TermText);
     DrawText(painter, drawing.Date, drawing.DateText);
 }
 
 void DrawCertificatePage(QPainter& painter, const CertificateSource& source, const PrintScales& scales,
-                         const QString& grade, const QString& name, const QString& ninsho)
+                         const QString& grade, const QString& name, const QString& body)
 {
     const int dpiY = painter.device() ? painter.device()->logicalDpiY() : kScreenPpi;
-    DrawPreparedPage(painter, PreparePageDrawing(source, scales, dpiY), grade, name, ninsho);
+    DrawPreparedPage(painter, PreparePageDrawing(source, scales, dpiY), grade, name, body);
 }
 
 PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source,
@@ -220,7 +221,7 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
             break;
         }
         const int entry = page - 1;
-        DrawPreparedPage(painter, drawing, queue.Grade[entry], queue.Name[entry], queue.Ninsho[entry]);
+        DrawPreparedPage(painter, drawing, queue.Grade[entry], queue.Name[entry], queue.Body[entry]);
         ++result.pagesPrinted;
     }
     if (progress && result.ok && !result.cancelled)

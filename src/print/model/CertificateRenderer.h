@@ -40,9 +40,9 @@ QString DateText(const QString& era, int year, int month, int day);
 // Everything a page needs besides the queue entry.
 struct CertificateSource {
     CertificateLayout Layout;
-    QString SchoolLine;    // Label8 as shown
-    QString PrincipalLine; // Label9 as shown
-    QString TermText;      // gakki1 as shown
+    QString SchoolLine;    // the school label as shown
+    QString PrincipalLine; // the principal label as shown
+    QString TermText;      // the term box as shown
     QString Era;
     int Year = 10;
     int Month = 10;
@@ -60,7 +60,7 @@ bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layo
 // Draws queue entry `entry` on painter, whose device has the given
 // printable width and resolution.
 void DrawCertificatePage(QPainter& painter, const CertificateSource& source, const PrintScales& scales,
-                         const QString& grade, const QString& name, const QString& ninsho);
+                         const QString& grade, const QString& name, const QString& body);
 
 // Everything DrawCertificatePage works out from the source and the scales,
 // done once per run so that every page reuses the same fonts and the same
@@ -77,7 +77,7 @@ struct PageDrawing {
     QRect BackgroundRect;
     QImage Seal;
     QRect SealRect;
-    std::array<PageText, 5> Labels; // ArLabel1 order
+    EnumArray<CertificateText, PageText, 5> Labels;
     QString SchoolLine;
     QString PrincipalLine;
     PageText Term;
@@ -88,7 +88,7 @@ struct PageDrawing {
 
 PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY);
 void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QString& grade, const QString& name,
-                      const QString& ninsho);
+                      const QString& body);
 
 // Progress: called before each page with (pages done, pages in all); return
 // false to cancel. After the last page it is called once more with

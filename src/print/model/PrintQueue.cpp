@@ -25,11 +25,11 @@ void AddCommitteeRow(const IniData& data, const AppointeeTable& table, int block
                      const QString& grade, PrintQueue& queue)
 {
     for (int k = 1; k <= ClampedPosts(data.CommitteePostCount); ++k) {
-        const QString ninsho = InsertPostName(data.BodyText, data.CommitteePostName[k - 1]);
+        const QString body = InsertPostName(data.BodyText, data.CommitteePostName[k - 1]);
         for (int slot : {k, kMaxPosts + k}) {
             const QString& name = table.Slot(block, row, slot);
             if (!name.isEmpty())
-                queue.Add(grade, name, ninsho);
+                queue.Add(grade, name, body);
         }
     }
 }
@@ -54,16 +54,16 @@ void PrintQueue::Clear()
 {
     Grade.clear();
     Name.clear();
-    Ninsho.clear();
+    Body.clear();
     FromPage = 1;
     ToPage = 0;
 }
 
-void PrintQueue::Add(const QString& grade, const QString& name, const QString& ninsho)
+void PrintQueue::Add(const QString& grade, const QString& name, const QString& body)
 {
     Grade.append(grade);
     Name.append(name);
-    Ninsho.append(ninsho);
+    Body.append(body);
 }
 
 bool PrintSelection::operator==(const PrintSelection& o) const
@@ -72,33 +72,37 @@ bool PrintSelection::operator==(const PrintSelection& o) const
         && Special == o.Special;
 }
 
-PrintSelection QuickSelection(int tag, const PrintSelection& current)
+PrintSelection QuickSelection(QuickChoice choice, const PrintSelection& current)
 {
-    if (tag < 1 || tag > 7)
-        return current;
-    PrintSelection s; // every box off: 全て印刷解除
+    PrintSelection s; // every box off
     auto checkGrade = [&s](int grade) { s.Classes[grade - 1].fill(true); };
-    switch (tag) {
-    case 2: // 学級委員のみ
+    switch (choice) {
+    case QuickChoice::ClearAll:
+        break;
+    case QuickChoice::CommitteeOnly:
         checkGrade(1);
         checkGrade(2);
         checkGrade(3);
         s.Special = true;
         break;
-    case 3: // １学年のみ
-    case 4: // ２学年のみ
-    case 5: // ３学年のみ
-        checkGrade(tag - 2);
+    case QuickChoice::Grade1Only:
+        checkGrade(1);
         break;
-    case 6: // 生徒会のみ
+    case QuickChoice::Grade2Only:
+        checkGrade(2);
+        break;
+    case QuickChoice::Grade3Only:
+        checkGrade(3);
+        break;
+    case QuickChoice::CouncilOnly:
         s.CouncilOfficers = true;
         s.CouncilHeads = true;
         break;
-    case 7: // 特別支援学級のみ
+    case QuickChoice::SpecialOnly:
         s.Special = true;
         break;
     default:
-        break;
+        return current;
     }
     return s;
 }
@@ -129,7 +133,7 @@ int BuildPrintQueue(const IniData& data, const AppointeeTable& table, const Prin
 
 PrintSelection EverySelection()
 {
-    PrintSelection all = QuickSelection(2, PrintSelection());
+    PrintSelection all = QuickSelection(QuickChoice::CommitteeOnly, PrintSelection());
     all.CouncilOfficers = all.CouncilHeads = true;
     return all;
 }

@@ -7,15 +7,15 @@
 #include <array>
 
 struct PrintQueue {
-    QVector<QString> Grade;  // grade-and-class line, printed in grade1's place and font
-    QVector<QString> Name;   // student name (name1)
-    QVector<QString> Ninsho; // body text with the post name in place (ninsho1)
+    QVector<QString> Grade;  // grade-and-class line, printed in the grade-and-class label's place and font
+    QVector<QString> Name;   // student name
+    QVector<QString> Body; // body text with the post name in place
     int FromPage = 1;        // 1-based, inclusive
     int ToPage = 0;
 
     int Count() const { return Grade.size(); }
     void Clear();
-    void Add(const QString& grade, const QString& name, const QString& ninsho);
+    void Add(const QString& grade, const QString& name, const QString& body);
 };
 
 // The check boxes of the print selection dialog.
@@ -27,10 +27,20 @@ struct PrintSelection {
     bool operator==(const PrintSelection& o) const;
 };
 
-// The quick buttons 1-7 (全て印刷解除, 学級委員のみ, １学年のみ, ２学年のみ,
-// ３学年のみ, 生徒会のみ, 特別支援学級のみ): the state every box takes.
-// Any other number returns current unchanged.
-PrintSelection QuickSelection(int tag, const PrintSelection& current);
+// The quick buttons of the print selection dialog.
+enum class QuickChoice {
+    ClearAll,      // 全て印刷解除
+    CommitteeOnly, // 学級委員のみ: every class and the special-support group
+    Grade1Only,    // １学年のみ
+    Grade2Only,    // ２学年のみ
+    Grade3Only,    // ３学年のみ
+    CouncilOnly,   // 生徒会のみ
+    SpecialOnly,   // 特別支援学級のみ
+};
+
+// The state every box takes on a quick button. A value outside the enum
+// returns current unchanged.
+PrintSelection QuickSelection(QuickChoice choice, const PrintSelection& current);
 
 // Every box checked: all classes, both council boxes and the special-support group.
 PrintSelection EverySelection();

@@ -1,4 +1,4 @@
-#include "print/printinit.h"
+#include "print/PrintSelectionDialog.h"
 
 #include "data/TextHelpers.h"
 #include "print/PrintJobs.h"
@@ -35,7 +35,7 @@ int classTop(int classNumber)
 
 } // namespace
 
-TfPrintInit::TfPrintInit(PrintInitContext context, QWidget* parent)
+PrintSelectionDialog::PrintSelectionDialog(PrintSelectionContext context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , ctx_(std::move(context))
 {
@@ -61,10 +61,10 @@ TfPrintInit::TfPrintInit(PrintInitContext context, QWidget* parent)
     runPrint = [this](const CertificateSource& source, const PrintQueue& queue) {
         PrintOnPrinter(this, ctx_.printers, source, queue);
     };
-    FormCreate();
+    build();
 }
 
-void TfPrintInit::FormCreate()
+void PrintSelectionDialog::build()
 {
     if (ctx_.controlsToSettings)
         ctx_.controlsToSettings();
@@ -81,47 +81,51 @@ void TfPrintInit::FormCreate()
     const int specialTop = std::max(kDesignedSpecialTop, classTop(rows) + kRowStep);
     const int extra = specialTop - kDesignedSpecialTop;
 
-    GroupBox1 = new QGroupBox(QStringLiteral("学級委員"), this);
-    GroupBox1->setGeometry(6, 8, 179, kDesignedGroupHeight + extra);
+    committeeGroup = new QGroupBox(QStringLiteral("学級委員"), this);
+    committeeGroup->setGeometry(6, 8, 179, kDesignedGroupHeight + extra);
     const QStringList gradeCaptions{QStringLiteral("１学年"), QStringLiteral("２学年"), QStringLiteral("３学年")};
     const int gradeLefts[] = {15, 68, 125};
     for (int g = 0; g < kGrades; ++g) {
-        auto* label = new QLabel(gradeCaptions[g], GroupBox1);
+        auto* label = new QLabel(gradeCaptions[g], committeeGroup);
         label->setGeometry(8 + 56 * g, 16, 46, 16);
         label->setFont(dialogFont(16, true));
         const int count = std::min(ctx_.ini.ClassCount[g], kMaxClasses);
         for (int c = 1; c <= count; ++c) {
-            auto* box = new QCheckBox(ToFullWidthDigits(c) + QStringLiteral("組"), GroupBox1);
+            auto* box = new QCheckBox(ToFullWidthDigits(c) + QStringLiteral("組"), committeeGroup);
             box->setGeometry(gradeLefts[g], classTop(c), 50, 17);
-            gradeBoxes(g + 1).push_back(box);
+            classBoxes[g].push_back(box);
         }
     }
-    CheckBox1 = new QCheckBox(QStringLiteral("特別支援学級"), GroupBox1);
-    CheckBox1->setGeometry(20, specialTop, 105, 17);
+    specialSupportBox = new QCheckBox(QStringLiteral("特別支援学級"), committeeGroup);
+    specialSupportBox->setGeometry(20, specialTop, 105, 17);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("生徒会"), this);
-    GroupBox2->setGeometry(192, 8, 113, 65);
-    ArCheckBox4[0] = new QCheckBox(QStringLiteral("会長など役員"), GroupBox2);
-    ArCheckBox4[0]->setGeometry(13, 19, 97, 17);
-    ArCheckBox4[1] = new QCheckBox(QStringLiteral("専門部長"), GroupBox2);
-    ArCheckBox4[1]->setGeometry(14, 42, 97, 21);
+    councilGroup = new QGroupBox(QStringLiteral("生徒会"), this);
+    councilGroup->setGeometry(192, 8, 113, 65);
+    councilOfficersBox = new QCheckBox(QStringLiteral("会長など役員"), councilGroup);
+    councilOfficersBox->setGeometry(13, 19, 97, 17);
+    councilHeadsBox = new QCheckBox(QStringLiteral("専門部長"), councilGroup);
+    councilHeadsBox->setGeometry(14, 42, 97, 21);
 
     struct QuickButton {
-        int tag;
+        QuickChoice choice;
         int top;
         const char* caption;
     };
-    const QuickButton quick[] = {{1, 79, "全て印刷解除"}, {6, 110, "生徒会のみ"},   {2, 142, "学級委員のみ"},
-                                 {3, 169, "１学年のみ"},  {4, 195, "２学年のみ"}, {5, 222, "３学年のみ"},
-                                 {7, 252, "特別支援学級のみ"}};
+    const QuickButton quick[] = {{QuickChoice::ClearAll, 79, "全て印刷解除"},
+                                 {QuickChoice::CouncilOnly, 110, "生徒会のみ"},
+                                 {QuickChoice::CommitteeOnly, 142, "学級委員のみ"},
+                                 {QuickChoice::Grade1Only, 169, "１学年のみ"},
+                                 {QuickChoice::Grade2Only, 195, "２学年のみ"},
+                                 {QuickChoice::Grade3Only, 222, "３学年のみ"},
+                                 {QuickChoice::SpecialOnly, 252, "特別支援学級のみ"}};
     for (const QuickButton& q : quick) {
         auto* button = new QPushButton(QString::fromUtf8(q.caption), this);
         button->setGeometry(204, q.top, 90, 25);
-        button->setFont(dialogFont(q.tag == 7 ? 11 : 12, false, QStringLiteral("MS UI Gothic")));
+        const bool longCaption = q.choice == QuickChoice::SpecialOnly;
+        button->setFont(dialogFont(longCaption ? 11 : 12, false, QStringLiteral("MS UI Gothic")));
         button->setAutoDefault(false);
-        button->setProperty("Tag", q.tag);
-        ArButton1[q.tag - 1] = button;
-        connect(button, &QPushButton::clicked, this, [this, tag = q.tag] { ArButton1Click(tag); });
+        quickButtons[q.choice] = button;
+        connect(button, &QPushButton::clicked, this, [this, choice = q.choice] { applyQuickChoice(choice); });
     }
 
     const int bottom = 289 + extra;
@@ -141,52 +145,45 @@ void TfPrintInit::FormCreate()
     pdf->setGeometry(100, bottom + 33, 75, 25);
     pdf->setAutoDefault(false);
 
-    connect(printerSetup, &QPushButton::clicked, this, &TfPrintInit::BitBtn3Click);
-    connect(print, &QPushButton::clicked, this, &TfPrintInit::BitBtn1Click);
+    connect(printerSetup, &QPushButton::clicked, this, &PrintSelectionDialog::openPrinterSetup);
+    connect(print, &QPushButton::clicked, this, &PrintSelectionDialog::print);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(preview, &QPushButton::clicked, this, &TfPrintInit::PreviewClick);
-    connect(pdf, &QPushButton::clicked, this, &TfPrintInit::PdfClick);
+    connect(preview, &QPushButton::clicked, this, &PrintSelectionDialog::showPreview);
+    connect(pdf, &QPushButton::clicked, this, &PrintSelectionDialog::saveAsPdf);
 
     setFixedSize(312, 322 + extra + 33);
     move(ctx_.designerPos.x() + 20, ctx_.designerPos.y() + ctx_.nonClientHeight);
 }
 
-QVector<QCheckBox*>& TfPrintInit::gradeBoxes(int grade)
-{
-    return grade == 1 ? ArCheckBox1 : grade == 2 ? ArCheckBox2 : ArCheckBox3;
-}
-
-PrintSelection TfPrintInit::Selection() const
+PrintSelection PrintSelectionDialog::Selection() const
 {
     PrintSelection selection;
-    const QVector<QCheckBox*>* grades[] = {&ArCheckBox1, &ArCheckBox2, &ArCheckBox3};
     for (int g = 0; g < kGrades; ++g)
-        for (int c = 0; c < grades[g]->size(); ++c)
-            selection.Classes[g][c] = grades[g]->at(c)->isChecked();
-    selection.CouncilOfficers = ArCheckBox4[0]->isChecked();
-    selection.CouncilHeads = ArCheckBox4[1]->isChecked();
-    selection.Special = CheckBox1->isChecked();
+        for (int c = 0; c < classBoxes[g].size(); ++c)
+            selection.Classes[g][c] = classBoxes[g][c]->isChecked();
+    selection.CouncilOfficers = councilOfficersBox->isChecked();
+    selection.CouncilHeads = councilHeadsBox->isChecked();
+    selection.Special = specialSupportBox->isChecked();
     return selection;
 }
 
-void TfPrintInit::SetSelection(const PrintSelection& selection)
+void PrintSelectionDialog::SetSelection(const PrintSelection& selection)
 {
     for (int g = 0; g < kGrades; ++g) {
-        QVector<QCheckBox*>& boxes = gradeBoxes(g + 1);
-        for (int c = 0; c < boxes.size(); ++c)
-            boxes[c]->setChecked(selection.Classes[g][c]);
+        for (int c = 0; c < classBoxes[g].size(); ++c)
+            classBoxes[g][c]->setChecked(selection.Classes[g][c]);
     }
-    ArCheckBox4[0]->setChecked(selection.CouncilOfficers);
-    ArCheckBox4[1]->setChecked(selection.CouncilHeads);
-    CheckBox1->setChecked(selection.Special);
+    councilOfficersBox->setChecked(selection.CouncilOfficers);
+    councilHeadsBox->setChecked(selection.CouncilHeads);
+    specialSupportBox->setChecked(selection.Special);
 }
 
-void TfPrintInit::ArButton1Click(int tag)
+void PrintSelectionDialog::applyQuickChoice(QuickChoice choice)
 {
-    SetSelection(QuickSelection(tag, Selection()));
+    SetSelection(QuickSelection(choice, Selection()));
 }
 
-bool TfPrintInit::buildQueue()
+bool PrintSelectionDialog::buildQueue()
 {
     if (BuildPrintQueue(ctx_.ini, ctx_.table, Selection(), ctx_.queue) == 0) {
         showMessage(QStringLiteral("印刷する氏名データがありませんでした"));
@@ -195,7 +192,7 @@ bool TfPrintInit::buildQueue()
     return true;
 }
 
-bool TfPrintInit::prepareSource(CertificateSource* source)
+bool PrintSelectionDialog::prepareSource(CertificateSource* source)
 {
     QString error;
     if (!PrepareCertificateSource(ctx_.ini, ctx_.layout, ctx_.sealPath, source, &error)) {
@@ -205,7 +202,7 @@ bool TfPrintInit::prepareSource(CertificateSource* source)
     return true;
 }
 
-void TfPrintInit::BitBtn1Click()
+void PrintSelectionDialog::print()
 {
     if (!buildQueue())
         return;
@@ -221,20 +218,20 @@ void TfPrintInit::BitBtn1Click()
     accept();
 }
 
-void TfPrintInit::BitBtn3Click()
+void PrintSelectionDialog::openPrinterSetup()
 {
     QPageSetupDialog dialog(&ctx_.printers.Printer(), this);
     dialog.exec();
 }
 
-void TfPrintInit::PreviewClick()
+void PrintSelectionDialog::showPreview()
 {
     CertificateSource source;
     if (buildQueue() && prepareSource(&source))
         ShowPrintPreview(this, ctx_.printers, source, ctx_.queue);
 }
 
-void TfPrintInit::PdfClick()
+void PrintSelectionDialog::saveAsPdf()
 {
     CertificateSource source;
     if (!buildQueue() || !prepareSource(&source))

@@ -2,7 +2,7 @@
 // hands to the printer, with the system dialogs replaced.
 #include "print/PrinterSession.h"
 #include "print/model/CertificateRenderer.h"
-#include "print/printinit.h"
+#include "print/PrintSelectionDialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,14 +12,14 @@
 
 namespace {
 
-class PrintSelectionDialog : public ::testing::Test
+class SelectionDialog : public ::testing::Test
 {
 protected:
-    std::unique_ptr<TfPrintInit> open()
+    std::unique_ptr<PrintSelectionDialog> open()
     {
-        PrintInitContext context{ini,     table, queue, layout, printers, [this] { ++controlsCopied; },
+        PrintSelectionContext context{ini,     table, queue, layout, printers, [this] { ++controlsCopied; },
                                  QPoint(556, 266), 40, QString()};
-        auto dialog = std::make_unique<TfPrintInit>(std::move(context));
+        auto dialog = std::make_unique<PrintSelectionDialog>(std::move(context));
         dialog->showMessage = [this](const QString& text) { messages << text; };
         dialog->askPageRange = [this](int pages, int* from, int* to) {
             offeredPages = pages;
@@ -51,49 +51,49 @@ protected:
     QString printedTerm;
 };
 
-TEST_F(PrintSelectionDialog, OpensWithTheDesignersTextsAndAnUncheckedBoxPerClass)
+TEST_F(SelectionDialog, OpensWithTheDesignersTextsAndAnUncheckedBoxPerClass)
 {
     ini.ClassCount = {4, 5, 3};
     auto dialog = open();
     EXPECT_EQ(controlsCopied, 1);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("印刷設定"));
     EXPECT_EQ(dialog->pos(), QPoint(576, 306));
-    ASSERT_EQ(dialog->ArCheckBox1.size(), 4);
-    ASSERT_EQ(dialog->ArCheckBox2.size(), 5);
-    ASSERT_EQ(dialog->ArCheckBox3.size(), 3);
-    EXPECT_EQ(dialog->ArCheckBox2[1]->text(), QStringLiteral("２組"));
-    EXPECT_EQ(dialog->ArCheckBox1[0]->geometry().topLeft(), QPoint(15, 38));
-    EXPECT_EQ(dialog->ArCheckBox2[1]->geometry().topLeft(), QPoint(68, 60));
-    EXPECT_EQ(dialog->ArCheckBox3[2]->geometry().topLeft(), QPoint(125, 82));
-    EXPECT_EQ(dialog->ArCheckBox4[0]->text(), QStringLiteral("会長など役員"));
-    EXPECT_EQ(dialog->ArCheckBox4[1]->text(), QStringLiteral("専門部長"));
-    EXPECT_EQ(dialog->CheckBox1->text(), QStringLiteral("特別支援学級"));
+    ASSERT_EQ(dialog->classBoxes[0].size(), 4);
+    ASSERT_EQ(dialog->classBoxes[1].size(), 5);
+    ASSERT_EQ(dialog->classBoxes[2].size(), 3);
+    EXPECT_EQ(dialog->classBoxes[1][1]->text(), QStringLiteral("２組"));
+    EXPECT_EQ(dialog->classBoxes[0][0]->geometry().topLeft(), QPoint(15, 38));
+    EXPECT_EQ(dialog->classBoxes[1][1]->geometry().topLeft(), QPoint(68, 60));
+    EXPECT_EQ(dialog->classBoxes[2][2]->geometry().topLeft(), QPoint(125, 82));
+    EXPECT_EQ(dialog->councilOfficersBox->text(), QStringLiteral("会長など役員"));
+    EXPECT_EQ(dialog->councilHeadsBox->text(), QStringLiteral("専門部長"));
+    EXPECT_EQ(dialog->specialSupportBox->text(), QStringLiteral("特別支援学級"));
     EXPECT_EQ(dialog->Selection(), PrintSelection());
 }
 
-TEST_F(PrintSelectionDialog, TwentyClassesPerGradeAllShowAndWork)
+TEST_F(SelectionDialog, TwentyClassesPerGradeAllShowAndWork)
 {
     ini.ClassCount = {20, 20, 20};
     auto dialog = open();
     const QRect inside = dialog->rect();
-    for (const auto* boxes : {&dialog->ArCheckBox1, &dialog->ArCheckBox2, &dialog->ArCheckBox3}) {
+    for (const auto* boxes : {&dialog->classBoxes[0], &dialog->classBoxes[1], &dialog->classBoxes[2]}) {
         ASSERT_EQ(boxes->size(), 20);
         EXPECT_EQ(boxes->at(19)->text(), QStringLiteral("２０組"));
         for (QCheckBox* box : *boxes) {
             const QWidget* group = box->parentWidget();
             EXPECT_TRUE(group->rect().contains(box->geometry())) << box->text().toStdString();
             EXPECT_TRUE(inside.contains(group->geometry()));
-            EXPECT_FALSE(box->geometry().intersects(dialog->CheckBox1->geometry()));
+            EXPECT_FALSE(box->geometry().intersects(dialog->specialSupportBox->geometry()));
         }
     }
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
         EXPECT_TRUE(inside.contains(button->geometry())) << button->text().toStdString();
-    dialog->ArButton1[4]->click(); // ３学年のみ
-    EXPECT_TRUE(dialog->ArCheckBox3[19]->isChecked());
-    EXPECT_FALSE(dialog->ArCheckBox1[19]->isChecked());
+    dialog->quickButtons[QuickChoice::Grade3Only]->click();
+    EXPECT_TRUE(dialog->classBoxes[2][19]->isChecked());
+    EXPECT_FALSE(dialog->classBoxes[0][19]->isChecked());
 }
 
-TEST_F(PrintSelectionDialog, QuickButtonsSetEveryBox)
+TEST_F(SelectionDialog, QuickButtonsSetEveryBox)
 {
     ini.ClassCount = {2, 2, 2};
     struct Row {
@@ -123,7 +123,7 @@ TEST_F(PrintSelectionDialog, QuickButtonsSetEveryBox)
         opposite.Special = !row.special;
         dialog->SetSelection(opposite);
         QPushButton* button = nullptr;
-        for (QPushButton* b : dialog->ArButton1)
+        for (QPushButton* b : dialog->quickButtons)
             if (b->text() == QString::fromUtf8(row.caption))
                 button = b;
         ASSERT_NE(button, nullptr) << row.caption;
@@ -140,18 +140,18 @@ TEST_F(PrintSelectionDialog, QuickButtonsSetEveryBox)
     }
 }
 
-TEST_F(PrintSelectionDialog, NothingToPrintSaysSoAndStaysOpen)
+TEST_F(SelectionDialog, NothingToPrintSaysSoAndStaysOpen)
 {
     auto dialog = open();
-    dialog->ArCheckBox1[0]->setChecked(true);
-    dialog->BitBtn1Click();
+    dialog->classBoxes[0][0]->setChecked(true);
+    dialog->print();
     EXPECT_EQ(messages, QStringList{QStringLiteral("印刷する氏名データがありませんでした")});
     EXPECT_EQ(offeredPages, 0);
     EXPECT_EQ(dialog->result(), 0);
     EXPECT_EQ(dialog->Selection().Classes[0][0], true);
 }
 
-TEST_F(PrintSelectionDialog, PrintsThePagesChosenInThePrintDialog)
+TEST_F(SelectionDialog, PrintsThePagesChosenInThePrintDialog)
 {
     ini.ClassCount = {1, 1, 1};
     ini.Term = QStringLiteral("２学期");
@@ -161,10 +161,10 @@ TEST_F(PrintSelectionDialog, PrintsThePagesChosenInThePrintDialog)
     for (int k = 1; k <= 4; ++k)
         table.Slot(1, 1, 15 + k) = QString::fromUtf8(names[4 + k]);
     auto dialog = open();
-    dialog->ArButton1[2]->click(); // １学年のみ
+    dialog->quickButtons[QuickChoice::Grade1Only]->click();
     pickFrom = 3;
     pickTo = 5;
-    dialog->BitBtn1Click();
+    dialog->print();
     EXPECT_EQ(offeredPages, 9);
     EXPECT_EQ(queue.FromPage, 3);
     EXPECT_EQ(queue.ToPage, 5);
@@ -174,13 +174,13 @@ TEST_F(PrintSelectionDialog, PrintsThePagesChosenInThePrintDialog)
     EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
 }
 
-TEST_F(PrintSelectionDialog, CancellingThePrintDialogPrintsNothingAndCloses)
+TEST_F(SelectionDialog, CancellingThePrintDialogPrintsNothingAndCloses)
 {
     table.Slot(1, 1, 1) = QStringLiteral("一");
     auto dialog = open();
-    dialog->ArCheckBox1[0]->setChecked(true);
+    dialog->classBoxes[0][0]->setChecked(true);
     confirm = false;
-    dialog->BitBtn1Click();
+    dialog->print();
     EXPECT_EQ(offeredPages, 1);
     EXPECT_TRUE(printedPages.isEmpty());
     EXPECT_NE(dialog->result(), 0);

@@ -1,5 +1,6 @@
 #pragma once
 // The print selection dialog: which classes and groups to print.
+#include "layout/EnumArray.h"
 #include "print/model/PrintQueue.h"
 
 #include <QDialog>
@@ -15,7 +16,7 @@ class PrinterSession;
 struct CertificateLayout;
 struct CertificateSource;
 
-struct PrintInitContext {
+struct PrintSelectionContext {
     IniData& ini;
     const AppointeeTable& table;
     PrintQueue& queue;
@@ -27,11 +28,11 @@ struct PrintInitContext {
     QString sealPath;
 };
 
-class TfPrintInit : public QDialog
+class PrintSelectionDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfPrintInit(PrintInitContext context, QWidget* parent = nullptr);
+    explicit PrintSelectionDialog(PrintSelectionContext context, QWidget* parent = nullptr);
 
     // What the boxes say now, and setting them all at once.
     PrintSelection Selection() const;
@@ -44,25 +45,25 @@ public:
     std::function<bool(int pages, int* from, int* to)> askPageRange;
     std::function<void(const CertificateSource&, const PrintQueue&)> runPrint;
 
-    QVector<QCheckBox*> ArCheckBox1, ArCheckBox2, ArCheckBox3; // class boxes of grades 1-3
-    std::array<QCheckBox*, 2> ArCheckBox4{};                   // 会長など役員, 専門部長
-    QCheckBox* CheckBox1 = nullptr;                            // 特別支援学級
-    std::array<QPushButton*, 7> ArButton1{};                   // quick buttons, Tag 1-7
+    std::array<QVector<QCheckBox*>, kGrades> classBoxes; // [grade - 1][class - 1]
+    QCheckBox* councilOfficersBox = nullptr;             // 会長など役員
+    QCheckBox* councilHeadsBox = nullptr;                // 専門部長
+    QCheckBox* specialSupportBox = nullptr;              // 特別支援学級
+    EnumArray<QuickChoice, QPushButton*, 7> quickButtons;
 
 public Q_SLOTS:
-    void ArButton1Click(int tag);
-    void BitBtn1Click(); // 印刷
-    void BitBtn3Click(); // プリンタ設定
-    void PreviewClick();
-    void PdfClick();
+    void applyQuickChoice(QuickChoice choice);
+    void print(); // 印刷
+    void openPrinterSetup(); // プリンタ設定
+    void showPreview();
+    void saveAsPdf();
 
 private:
-    void FormCreate();
-    QVector<QCheckBox*>& gradeBoxes(int grade);
+    void build();
     bool buildQueue();
     bool prepareSource(CertificateSource* source);
 
-    PrintInitContext ctx_;
-    QGroupBox* GroupBox1 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
+    PrintSelectionContext ctx_;
+    QGroupBox* committeeGroup = nullptr;
+    QGroupBox* councilGroup = nullptr;
 };

@@ -1,11 +1,11 @@
-#include "app/mainwindow.h"
+#include "app/DesignerWindow.h"
 
 #include "app/AppPaths.h"
 #include "data/TextHelpers.h"
 #include "graphics/Pictures.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
-#include "print/printinit.h"
+#include "print/PrintSelectionDialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -164,7 +164,7 @@ QImage BuiltInSealImage()
     return image;
 }
 
-TfMain::TfMain(IniData& ini, AppointeeTable& table, PrintQueue& queue, CertificateLayout& layout,
+DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& queue, CertificateLayout& layout,
                PrinterSession& printers, Dialogs hooks, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -203,12 +203,12 @@ TfMain::TfMain(IniData& ini, AppointeeTable& table, PrintQueue& queue, Certifica
     setWindowTitle(AppTitle);
     buildClient();
     buildMenus();
-    FormCreate();
+    startUp();
 }
 
-TfMain::~TfMain() = default;
+DesignerWindow::~DesignerWindow() = default;
 
-void TfMain::buildClient()
+void DesignerWindow::buildClient()
 {
     client_ = new QWidget(this);
     client_->setFixedSize(kClientWidth, kClientHeight);
@@ -221,69 +221,72 @@ void TfMain::buildClient()
     client_->setFont(windowFont);
     setCentralWidget(client_);
 
-    bgImage = new QLabel(client_);
-    bgImage->setObjectName(QStringLiteral("bgImage"));
-    bgImage->setGeometry(layout_.BackgroundRect);
-    bgImage->setScaledContents(true);
+    backgroundImage = new QLabel(client_);
+    backgroundImage->setObjectName(QStringLiteral("backgroundImage"));
+    backgroundImage->setGeometry(layout_.BackgroundRect);
+    backgroundImage->setScaledContents(true);
 
-    ToolBar1 = new QToolBar(client_);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setGeometry(0, 0, kClientWidth, kToolBarHeight);
-    ToolBar1->setIconSize(QSize(20, 20));
-    ToolBar1->setMovable(false);
-    ToolBar1->setAutoFillBackground(true);
-    ToolBar1->setPalette(white);
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; }"));
+    toolBar = new QToolBar(client_);
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setGeometry(0, 0, kClientWidth, kToolBarHeight);
+    toolBar->setIconSize(QSize(20, 20));
+    toolBar->setMovable(false);
+    toolBar->setAutoFillBackground(true);
+    toolBar->setPalette(white);
+    toolBar->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; }"));
 
-    const char* labelNames[] = {"grade1", "name1", "ninsho1", "Label8", "Label9"};
-    const QString samples[] = {QStringLiteral("第１学年１組"), QStringLiteral("山田　太郎"), QString(), QString(),
-                               QString()};
-    for (int i = 0; i < 5; ++i) {
-        ArLabel1[i] = new QLabel(samples[i], client_);
-        ArLabel1[i]->setObjectName(QString::fromLatin1(labelNames[i]));
-        ArLabel1[i]->setProperty("Tag", i);
-    }
+    const auto addLabel = [this](CertificateText text, const char* name, const QString& sample) {
+        certificateLabels[text] = new QLabel(sample, client_);
+        certificateLabels[text]->setObjectName(QString::fromLatin1(name));
+    };
+    addLabel(CertificateText::GradeClass, "gradeClassLabel", QStringLiteral("第１学年１組"));
+    addLabel(CertificateText::Name, "nameLabel", QStringLiteral("山田　太郎"));
+    addLabel(CertificateText::Body, "bodyLabel", QString());
+    addLabel(CertificateText::School, "schoolLabel", QString());
+    addLabel(CertificateText::Principal, "principalLabel", QString());
 
-    date1 = new QWidget(client_);
-    date1->setObjectName(QStringLiteral("date1"));
-    date1->setAutoFillBackground(true);
-    date1->setPalette(white);
-    const char* dateNames[] = {"label4", "Label5", "Label6", "Label7"};
-    const QString dateTexts[] = {QString(), QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
-    for (int i = 0; i < 4; ++i) {
-        ArLabel2[i] = new QLabel(dateTexts[i], date1);
-        ArLabel2[i]->setObjectName(QString::fromLatin1(dateNames[i]));
-    }
+    datePanel = new QWidget(client_);
+    datePanel->setObjectName(QStringLiteral("datePanel"));
+    datePanel->setAutoFillBackground(true);
+    datePanel->setPalette(white);
+    const auto addDateLabel = [this](DatePart part, const char* name, const QString& text) {
+        dateLabels[part] = new QLabel(text, datePanel);
+        dateLabels[part]->setObjectName(QString::fromLatin1(name));
+    };
+    addDateLabel(DatePart::Era, "eraLabel", QString());
+    addDateLabel(DatePart::Year, "yearLabel", QStringLiteral("年"));
+    addDateLabel(DatePart::Month, "monthLabel", QStringLiteral("月"));
+    addDateLabel(DatePart::Day, "dayLabel", QStringLiteral("日"));
     auto makeSpin = [this](const char* name, int max, const QRect& place) {
-        auto* spin = new QSpinBox(date1);
+        auto* spin = new QSpinBox(datePanel);
         spin->setObjectName(QString::fromLatin1(name));
         spin->setRange(1, max);
         spin->setGeometry(place);
         return spin;
     };
-    SpinEdit1 = makeSpin("SpinEdit1", 9999, QRect(58, 9, 62, 24));
-    SpinEdit2 = makeSpin("SpinEdit2", 12, QRect(145, 9, 48, 24));
-    SpinEdit3 = makeSpin("SpinEdit3", 31, QRect(219, 9, 48, 24));
+    yearSpin = makeSpin("yearSpin", 9999, QRect(58, 9, 62, 24));
+    monthSpin = makeSpin("monthSpin", 12, QRect(145, 9, 48, 24));
+    daySpin = makeSpin("daySpin", 31, QRect(219, 9, 48, 24));
 
-    gakki1 = new QComboBox(client_);
-    gakki1->setObjectName(QStringLiteral("gakki1"));
-    gakki1->setEditable(true);
-    gakki1->addItems({QStringLiteral("１学期"), QStringLiteral("２学期"), QStringLiteral("３学期"), QString()});
-    gakki1->setMaxVisibleItems(5);
-    gakki1->setInsertPolicy(QComboBox::NoInsert);
-    refuseCommas(gakki1->lineEdit());
+    termBox = new QComboBox(client_);
+    termBox->setObjectName(QStringLiteral("termBox"));
+    termBox->setEditable(true);
+    termBox->addItems({QStringLiteral("１学期"), QStringLiteral("２学期"), QStringLiteral("３学期"), QString()});
+    termBox->setMaxVisibleItems(5);
+    termBox->setInsertPolicy(QComboBox::NoInsert);
+    refuseCommas(termBox->lineEdit());
 
-    Image1 = new QLabel(client_);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setScaledContents(true);
+    sealImage = new QLabel(client_);
+    sealImage->setObjectName(QStringLiteral("sealImage"));
+    sealImage->setScaledContents(true);
 
-    waku = new QFrame(client_);
-    waku->setObjectName(QStringLiteral("waku"));
-    waku->setFrameStyle(QFrame::Box);
-    waku->setStyleSheet(QStringLiteral("QFrame { border: 1px dotted black; }"));
+    dragFrame = new QFrame(client_);
+    dragFrame->setObjectName(QStringLiteral("dragFrame"));
+    dragFrame->setFrameStyle(QFrame::Box);
+    dragFrame->setStyleSheet(QStringLiteral("QFrame { border: 1px dotted black; }"));
 }
 
-void TfMain::buildMenus()
+void DesignerWindow::buildMenus()
 {
     auto add = [this](QMenu* menu, const char* name, const char* caption, auto handler) {
         auto* action = menu->addAction(QString::fromUtf8(caption));
@@ -292,36 +295,36 @@ void TfMain::buildMenus()
         return action;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    file->setObjectName(QStringLiteral("File1"));
-    QAction* newAction = add(file, "New1", "新規作成(&N)", [this] { New1Click(); });
-    add(file, "Open1", "開く(&O)...", [this] { Open1Click(); });
-    add(file, "Save1", "上書き保存(&S)", [this] { Save1Click(); });
-    add(file, "SaveAs1", "名前をつけて保存(&A)...", [this] { SaveAs1Click(); });
+    file->setObjectName(QStringLiteral("fileMenu"));
+    QAction* newAction = add(file, "newAction", "新規作成(&N)", [this] { newDataFile(); });
+    add(file, "openAction", "開く(&O)...", [this] { openDataFile(); });
+    add(file, "saveAction", "上書き保存(&S)", [this] { saveData(); });
+    add(file, "saveAsAction", "名前をつけて保存(&A)...", [this] { saveDataAs(); });
     file->addSeparator();
-    QAction* printAction = add(file, "Print1", "印刷(&P)...", [this] { Print1Click(); });
+    QAction* printAction = add(file, "printAction", "印刷(&P)...", [this] { openPrintSelection(); });
     file->addSeparator();
-    QAction* exitAction = add(file, "Exit1", "終了(&X)", [this] { close(); });
+    QAction* exitAction = add(file, "exitAction", "終了(&X)", [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
-    edit->setObjectName(QStringLiteral("Edit1"));
-    QAction* nameInput = add(edit, "NameInput", "氏名入力(&N)", [] {});
+    edit->setObjectName(QStringLiteral("editMenu"));
+    QAction* nameInput = add(edit, "nameInputAction", "氏名入力(&N)", [] {});
     edit->addSeparator();
-    QAction* lock = add(edit, "Lock1", "編集Lock(&L)", [] {});
-    add(edit, "Init", "現在の書式をデフォルトとして保存", [this] { InitClick(); });
-    add(edit, "InitRet", "デフォルテの書式に戻す", [this] { InitRetClick(); });
+    editLockAction = add(edit, "editLockAction", "編集Lock(&L)", [] {});
+    add(edit, "saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", [this] { saveLayoutAsDefault(); });
+    add(edit, "restoreDefaultLayoutAction", "デフォルテの書式に戻す", [this] { restoreDefaultLayout(); });
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("設定(&O)"));
-    settings->setObjectName(QStringLiteral("N6"));
-    QAction* names = add(settings, "Meisho1", "名称設定(&N)", [] {});
-    QAction* classes = add(settings, "kumi1", "組 設定(&C)", [] {});
+    settings->setObjectName(QStringLiteral("settingsMenu"));
+    QAction* names = add(settings, "nameSettingsAction", "名称設定(&N)", [] {});
+    QAction* classes = add(settings, "classSettingsAction", "組 設定(&C)", [] {});
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    help->setObjectName(QStringLiteral("Help"));
-    QAction* contents = add(help, "Contents", "目次(&C)", [] {});
-    QAction* about = add(help, "About", "バージョン情報(&A)", [] {});
+    help->setObjectName(QStringLiteral("helpMenu"));
+    QAction* contents = add(help, "helpContentsAction", "目次(&C)", [] {});
+    QAction* about = add(help, "aboutAction", "バージョン情報(&A)", [] {});
 
     // These windows come later; their commands are there, but not usable yet.
-    for (QAction* later : {nameInput, lock, names, classes, contents, about})
+    for (QAction* later : {nameInput, editLockAction, names, classes, contents, about})
         later->setEnabled(false);
 
     exitAction->setToolTip(QStringLiteral("終了"));
@@ -332,98 +335,99 @@ void TfMain::buildMenus()
     newAction->setIcon(makeIcon(IconKind::New));
     nameInput->setIcon(makeIcon(IconKind::NameInput));
     printAction->setIcon(makeIcon(IconKind::Print));
-    ToolBar1->addAction(exitAction);
-    ToolBar1->addSeparator();
-    ToolBar1->addAction(newAction);
-    ToolBar1->addSeparator();
-    ToolBar1->addAction(nameInput);
-    ToolBar1->addAction(printAction);
+    toolBar->addAction(exitAction);
+    toolBar->addSeparator();
+    toolBar->addAction(newAction);
+    toolBar->addSeparator();
+    toolBar->addAction(nameInput);
+    toolBar->addAction(printAction);
 }
 
-QAction* TfMain::actionNamed(const QString& objectName) const
+QAction* DesignerWindow::actionNamed(const QString& objectName) const
 {
     return findChild<QAction*>(objectName);
 }
 
-void TfMain::FormCreate()
+void DesignerWindow::startUp()
 {
-    EditLocked = true;
+    editLocked = true;
     QPoint place(kDesignedLeft, kDesignedTop);
     LoadSettings(ini_, AppPaths::SettingsFile(), place);
     move(place);
-    SettingsToControls();
-    waku->hide();
-    waku->move(530, 370);
+    settingsToControls();
+    dragFrame->hide();
+    dragFrame->move(530, 370);
     MainNonClientHeight = menuBar()->sizeHint().height();
-    LoadBackground();
-    LoadSeal();
+    loadBackground();
+    loadSeal();
     showBodyText();
     if (!ini_.LastFile.isEmpty()) {
         loadDataFileAndShow();
-        UpdateTitle();
+        updateTitle();
     }
     LoadStartupLayout(AppPaths::ProgramFolder(), layout_);
-    ApplyLayout();
+    applyLayout();
     rememberSavedState();
     adjustSize();
     setFixedSize(sizeHint());
 }
 
-void TfMain::ApplyLayout()
+void DesignerWindow::applyLayout()
 {
-    for (int i = 0; i < 5; ++i) {
-        ArLabel1[i]->move(layout_.ArLabel1[i].Pos);
-        setLabelFont(ArLabel1[i], layout_.ArLabel1[i].Font);
+    for (CertificateText text : kCertificateTexts) {
+        certificateLabels[text]->move(layout_.Labels[text].Pos);
+        setLabelFont(certificateLabels[text], layout_.Labels[text].Font);
     }
-    date1->setGeometry(QRect(layout_.DatePanelPos, layout_.DatePanelSize));
-    for (int i = 0; i < 4; ++i) {
-        ArLabel2[i]->move(layout_.ArLabel2[i].Pos);
-        setLabelFont(ArLabel2[i], layout_.ArLabel2[i].Font);
+    datePanel->setGeometry(QRect(layout_.DatePanelPos, layout_.DatePanelSize));
+    for (DatePart part : kDateParts) {
+        dateLabels[part]->move(layout_.DateLabels[part].Pos);
+        setLabelFont(dateLabels[part], layout_.DateLabels[part].Font);
     }
-    gakki1->setFont(QtFontFor(layout_.Term.Font, layout_.Term.Font.Height));
-    gakki1->setGeometry(QRect(layout_.Term.Pos, QSize(layout_.TermWidth, gakki1->sizeHint().height())));
-    Image1->setGeometry(QRect(layout_.SealPos, layout_.SealSize));
-    for (QWidget* w : std::initializer_list<QWidget*>{ArLabel1[0], ArLabel1[1], ArLabel1[2], ArLabel1[3],
-                                                     ArLabel1[4], date1, gakki1, Image1})
+    termBox->setFont(QtFontFor(layout_.Term.Font, layout_.Term.Font.Height));
+    termBox->setGeometry(QRect(layout_.Term.Pos, QSize(layout_.TermWidth, termBox->sizeHint().height())));
+    sealImage->setGeometry(QRect(layout_.SealPos, layout_.SealSize));
+    for (QLabel* label : certificateLabels)
+        label->raise();
+    for (QWidget* w : {datePanel, static_cast<QWidget*>(termBox), static_cast<QWidget*>(sealImage)})
         w->raise();
 }
 
-void TfMain::SettingsToControls()
+void DesignerWindow::settingsToControls()
 {
-    gakki1->setEditText(ini_.Term);
-    ArLabel1[kSchoolLabel]->setText(ini_.SchoolLine);
-    ArLabel1[kPrincipalLabel]->setText(ini_.PrincipalLine);
-    ArLabel2[0]->setText(ini_.Era);
-    SpinEdit1->setValue(ini_.Year); // QSpinBox brings the value into its range
-    SpinEdit2->setValue(ini_.Month);
-    SpinEdit3->setValue(ini_.Day);
-    for (QLabel* label : {ArLabel1[kSchoolLabel], ArLabel1[kPrincipalLabel], ArLabel2[0]})
+    termBox->setEditText(ini_.Term);
+    certificateLabels[CertificateText::School]->setText(ini_.SchoolLine);
+    certificateLabels[CertificateText::Principal]->setText(ini_.PrincipalLine);
+    dateLabels[DatePart::Era]->setText(ini_.Era);
+    yearSpin->setValue(ini_.Year); // QSpinBox brings the value into its range
+    monthSpin->setValue(ini_.Month);
+    daySpin->setValue(ini_.Day);
+    for (QLabel* label : {certificateLabels[CertificateText::School], certificateLabels[CertificateText::Principal], dateLabels[DatePart::Era]})
         label->adjustSize();
 }
 
-void TfMain::copyControlsInto(IniData& data) const
+void DesignerWindow::copyControlsInto(IniData& data) const
 {
-    data.Term = gakki1->currentText();
-    data.SchoolLine = ArLabel1[kSchoolLabel]->text();
-    data.PrincipalLine = ArLabel1[kPrincipalLabel]->text();
-    data.Era = ArLabel2[0]->text();
-    data.Year = SpinEdit1->value();
-    data.Month = SpinEdit2->value();
-    data.Day = SpinEdit3->value();
+    data.Term = termBox->currentText();
+    data.SchoolLine = certificateLabels[CertificateText::School]->text();
+    data.PrincipalLine = certificateLabels[CertificateText::Principal]->text();
+    data.Era = dateLabels[DatePart::Era]->text();
+    data.Year = yearSpin->value();
+    data.Month = monthSpin->value();
+    data.Day = daySpin->value();
 }
 
-void TfMain::ControlsToSettings()
+void DesignerWindow::controlsToSettings()
 {
     copyControlsInto(ini_);
 }
 
-void TfMain::showBodyText()
+void DesignerWindow::showBodyText()
 {
-    ArLabel1[kBodyLabel]->setText(InsertPostName(ini_.BodyText, ini_.CommitteePostName[0]));
-    ArLabel1[kBodyLabel]->adjustSize();
+    certificateLabels[CertificateText::Body]->setText(InsertPostName(ini_.BodyText, ini_.CommitteePostName[0]));
+    certificateLabels[CertificateText::Body]->adjustSize();
 }
 
-void TfMain::LoadSeal()
+void DesignerWindow::loadSeal()
 {
     seal_ = BuiltInSealImage();
     const QString path = AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"));
@@ -434,13 +438,13 @@ void TfMain::LoadSeal()
         if (!picture.image.isNull())
             seal_ = picture.image;
     }
-    Image1->setPixmap(QPixmap::fromImage(seal_));
+    sealImage->setPixmap(QPixmap::fromImage(seal_));
     const int width = layout_.SealSize.width();
     layout_.SealSize.setHeight(int(double(seal_.height()) / seal_.width() * width));
-    Image1->resize(layout_.SealSize);
+    sealImage->resize(layout_.SealSize);
 }
 
-void TfMain::LoadBackground()
+void DesignerWindow::loadBackground()
 {
     QImage picture;
     if (!ini_.BackgroundFile.isEmpty() && QFileInfo(ini_.BackgroundFile).isFile()) {
@@ -450,49 +454,49 @@ void TfMain::LoadBackground()
         picture = result.image;
     }
     if (picture.isNull())
-        bgImage->clear();
+        backgroundImage->clear();
     else
-        bgImage->setPixmap(QPixmap::fromImage(picture));
+        backgroundImage->setPixmap(QPixmap::fromImage(picture));
 }
 
-void TfMain::loadDataFileAndShow()
+void DesignerWindow::loadDataFileAndShow()
 {
     // The labels may hold texts edited on screen: keep them through the reload.
-    ControlsToSettings();
+    controlsToSettings();
     const DataFileResult result = LoadDataFile(ini_, table_);
     if (!result.ok()) {
         dialogs.error(result.message);
         return;
     }
-    SettingsToControls();
+    settingsToControls();
     showBodyText();
 }
 
-void TfMain::UpdateTitle()
+void DesignerWindow::updateTitle()
 {
     setWindowTitle(AppTitle + QStringLiteral(" [") + QFileInfo(ini_.LastFile).fileName() + QStringLiteral("]"));
 }
 
-QByteArray TfMain::currentDataBytes()
+QByteArray DesignerWindow::currentDataBytes()
 {
     IniData shown = ini_;
     copyControlsInto(shown);
     return DataFileBytes(shown, table_);
 }
 
-void TfMain::rememberSavedState()
+void DesignerWindow::rememberSavedState()
 {
     savedBytes_ = currentDataBytes();
 }
 
-bool TfMain::HasUnsavedChanges()
+bool DesignerWindow::hasUnsavedChanges()
 {
     return currentDataBytes() != savedBytes_;
 }
 
-TfMain::SaveOutcome TfMain::saveDataFileChecked()
+DesignerWindow::SaveOutcome DesignerWindow::saveDataFileChecked()
 {
-    ControlsToSettings();
+    controlsToSettings();
     const DataFileResult result = SaveDataFile(ini_, table_);
     if (!result.ok()) {
         dialogs.error(result.message);
@@ -502,45 +506,45 @@ TfMain::SaveOutcome TfMain::saveDataFileChecked()
     return SaveOutcome::Saved;
 }
 
-TfMain::SaveOutcome TfMain::Save1Click()
+DesignerWindow::SaveOutcome DesignerWindow::saveData()
 {
     if (ini_.LastFile.isEmpty())
-        return SaveAs1Click();
+        return saveDataAs();
     return saveDataFileChecked();
 }
 
-TfMain::SaveOutcome TfMain::SaveAs1Click()
+DesignerWindow::SaveOutcome DesignerWindow::saveDataAs()
 {
     const QString path = dialogs.saveFileName();
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
     ini_.LastFile = path;
     const SaveOutcome outcome = saveDataFileChecked();
-    UpdateTitle();
+    updateTitle();
     return outcome;
 }
 
-void TfMain::New1Click()
+void DesignerWindow::newDataFile()
 {
     // A cancelled save lets New go on; a save that failed keeps the names.
-    if (Save1Click() == SaveOutcome::Failed)
+    if (saveData() == SaveOutcome::Failed)
         return;
     const QDate today = dialogs.today();
     for (int block = 1; block <= 4; ++block)
         table_.ClearBlock(block);
     ini_.LastFile = NewDataFileName(AppPaths::ProgramFolder(), today, TermForMonth(today.month()));
-    UpdateTitle();
+    updateTitle();
     rememberSavedState();
 }
 
-void TfMain::Open1Click()
+void DesignerWindow::openDataFile()
 {
-    if (HasUnsavedChanges()) {
+    if (hasUnsavedChanges()) {
         const auto answer = dialogs.ask(QStringLiteral("現在の氏名データを保存しますか"),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return;
-        if (answer == QMessageBox::Yes && Save1Click() != SaveOutcome::Saved)
+        if (answer == QMessageBox::Yes && saveData() != SaveOutcome::Saved)
             return;
     }
     const QString path = dialogs.openFileName();
@@ -548,21 +552,21 @@ void TfMain::Open1Click()
         return;
     ini_.LastFile = path;
     loadDataFileAndShow();
-    UpdateTitle();
+    updateTitle();
     if (QFileInfo(ini_.LastFile).isFile())
         rememberSavedState();
 }
 
-void TfMain::Print1Click()
+void DesignerWindow::openPrintSelection()
 {
-    PrintInitContext context{ini_,       table_, queue_, layout_, printers_, [this] { ControlsToSettings(); },
+    PrintSelectionContext context{ini_,       table_, queue_, layout_, printers_, [this] { controlsToSettings(); },
                              pos(),      MainNonClientHeight,
                              AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"))};
-    TfPrintInit dialog(std::move(context), this);
+    PrintSelectionDialog dialog(std::move(context), this);
     dialog.exec();
 }
 
-void TfMain::InitClick()
+void DesignerWindow::saveLayoutAsDefault()
 {
     if (dialogs.ask(QStringLiteral("現在の文字の位置や装飾などを既定値として保存してもよいですか"),
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
@@ -571,16 +575,16 @@ void TfMain::InitClick()
         dialogs.error(QStringLiteral("既定の書式( %1 )を保存できませんでした。").arg(kDefaultLayoutFile));
 }
 
-void TfMain::InitRetClick()
+void DesignerWindow::restoreDefaultLayout()
 {
     if (dialogs.ask(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"),
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     LoadLayoutFile(AppPaths::ProgramFile(kDefaultLayoutFile), layout_);
-    ApplyLayout();
+    applyLayout();
 }
 
-void TfMain::showEvent(QShowEvent* event)
+void DesignerWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     const QRect placed = KeepOnDesktop(frameGeometry(), desktopRect());
@@ -589,14 +593,14 @@ void TfMain::showEvent(QShowEvent* event)
     MainNonClientHeight = frameGeometry().height() - client_->height();
 }
 
-void TfMain::closeEvent(QCloseEvent* event)
+void DesignerWindow::closeEvent(QCloseEvent* event)
 {
     if (closing_) {
         event->accept();
         return;
     }
     closing_ = true;
-    ControlsToSettings();
+    controlsToSettings();
     if (ini_.LastFile.isEmpty())
         ini_.LastFile = dialogs.saveFileName();
     // Names are never dropped silently: a save that fails asks for another place.

@@ -1,6 +1,6 @@
 // The designer window driven as a user would: start-up, file commands,
 // closing, with the system dialogs replaced by scripted answers.
-#include "app/mainwindow.h"
+#include "app/DesignerWindow.h"
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
@@ -50,9 +50,9 @@ protected:
         writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"), QStringLiteral("最新ファイル名=") + path(name)});
     }
 
-    std::unique_ptr<TfMain> start()
+    std::unique_ptr<DesignerWindow> start()
     {
-        TfMain::Dialogs dialogs;
+        DesignerWindow::Dialogs dialogs;
         dialogs.saveFileName = [this] {
             asked << QStringLiteral("save");
             return nextSave;
@@ -67,7 +67,7 @@ protected:
         };
         dialogs.error = [this](const QString& text) { errors << text; };
         dialogs.today = [this] { return today; };
-        return std::make_unique<TfMain>(ini, table, queue, layout, printers, dialogs);
+        return std::make_unique<DesignerWindow>(ini, table, queue, layout, printers, dialogs);
     }
 
     QTemporaryDir home;
@@ -92,23 +92,23 @@ TEST_F(Designer, FirstStartShowsTheBuiltInCertificate)
 {
     auto window = start();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ"));
-    EXPECT_EQ(window->ArLabel1[kGradeLabel]->text(), QStringLiteral("第１学年１組"));
-    EXPECT_EQ(window->ArLabel1[kNameLabel]->text(), QStringLiteral("山田　太郎"));
-    EXPECT_EQ(window->ArLabel1[kBodyLabel]->text(), QStringLiteral("本期間 であることを認証する"));
-    EXPECT_EQ(window->ArLabel1[kSchoolLabel]->text(), QStringLiteral("若葉市立若葉中学校長"));
-    EXPECT_EQ(window->ArLabel1[kPrincipalLabel]->text(), QStringLiteral("学校長名"));
-    EXPECT_EQ(window->ArLabel2[0]->text(), QStringLiteral("平成"));
-    EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("１学期"));
-    EXPECT_EQ(window->SpinEdit1->value(), 10);
-    EXPECT_EQ(window->SpinEdit2->value(), 10);
-    EXPECT_EQ(window->SpinEdit3->value(), 10);
-    EXPECT_EQ(window->ArLabel1[kGradeLabel]->pos(), QPoint(41, 68));
-    EXPECT_EQ(window->ArLabel1[kPrincipalLabel]->pos(), QPoint(217, 307));
-    EXPECT_EQ(window->date1->pos(), QPoint(120, 225));
-    EXPECT_EQ(window->gakki1->geometry().topLeft(), QPoint(368, 72));
-    EXPECT_EQ(window->gakki1->width(), 129);
+    EXPECT_EQ(window->certificateLabels[CertificateText::GradeClass]->text(), QStringLiteral("第１学年１組"));
+    EXPECT_EQ(window->certificateLabels[CertificateText::Name]->text(), QStringLiteral("山田　太郎"));
+    EXPECT_EQ(window->certificateLabels[CertificateText::Body]->text(), QStringLiteral("本期間 であることを認証する"));
+    EXPECT_EQ(window->certificateLabels[CertificateText::School]->text(), QStringLiteral("若葉市立若葉中学校長"));
+    EXPECT_EQ(window->certificateLabels[CertificateText::Principal]->text(), QStringLiteral("学校長名"));
+    EXPECT_EQ(window->dateLabels[DatePart::Era]->text(), QStringLiteral("平成"));
+    EXPECT_EQ(window->termBox->currentText(), QStringLiteral("１学期"));
+    EXPECT_EQ(window->yearSpin->value(), 10);
+    EXPECT_EQ(window->monthSpin->value(), 10);
+    EXPECT_EQ(window->daySpin->value(), 10);
+    EXPECT_EQ(window->certificateLabels[CertificateText::GradeClass]->pos(), QPoint(41, 68));
+    EXPECT_EQ(window->certificateLabels[CertificateText::Principal]->pos(), QPoint(217, 307));
+    EXPECT_EQ(window->datePanel->pos(), QPoint(120, 225));
+    EXPECT_EQ(window->termBox->geometry().topLeft(), QPoint(368, 72));
+    EXPECT_EQ(window->termBox->width(), 129);
     // The built-in seal is square: 65 wide gives 65 high.
-    EXPECT_EQ(window->Image1->geometry(), QRect(384, 288, 65, 65));
+    EXPECT_EQ(window->sealImage->geometry(), QRect(384, 288, 65, 65));
     EXPECT_EQ(window->centralWidget()->size(), QSize(512, 393));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -122,13 +122,13 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
         const char* hint; // empty: no tool button
         bool enabled;
     } items[] = {
-        {"New1", "新規作成(&N)", "新規作成", true},       {"Open1", "開く(&O)...", "", true},
-        {"Save1", "上書き保存(&S)", "", true},            {"SaveAs1", "名前をつけて保存(&A)...", "", true},
-        {"Print1", "印刷(&P)...", "任命書 印刷", true},    {"Exit1", "終了(&X)", "終了", true},
-        {"NameInput", "氏名入力(&N)", "氏名入力", false}, {"Lock1", "編集Lock(&L)", "", false},
-        {"Init", "現在の書式をデフォルトとして保存", "", true}, {"InitRet", "デフォルテの書式に戻す", "", true},
-        {"Meisho1", "名称設定(&N)", "", false},           {"kumi1", "組 設定(&C)", "", false},
-        {"Contents", "目次(&C)", "", false},              {"About", "バージョン情報(&A)", "", false},
+        {"newAction", "新規作成(&N)", "新規作成", true},       {"openAction", "開く(&O)...", "", true},
+        {"saveAction", "上書き保存(&S)", "", true},            {"saveAsAction", "名前をつけて保存(&A)...", "", true},
+        {"printAction", "印刷(&P)...", "任命書 印刷", true},    {"exitAction", "終了(&X)", "終了", true},
+        {"nameInputAction", "氏名入力(&N)", "氏名入力", false}, {"editLockAction", "編集Lock(&L)", "", false},
+        {"saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", "", true}, {"restoreDefaultLayoutAction", "デフォルテの書式に戻す", "", true},
+        {"nameSettingsAction", "名称設定(&N)", "", false},           {"classSettingsAction", "組 設定(&C)", "", false},
+        {"helpContentsAction", "目次(&C)", "", false},              {"aboutAction", "バージョン情報(&A)", "", false},
     };
     for (const auto& item : items) {
         QAction* action = window->actionNamed(QString::fromLatin1(item.name));
@@ -140,9 +140,9 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
         }
     }
     QStringList toolBar;
-    for (QAction* action : window->ToolBar1->actions())
+    for (QAction* action : window->toolBar->actions())
         toolBar << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
-    EXPECT_EQ(toolBar.join(QLatin1Char(' ')), QStringLiteral("Exit1 | New1 | NameInput Print1"));
+    EXPECT_EQ(toolBar.join(QLatin1Char(' ')), QStringLiteral("exitAction | newAction | nameInputAction printAction"));
 }
 
 TEST_F(Designer, CloseWithoutNamesFileWritesSettingsAndLayoutOnly)
@@ -162,9 +162,9 @@ TEST_F(Designer, CloseSavesWhatTheScreenShows)
 {
     nextSave = path(QStringLiteral("school.meb"));
     auto window = start();
-    window->gakki1->setEditText(QStringLiteral("２学期"));
-    window->SpinEdit1->setValue(21);
-    window->SpinEdit2->setValue(3);
+    window->termBox->setEditText(QStringLiteral("２学期"));
+    window->yearSpin->setValue(21);
+    window->monthSpin->setValue(3);
     window->close();
     const QString data = readText(QStringLiteral("school.meb"));
     EXPECT_TRUE(data.startsWith(QStringLiteral("２学期,21,3,10\r\n"))) << data.toStdString();
@@ -179,12 +179,12 @@ TEST_F(Designer, StartUpShowsTheDataFilesTermAndDate)
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
-    EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("３学期"));
-    EXPECT_EQ(window->SpinEdit1->value(), 21);
-    EXPECT_EQ(window->SpinEdit2->value(), 4);
-    EXPECT_EQ(window->SpinEdit3->value(), 10);
+    EXPECT_EQ(window->termBox->currentText(), QStringLiteral("３学期"));
+    EXPECT_EQ(window->yearSpin->value(), 21);
+    EXPECT_EQ(window->monthSpin->value(), 4);
+    EXPECT_EQ(window->daySpin->value(), 10);
     EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("生徒Ａ"));
-    EXPECT_FALSE(window->HasUnsavedChanges());
+    EXPECT_FALSE(window->hasUnsavedChanges());
 }
 
 TEST_F(Designer, StartUpWithAMissingOrBrokenDataFile)
@@ -213,7 +213,7 @@ TEST_F(Designer, StartUpWithAMissingOrBrokenDataFile)
         ASSERT_EQ(errors.size(), 1) << c.file;
         EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.message))) << errors[0].toStdString();
         EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("前の名前")) << c.file;
-        EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("１学期")) << c.file;
+        EXPECT_EQ(window->termBox->currentText(), QStringLiteral("１学期")) << c.file;
     }
 }
 
@@ -234,10 +234,10 @@ TEST_F(Designer, NewNamesTheFileAfterTheTermOfToday)
         today = c.day;
         ini = IniData();
         auto window = start();
-        window->New1Click();
+        window->newDataFile();
         EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [") + QString::fromUtf8(c.file) + QStringLiteral("]"));
         EXPECT_EQ(ini.LastFile, path(QString::fromUtf8(c.file)));
-        EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("１学期")) << "New leaves the term box alone";
+        EXPECT_EQ(window->termBox->currentText(), QStringLiteral("１学期")) << "New leaves the term box alone";
     }
 }
 
@@ -251,7 +251,7 @@ TEST_F(Designer, NewNeverReplacesAnExistingFileAndBlanksTheNames)
     table.Slot(5, 1, 1) = QStringLiteral("支援の生徒");
     table.Slot(1, 1, 2) = QStringLiteral("奥の名前");
     table.Slot(3, 20, 30) = QStringLiteral("使っていない所の名前");
-    window->New1Click();
+    window->newDataFile();
     EXPECT_EQ(ini.LastFile, path(QStringLiteral("2009年１学期(3).meb")));
     for (int block = 1; block <= 4; ++block)
         for (int row = 1; row <= 20; ++row)
@@ -270,10 +270,10 @@ TEST_F(Designer, OpenAsksAboutUnsavedNamesOnly)
 
     {   // Nothing entered: straight to the open dialog.
         auto window = start();
-        window->Open1Click();
+        window->openDataFile();
         EXPECT_EQ(asked, QStringList{QStringLiteral("open")});
         EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [other.meb]"));
-        EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("３学期"));
+        EXPECT_EQ(window->termBox->currentText(), QStringLiteral("３学期"));
     }
     const struct {
         QMessageBox::StandardButton answer;
@@ -293,7 +293,7 @@ TEST_F(Designer, OpenAsksAboutUnsavedNamesOnly)
         table.Slot(2, 1, 1) = QStringLiteral("新しい名前");
         asked.clear();
         answer = c.answer;
-        window->Open1Click();
+        window->openDataFile();
         EXPECT_EQ(asked, c.dialogs) << int(c.answer);
         EXPECT_EQ(ini.LastFile == nextOpen, c.opened) << int(c.answer);
         EXPECT_EQ(readText(QStringLiteral("mine.meb")).contains(QStringLiteral("新しい名前")),
@@ -305,10 +305,10 @@ TEST_F(Designer, OpenOfAFileThatDoesNotExistKeepsItsName)
 {
     nextOpen = path(QStringLiteral("2009年１学期.meb"));
     auto window = start();
-    window->Open1Click();
+    window->openDataFile();
     EXPECT_EQ(errors, QStringList{QStringLiteral("指定された( 2009年１学期.meb )がありません")});
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [2009年１学期.meb]"));
-    EXPECT_EQ(window->Save1Click(), TfMain::SaveOutcome::Saved);
+    EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
     EXPECT_TRUE(QFile::exists(nextOpen));
 }
 
@@ -317,7 +317,7 @@ TEST_F(Designer, AFailedSaveIsReportedAndAsksAgainAtClose)
     writeCp932(QStringLiteral("plain-file"), {QStringLiteral("x")});
     auto window = start();
     ini.LastFile = path(QStringLiteral("plain-file/school.meb"));
-    EXPECT_EQ(window->Save1Click(), TfMain::SaveOutcome::Failed);
+    EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Failed);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("school.meb"))) << errors[0].toStdString();
 
@@ -333,7 +333,7 @@ TEST_F(Designer, SealTakesThePicturesProportions)
     tall.fill(Qt::red);
     ASSERT_TRUE(tall.save(path(QStringLiteral("stamp.bmp")), "BMP"));
     auto window = start();
-    EXPECT_EQ(window->Image1->size(), QSize(65, 130));
+    EXPECT_EQ(window->sealImage->size(), QSize(65, 130));
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -354,20 +354,20 @@ TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
     auto window = start();
     EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
-    EXPECT_EQ(window->Image1->size(), QSize(65, 65)) << "the built-in seal stays";
+    EXPECT_EQ(window->sealImage->size(), QSize(65, 65)) << "the built-in seal stays";
 }
 
 TEST_F(Designer, StartUpReadsTheCurrentLayout)
 {
     CertificateLayout moved;
-    moved.ArLabel1[kGradeLabel].Pos = QPoint(100, 90);
-    moved.ArLabel1[kNameLabel].Font.StrikeOut = true;
+    moved.Labels[CertificateText::GradeClass].Pos = QPoint(100, 90);
+    moved.Labels[CertificateText::Name].Font.StrikeOut = true;
     moved.SealPos = QPoint(10, 300);
     ASSERT_TRUE(SaveLayoutFile(path(QStringLiteral("NowFont.tsb")), moved));
     auto window = start();
-    EXPECT_EQ(window->ArLabel1[kGradeLabel]->pos(), QPoint(100, 90));
-    EXPECT_TRUE(window->ArLabel1[kNameLabel]->font().strikeOut());
-    EXPECT_EQ(window->Image1->pos(), QPoint(10, 300));
+    EXPECT_EQ(window->certificateLabels[CertificateText::GradeClass]->pos(), QPoint(100, 90));
+    EXPECT_TRUE(window->certificateLabels[CertificateText::Name]->font().strikeOut());
+    EXPECT_EQ(window->sealImage->pos(), QPoint(10, 300));
 }
 
 TEST_F(Designer, DefaultLayoutCommands)
@@ -375,32 +375,32 @@ TEST_F(Designer, DefaultLayoutCommands)
     auto window = start();
     answer = QMessageBox::Yes;
     const CertificateLayout before = layout;
-    window->InitRetClick(); // no default file yet: nothing changes, nothing is said
+    window->restoreDefaultLayout(); // no default file yet: nothing changes, nothing is said
     EXPECT_EQ(layout, before);
     EXPECT_TRUE(errors.isEmpty());
 
     answer = QMessageBox::No;
-    window->InitClick();
+    window->saveLayoutAsDefault();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("IniFont.tsb"))));
     answer = QMessageBox::Yes;
-    window->InitClick();
+    window->saveLayoutAsDefault();
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("IniFont.tsb"))));
     EXPECT_EQ(asked.filter(QStringLiteral("既定値として保存してもよいですか")).size(), 2);
 
-    layout.ArLabel1[kNameLabel].Pos = QPoint(5, 50);
-    window->ApplyLayout();
-    window->InitRetClick();
-    EXPECT_EQ(window->ArLabel1[kNameLabel]->pos(), QPoint(159, 101));
+    layout.Labels[CertificateText::Name].Pos = QPoint(5, 50);
+    window->applyLayout();
+    window->restoreDefaultLayout();
+    EXPECT_EQ(window->certificateLabels[CertificateText::Name]->pos(), QPoint(159, 101));
     EXPECT_TRUE(asked.contains(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか")));
 }
 
 TEST_F(Designer, TheTermBoxRefusesCommas)
 {
     auto window = start();
-    QLineEdit* edit = window->gakki1->lineEdit();
+    QLineEdit* edit = window->termBox->lineEdit();
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("1,2"));
-    EXPECT_EQ(window->gakki1->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(window->termBox->currentText(), QStringLiteral("12"));
     EXPECT_EQ(edit->cursorPosition(), 2);
 }
 

@@ -39,7 +39,7 @@ QString NewDataFileName(const QString& folder, const QDate& today, const QString
 // A seal picture for schools without "stamp.bmp": a red square seal.
 QImage BuiltInSealImage();
 
-class TfMain : public QMainWindow
+class DesignerWindow : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -54,43 +54,44 @@ public:
     };
 
     // Builds the window and runs the start-up sequence.
-    TfMain(IniData& ini, AppointeeTable& table, PrintQueue& queue, CertificateLayout& layout,
+    DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& queue, CertificateLayout& layout,
            PrinterSession& printers, Dialogs dialogs = Dialogs(), QWidget* parent = nullptr);
-    ~TfMain() override;
+    ~DesignerWindow() override;
 
     Dialogs dialogs;
 
-    void SettingsToControls();
-    void ControlsToSettings();
-    void LoadSeal();
-    void LoadBackground();
-    void ApplyLayout();   // shows the layout model's places and fonts
-    void UpdateTitle();
-    bool HasUnsavedChanges();
+    void settingsToControls();
+    void controlsToSettings();
+    void loadSeal();
+    void loadBackground();
+    void applyLayout();   // shows the layout model's places and fonts
+    void updateTitle();
+    bool hasUnsavedChanges();
 
     // Menu commands.
-    void New1Click();
-    void Open1Click();
+    void newDataFile();
+    void openDataFile();
     enum class SaveOutcome { Saved, Cancelled, Failed };
-    SaveOutcome Save1Click();
-    SaveOutcome SaveAs1Click();
-    void Print1Click();
-    void InitClick();
-    void InitRetClick();
+    SaveOutcome saveData();
+    SaveOutcome saveDataAs();
+    void openPrintSelection();
+    void saveLayoutAsDefault();
+    void restoreDefaultLayout();
 
-    // Controls, named as the designer knows them.
-    std::array<QLabel*, 5> ArLabel1{}; // grade1, name1, ninsho1, Label8, Label9
-    std::array<QLabel*, 4> ArLabel2{}; // label4, Label5, Label6, Label7
-    QComboBox* gakki1 = nullptr;
-    QSpinBox* SpinEdit1 = nullptr;
-    QSpinBox* SpinEdit2 = nullptr;
-    QSpinBox* SpinEdit3 = nullptr;
-    QWidget* date1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* bgImage = nullptr;
-    QFrame* waku = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    bool EditLocked = true;
+    // The certificate's items and the designer's controls.
+    EnumArray<CertificateText, QLabel*, 5> certificateLabels;
+    EnumArray<DatePart, QLabel*, 4> dateLabels;
+    QComboBox* termBox = nullptr;
+    QSpinBox* yearSpin = nullptr;
+    QSpinBox* monthSpin = nullptr;
+    QSpinBox* daySpin = nullptr;
+    QWidget* datePanel = nullptr;
+    QLabel* sealImage = nullptr;
+    QLabel* backgroundImage = nullptr;
+    QFrame* dragFrame = nullptr;
+    QToolBar* toolBar = nullptr;
+    QAction* editLockAction = nullptr;
+    bool editLocked = true;
 
     QAction* actionNamed(const QString& objectName) const;
 
@@ -99,7 +100,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate();
+    void startUp();
     void buildClient();
     void buildMenus();
     void loadDataFileAndShow();
