@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 #include <QTemporaryDir>
 
 namespace {
@@ -18,6 +17,34 @@ QString Fixture(const char* name)
 QByteArray Hex(const char* hex)
 {
     return QByteArray::fromHex(hex);
+}
+
+QByteArray FixtureBytes(const char* name)
+{
+    QFile file(Fixture(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray PngBytes()
+{
+    QImage source(7, 5, QImage::Format_ARGB32);
+    source.fill(qRgba(0, 0, 255, 255));
+    source.setPixel(2, 2, qRgba(0, 0, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    source.save(&buffer, "PNG");
+    return png;
+}
+
+QString CannotShow(const QString& name)
+{
+    return QStringLiteral("画像ファイル( ") + name + QStringLiteral(" )を表示できません。");
+}
+
+QString CannotRead(const QString& name)
+{
+    return QStringLiteral("画像ファイル( ") + name + QStringLiteral(" )を読み込めません。");
 }
 
 struct DetectCase {
@@ -93,6 +120,10 @@ const LoadCase kLoadCases[] = {
     {"picture_bitmap_named.gif", QSize(5, 3), false},
     {"picture_icon_named.gif", QSize(16, 16), true},
     {"picture_cursor.cur", QSize(32, 32), true},
+    // JPEGs that start with neither a JFIF nor an Exif header.
+    {"picture_no_jfif.jpg", QSize(40, 24), false},
+    {"picture_adobe.jpg", QSize(40, 24), false},
+    {"picture_icc.jpg", QSize(40, 24), false},
 };
 
 TEST(LoadPictureTest, LoadsByContentWhateverTheName)
@@ -110,10 +141,13 @@ TEST(LoadPictureTest, LoadsByContentWhateverTheName)
 
 TEST(LoadPictureTest, PixelsComeThroughDecoding)
 {
-    const QImage jpeg = LoadPictureFile(Fixture("picture_jpeg_named.gif")).image;
-    ASSERT_FALSE(jpeg.isNull());
-    EXPECT_NEAR(qGray(jpeg.pixel(3, 3)), 40, 3);
-    EXPECT_NEAR(qGray(jpeg.pixel(36, 20)), 220, 3);
+    for (const char* file : {"picture_jpeg_named.gif", "picture_no_jfif.jpg", "picture_adobe.jpg", "picture_icc.jpg"}) {
+        SCOPED_TRACE(file);
+        const QImage jpeg = LoadPictureFile(Fixture(file)).image;
+        ASSERT_FALSE(jpeg.isNull());
+        EXPECT_NEAR(qGray(jpeg.pixel(3, 3)), 40, 3);
+        EXPECT_NEAR(qGray(jpeg.pixel(36, 20)), 220, 3);
+    }
 
     const QImage bitmap = LoadPictureFile(Fixture("picture_bitmap.bmp")).image;
     ASSERT_FALSE(bitmap.isNull());
@@ -143,46 +177,121 @@ TEST(LoadPictureTest, TransparentPixelsStayTransparent)
     }
 }
 
-TEST(LoadPictureTest, UnloadedKindsGiveNothingQuietly)
+TEST(LoadPictureTest, OtherNamesAreReadByContentNotByExtension)
 {
-    const char* const files[] = {"picture_seven_bytes.gif", "picture_svg_named.gif"};
-    for (const char* file : files) {
-        SCOPED_TRACE(file);
-        const PictureResult result = LoadPictureFile(Fixture(file));
-        EXPECT_TRUE(result.image.isNull());
-        EXPECT_FALSE(result.failed);
-        EXPECT_TRUE(result.message.isEmpty());
-    }
-    const char* const data[] = {
-        "",                                  // empty
-        "0100000084000000" "0000000000000000", // enhanced metafile: no decoder here
-        "D7CDC69A00000000" "0000000000000000", // placeable metafile
-        "0000020002002020" "0000000000000000", // cursor with two images
-        "5249464624000000" "57454250",       // RIFF (WebP)
-        "4142434445464748",                  // unknown
+    struct {
+        const char* name;
+        QByteArray data;
+        QSize size;
+        bool transparent;
+    } const cases[] = {
+        {"stamp.bmp", PngBytes(), QSize(7, 5), true},
+        {"背景.jpg", FixtureBytes("picture_transparent.gif"), QSize(4, 2), true},
+        {"back.png", FixtureBytes("picture_bitmap.bmp"), QSize(5, 3), false},
+        {"back.jpeg", FixtureBytes("picture_icon_named.gif"), QSize(16, 16), true},
+        {"no extension", FixtureBytes("picture_adobe.jpg"), QSize(40, 24), false},
+        {"bg.gif.jpg", FixtureBytes("picture_no_jfif.jpg"), QSize(40, 24), false},
     };
-    for (const char* hex : data) {
-        SCOPED_TRACE(hex);
-        const PictureResult result = LoadPictureData(Hex(hex), QStringLiteral("x.gif"));
-        EXPECT_TRUE(result.image.isNull());
-        EXPECT_FALSE(result.failed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.data.isEmpty());
+        const PictureResult result = LoadPictureData(c.data, QString::fromUtf8(c.name));
+        EXPECT_FALSE(result.failed) << result.message.toStdString();
+        ASSERT_FALSE(result.image.isNull());
+        EXPECT_EQ(result.image.size(), c.size);
+        EXPECT_EQ(result.image.hasAlphaChannel(), c.transparent);
     }
 }
 
-TEST(LoadPictureTest, BrokenDataOfALoadedKindFailsWithAMessage)
+TEST(LoadPictureTest, GifNamesGoByTheContentTableWhateverTheirCase)
 {
-    const char* const files[] = {"picture_truncated.jpg", "picture_corrupt.jpg"};
-    for (const char* file : files) {
+    // The table does not know a JPEG that starts with its quantisation
+    // tables, Qt's reader does: the name decides which one is asked.
+    const QByteArray jpeg = FixtureBytes("picture_no_jfif.jpg");
+    ASSERT_FALSE(jpeg.isEmpty());
+    for (const char* name : {"bg.gif", "BG.GIF", "bg.Gif"}) {
+        SCOPED_TRACE(name);
+        const PictureResult result = LoadPictureData(jpeg, QLatin1String(name));
+        EXPECT_TRUE(result.image.isNull());
+        EXPECT_TRUE(result.failed);
+        EXPECT_EQ(result.message, CannotShow(QLatin1String(name)));
+    }
+    EXPECT_FALSE(LoadPictureData(jpeg, QStringLiteral("bg.jpg")).image.isNull());
+    EXPECT_FALSE(LoadPictureData(jpeg, QStringLiteral("gif")).image.isNull()) << "no extension";
+}
+
+TEST(LoadPictureTest, PicturesThatCannotBeShownAreNamed)
+{
+    const QByteArray svg = FixtureBytes("picture_svg_named.gif");
+    const QByteArray emf = Hex("0100000084000000") + QByteArray(120, '\0');
+    const QByteArray wmf = Hex("D7CDC69A00000000") + QByteArray(40, '\0');
+    struct {
+        const char* name;
+        QByteArray data;
+    } const cases[] = {
+        // Named ".gif": the content table decides.
+        {"seven.gif", FixtureBytes("picture_seven_bytes.gif")},
+        {"empty.gif", QByteArray()},
+        {"drawing.gif", svg},
+        {"meta.gif", emf},
+        {"placeable.gif", wmf},
+        {"two cursors.gif", Hex("0000020002002020") + QByteArray(40, '\0')},
+        {"webp.gif", Hex("5249464624000000") + QByteArray("WEBPVP8 ")},
+        {"unknown.gif", Hex("4142434445464748")},
+        // Any other name: no reader takes the data.
+        {"drawing.svg", svg},
+        {"背景.emf", emf},
+        {"stamp.wmf", wmf},
+        {"stamp.bmp", QByteArray("Hello, world, this is not a picture.")},
+        {"empty.jpg", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const PictureResult result = LoadPictureData(c.data, name);
+        EXPECT_TRUE(result.image.isNull());
+        EXPECT_TRUE(result.failed);
+        EXPECT_EQ(result.message, CannotShow(name));
+    }
+
+    // The same through a file: the message names the file, not its folder.
+    for (const char* file : {"picture_seven_bytes.gif", "picture_svg_named.gif"}) {
         SCOPED_TRACE(file);
         const PictureResult result = LoadPictureFile(Fixture(file));
         EXPECT_TRUE(result.image.isNull());
         EXPECT_TRUE(result.failed);
-        EXPECT_EQ(result.message, QStringLiteral("画像ファイル( ") + QLatin1String(file) + QStringLiteral(" )を読み込めません。"));
+        EXPECT_EQ(result.message, CannotShow(QLatin1String(file)));
     }
-    // A GIF signature over nothing usable.
-    const PictureResult gif = LoadPictureData(QByteArray("GIF89a\x04\x00\x02\x00", 10), QStringLiteral("背景.gif"));
-    EXPECT_TRUE(gif.failed);
-    EXPECT_TRUE(gif.message.contains(QStringLiteral("背景.gif")));
+}
+
+TEST(LoadPictureTest, BrokenDataOfAKnownKindFailsWithAMessage)
+{
+    for (const char* file : {"picture_truncated.jpg", "picture_corrupt.jpg"}) {
+        SCOPED_TRACE(file);
+        const PictureResult result = LoadPictureFile(Fixture(file));
+        EXPECT_TRUE(result.image.isNull());
+        EXPECT_TRUE(result.failed);
+        EXPECT_EQ(result.message, CannotRead(QLatin1String(file)));
+    }
+    const QByteArray png = PngBytes();
+    struct {
+        const char* name;
+        QByteArray data;
+    } const cases[] = {
+        {"背景.gif", QByteArray("GIF89a\x04\x00\x02\x00", 10)}, // a GIF signature over nothing usable
+        {"jpeg.gif", FixtureBytes("picture_corrupt.jpg")},
+        {"stamp.bmp", QByteArray("BM") + QByteArray(60, '\x7f')},
+        {"back.png", png.left(png.size() / 2)},
+        {"back.gif.png", FixtureBytes("picture_corrupt.jpg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const PictureResult result = LoadPictureData(c.data, name);
+        EXPECT_TRUE(result.image.isNull());
+        EXPECT_TRUE(result.failed);
+        EXPECT_EQ(result.message, CannotRead(name));
+    }
 }
 
 TEST(LoadPictureTest, MissingFileIsQuietUnreadableFileFails)
@@ -202,15 +311,7 @@ TEST(LoadPictureTest, MissingFileIsQuietUnreadableFileFails)
 
 TEST(LoadPictureTest, PngLoadsByContent)
 {
-    QImage source(7, 5, QImage::Format_ARGB32);
-    source.fill(qRgba(0, 0, 255, 255));
-    source.setPixel(2, 2, qRgba(0, 0, 0, 0));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(source.save(&buffer, "PNG"));
-
-    const PictureResult result = LoadPictureData(png, QStringLiteral("bg.gif"));
+    const PictureResult result = LoadPictureData(PngBytes(), QStringLiteral("bg.gif"));
     ASSERT_FALSE(result.image.isNull());
     EXPECT_EQ(result.image.size(), QSize(7, 5));
     EXPECT_EQ(qAlpha(result.image.pixel(2, 2)), 0);

@@ -48,26 +48,107 @@ const char* ReaderFormat(PictureKind kind)
     }
 }
 
-QString UnreadableMessage(const QString& name)
+QString PictureMessage(const QString& name, const QString& what)
 {
     if (name.isEmpty())
-        return QStringLiteral("画像ファイルを読み込めません。");
-    return QStringLiteral("画像ファイル( ") + name + QStringLiteral(" )を読み込めません。");
+        return QStringLiteral("画像ファイルを") + what;
+    return QStringLiteral("画像ファイル( ") + name + QStringLiteral(" )を") + what;
 }
 
-// GIF, icon and cursor pictures keep their transparent pixels; a Windows
+// Data of a kind that has a decoder here, which the decoder refused.
+QString UnreadableMessage(const QString& name)
+{
+    return PictureMessage(name, QStringLiteral("読み込めません。"));
+}
+
+// Data that nothing here decodes: unknown, too short, a metafile, SVG, ...
+QString CannotShowMessage(const QString& name)
+{
+    return PictureMessage(name, QStringLiteral("表示できません。"));
+}
+
+PictureResult Failed(const QString& message)
+{
+    PictureResult result;
+    result.failed = true;
+    result.message = message;
+    return result;
+}
+
+// GIF, icon, cursor and PNG pictures keep their transparent pixels; a Windows
 // bitmap or JPEG is always opaque, whatever alpha bits a 32-bit file holds.
-QImage Normalised(const QImage& image, PictureKind kind)
+QImage Normalised(const QImage& image, bool keepsTransparency)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    return image.convertToFormat(keepsTransparency ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+bool KeepsTransparency(PictureKind kind)
 {
     switch (kind) {
     case PictureKind::Gif:
     case PictureKind::Icon:
     case PictureKind::Cursor:
     case PictureKind::Png:
-        return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : image;
+        return true;
     default:
-        return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image;
+        return false;
     }
+}
+
+bool IsGifName(const QString& fileName)
+{
+    return fileName.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
+}
+
+// A ".gif" file: the first eight bytes pick the kind, and the reader of that
+// kind alone is asked, so neither the extension nor the reader's own guessing
+// decides.
+PictureResult LoadByContentTable(const QByteArray& data, const QString& name)
+{
+    const PictureKind kind = DetectPictureKind(data);
+    if (!IsLoadedKind(kind))
+        return Failed(CannotShowMessage(name));
+
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, ReaderFormat(kind));
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return Failed(UnreadableMessage(name));
+    PictureResult result;
+    result.image = Normalised(image, KeepsTransparency(kind));
+    return result;
+}
+
+// Vector drawings have no pixels of their own and nothing here draws them,
+// even when a reader for them is installed.
+bool IsVectorFormat(const QByteArray& format)
+{
+    return format == "svg" || format == "svgz";
+}
+
+// Any other file: Qt's readers look at the content (a buffer carries no file
+// name, so the extension plays no part) and the first that knows it reads it.
+PictureResult LoadByReaders(const QByteArray& data, const QString& name)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (format.isEmpty() || IsVectorFormat(format))
+        return Failed(CannotShowMessage(name));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return Failed(UnreadableMessage(name));
+    PictureResult result;
+    result.image = Normalised(image, !(format == "bmp" || format == "jpeg" || format == "jpg"));
+    return result;
 }
 
 } // namespace
@@ -124,47 +205,21 @@ bool IsLoadedKind(PictureKind kind)
     return ReaderFormat(kind) != nullptr;
 }
 
-PictureResult LoadPictureData(const QByteArray& data, const QString& nameForMessage)
+PictureResult LoadPictureData(const QByteArray& data, const QString& fileName)
 {
-    PictureResult result;
-    const PictureKind kind = DetectPictureKind(data);
-    if (!IsLoadedKind(kind))
-        return result;
-
-    // The reader is told the format the content showed, so neither the
-    // file's extension nor the reader's own guessing decides.
-    QByteArray bytes = data;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, ReaderFormat(kind));
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        result.failed = true;
-        result.message = UnreadableMessage(nameForMessage);
-        return result;
-    }
-    result.image = Normalised(image, kind);
-    return result;
+    return IsGifName(fileName) ? LoadByContentTable(data, fileName) : LoadByReaders(data, fileName);
 }
 
 PictureResult LoadPictureFile(const QString& path)
 {
-    PictureResult result;
     QFile file(path);
     if (!file.exists())
-        return result;
+        return PictureResult();
     const QString name = QFileInfo(path).fileName();
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.failed = true;
-        result.message = QStringLiteral("画像ファイル( ") + name + QStringLiteral(" )を開けません。");
-        return result;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Failed(PictureMessage(name, QStringLiteral("開けません。")));
     const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.failed = true;
-        result.message = UnreadableMessage(name);
-        return result;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return Failed(UnreadableMessage(name));
     return LoadPictureData(data, name);
 }

@@ -1,5 +1,8 @@
 #pragma once
-// Loading pictures by their content, whatever the file's extension.
+// Loading pictures by their content, whatever the file's extension. Files
+// named ".gif" go by the content table below (the picture kinds the GIF loader
+// knows); every other file goes to Qt's image readers, which also decide by
+// the content.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -26,12 +29,17 @@ PictureKind DetectPictureKind(const QByteArray& data); // Unknown when shorter t
 bool IsLoadedKind(PictureKind kind);
 
 struct PictureResult {
-    QImage image;   // null when nothing was loaded
-    bool failed = false; // a file that could not be read, or data of a loaded kind that no decoder read
-    QString message;     // for the user when failed
+    QImage image;        // null when nothing was loaded
+    bool failed = false; // the file is there but gives no picture
+    QString message;     // for the user, naming the file, whenever failed
 };
 
-// Decodes data by its content. Kinds that are not loaded and data shorter
-// than eight bytes give a null image quietly.
-PictureResult LoadPictureData(const QByteArray& data, const QString& nameForMessage = QString());
+// Decodes the data of a file called fileName (a bare name, or a path): a
+// ".gif" name, in any case, goes by the content table, any other name by Qt's
+// readers. Data that gives no picture (broken, too short, a kind nothing here
+// draws such as a metafile or SVG, or unknown) fails with a message.
+PictureResult LoadPictureData(const QByteArray& data, const QString& fileName);
+
+// A missing file gives a null image quietly; the callers treat it as "no
+// picture". A file that is there but gives no picture fails as above.
 PictureResult LoadPictureFile(const QString& path);

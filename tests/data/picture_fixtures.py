@@ -38,8 +38,12 @@ def segment(marker, payload):
     return struct.pack('>BBH', 0xFF, marker, len(payload) + 2) + payload
 
 
-def jpeg(width, height, shade):
-    """shade(bx, by) gives the grey level 0..255 of block (bx, by)."""
+JFIF = segment(0xE0, b'JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00')
+
+
+def jpeg(width, height, shade, header=JFIF):
+    """shade(bx, by) gives the grey level 0..255 of block (bx, by); header is
+    what comes between the start-of-image marker and the tables."""
     dc = huffman_codes(DC_BITS, DC_VALS)
     eob = huffman_codes(AC_BITS, AC_VALS)[0]
     bits = []
@@ -66,8 +70,7 @@ def jpeg(width, height, shade):
         if byte == 0xFF:
             scan.append(0)
 
-    out = b'\xFF\xD8'
-    out += segment(0xE0, b'JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00')
+    out = b'\xFF\xD8' + header
     out += segment(0xDB, b'\x00' + b'\x01' * 64)
     out += segment(0xC0, struct.pack('>BHHB', 8, height, width, 1) + b'\x01\x11\x00')
     out += segment(0xC4, b'\x00' + bytes(DC_BITS) + bytes(DC_VALS))
@@ -77,7 +80,31 @@ def jpeg(width, height, shade):
 
 
 # A 40 x 24 picture: dark left half, light right half.
-JPEG = jpeg(40, 24, lambda bx, by: 40 if bx < 2 else 220)
+def dark_light(bx, by):
+    return 40 if bx < 2 else 220
+
+
+JPEG = jpeg(40, 24, dark_light)
+
+# Valid JPEGs whose first marker is neither JFIF (APP0) nor Exif (APP1), as
+# cameras, scanners and photo editors write them.
+ADOBE = segment(0xEE, b'Adobe' + struct.pack('>HHHB', 100, 0, 0, 0))
+
+
+def icc_profile():
+    """A bare grey display profile: a 128-byte header and no tags."""
+    header = bytearray(128)
+    struct.pack_into('>I', header, 0, len(header))
+    struct.pack_into('>I', header, 8, 0x02100000)        # version 2.1
+    header[12:24] = b'mntrGRAYXYZ '                      # class, colour space, PCS
+    header[36:40] = b'acsp'
+    return bytes(header)
+
+
+ICC = segment(0xE2, b'ICC_PROFILE\x00\x01\x01' + icc_profile())
+JPEG_NO_HEADER = jpeg(40, 24, dark_light, header=b'')
+JPEG_ADOBE = jpeg(40, 24, dark_light, header=ADOBE)
+JPEG_ICC = jpeg(40, 24, dark_light, header=ICC + JFIF)
 
 
 # --- GIF: 4 x 2, index 0 transparent, index 1 red ---------------------------
@@ -159,6 +186,9 @@ write('picture_cursor.cur', cursor())
 write('picture_seven_bytes.gif', b'GIF89a\x00')
 write('picture_svg_named.gif', b'<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">'
                                b'<rect width="10" height="10" fill="red"/></svg>\n')
+write('picture_no_jfif.jpg', JPEG_NO_HEADER)
+write('picture_adobe.jpg', JPEG_ADOBE)
+write('picture_icc.jpg', JPEG_ICC)
 # A JPEG cut off inside its first segments: it says JPEG but holds no frame.
 write('picture_truncated.jpg', JPEG[:40])
 # A JPEG whose frame header is destroyed.

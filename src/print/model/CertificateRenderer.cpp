@@ -21,8 +21,8 @@ constexpr int kTextRoom = 100000;
 
 bool IsPictureFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
-// Loads a picture that may be absent. A file that is there but cannot be read
-// is an error; a kind no decoder reads leaves the picture out quietly.
+// Loads a picture that may be absent. A file that is there but gives no
+// picture (broken, or of a kind nothing here draws) is an error.
 bool LoadOptionalPicture(const QString& path, QImage* image, QString* error)
 {
     *image = QImage();
