@@ -1,11 +1,17 @@
 // The designer window driven as a user would: start-up, file commands,
 // closing, with the system dialogs replaced by scripted answers.
+#include "app/AppPaths.h"
 #include "app/DesignerWindow.h"
+#include "app/Translations.h"
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 
+#include <QAbstractButton>
+#include <QBuffer>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -355,6 +361,109 @@ TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
     EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
     EXPECT_EQ(window->sealImage->size(), QSize(65, 65)) << "the built-in seal stays";
+    window->loadBackground();
+    window->loadSeal();
+    EXPECT_EQ(errors.size(), 2) << "each picture is named once";
+}
+
+// A valid JPEG without a JFIF header (a camera or an editor wrote an ICC
+// profile or an Adobe tag first) shows as the background.
+TEST_F(Designer, BackgroundJpegWithoutJfifHeaderShows)
+{
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(QColor(30, 90, 200));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo.save(&buffer, "JPEG"));
+    }
+    ASSERT_TRUE(jpeg.startsWith(QByteArray::fromHex("ffd8ffe0")));
+    const int app0Length = (quint8(jpeg[4]) << 8) | quint8(jpeg[5]);
+    jpeg.remove(2, 2 + app0Length); // FF D8 then straight to the tables
+    QFile background(path(QStringLiteral("photo.jpg")));
+    ASSERT_TRUE(background.open(QIODevice::WriteOnly));
+    background.write(jpeg);
+    background.close();
+    writeCp932(QStringLiteral("tsubasa.ini"),
+               {QStringLiteral("[Data]"), QStringLiteral("背景画像ファイル名=") + background.fileName()});
+    auto window = start();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(window->backgroundImage->pixmap().isNull());
+}
+
+TEST_F(Designer, TermBoxShowsItsColour)
+{
+    LayoutFont red = layout.Term.Font;
+    red.Color = 255; // 0x00BBGGRR
+    CertificateLayout coloured;
+    coloured.Term.Font = red;
+    ASSERT_TRUE(SaveLayoutFile(path(kNowLayoutFile), coloured));
+    auto window = start();
+    EXPECT_EQ(window->termBox->lineEdit()->palette().color(QPalette::Text), QColor(255, 0, 0));
+}
+
+// A settings file brought from Windows names its last data file with a
+// drive letter; a relative name would land wherever the program started.
+TEST_F(Designer, ADataFileNameFromAnotherSystemCountsAsNoFile)
+{
+    for (const QString& name : {QStringLiteral("C:\\データ\\2009年１学期.meb"), QStringLiteral("2009年１学期.meb"),
+                                QStringLiteral("データ/2009年１学期.meb")}) {
+        SCOPED_TRACE(name.toStdString());
+        asked.clear();
+        writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"), QStringLiteral("最新ファイル名=") + name});
+        auto window = start();
+        EXPECT_TRUE(ini.LastFile.isEmpty());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ"));
+        table.Slot(1, 1, 1) = QStringLiteral("山田　花子");
+        nextSave = path(QStringLiteral("chosen.meb"));
+        window->close();
+        EXPECT_EQ(asked, QStringList{QStringLiteral("save")}) << "asked where to save, as for a new file";
+        EXPECT_TRUE(readText(QStringLiteral("chosen.meb")).contains(QStringLiteral("山田　花子")));
+        EXPECT_FALSE(QFile::exists(name)) << "nothing written under the foreign name";
+    }
+}
+
+TEST_F(Designer, FailedSavesOfSettingsAndLayoutAtCloseAreReported)
+{
+    // A folder where the file should be: no writer can replace it, root included.
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("tsubasa.ini")));
+    ASSERT_TRUE(QDir(home.path()).mkdir(kNowLayoutFile));
+    auto window = start();
+    nextSave = path(QStringLiteral("names.meb"));
+    window->close();
+    ASSERT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("tsubasa.ini")));
+    EXPECT_TRUE(errors[1].contains(kNowLayoutFile));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("names.meb")))) << "the names are still saved";
+}
+
+TEST(DocumentFolder, StartsBesideTheDataFileElseInTheDocuments)
+{
+    QTemporaryDir dir;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const struct {
+        QString dataFile;
+        QString folder;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("2009年１学期.meb")), dir.path()},
+        {dir.filePath(QStringLiteral("gone/2009年１学期.meb")), documents},
+        {QString(), documents},
+        {QStringLiteral("C:\\データ\\2009年１学期.meb"), documents},
+        {QStringLiteral("2009年１学期.meb"), documents},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AppPaths::DocumentFolder(c.dataFile), c.folder) << c.dataFile.toStdString();
+}
+
+TEST(Translations, QtsOwnDialogsSpeakJapanese)
+{
+    ASSERT_TRUE(InstallJapaneseTranslations(*QCoreApplication::instance()));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ツバサ"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    EXPECT_NE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+    EXPECT_NE(QFileDialog::tr("Look in:"), QStringLiteral("Look in:"));
 }
 
 TEST_F(Designer, StartUpReadsTheCurrentLayout)

@@ -20,7 +20,12 @@ protected:
     void usePrinter() { session.Printer(); }
 
     PrinterSession session;
-    PrinterListSnapshot printers{{QStringLiteral("Office"), 0}, {QStringLiteral("Staff room"), 0x10}};
+    static PrinterListSnapshot twoPrinters()
+    {
+        return {{QStringLiteral("Office"), QStringLiteral("2F")}, {QStringLiteral("Staff room"), QStringLiteral("1F")}};
+    }
+
+    PrinterListSnapshot printers = twoPrinters();
     QStringList ports{QStringLiteral("ipp://office"), QStringLiteral("usb://staff")};
     std::unique_ptr<PrinterListWatcher> watcher;
     std::unique_ptr<QSignalSpy> spy;
@@ -32,14 +37,14 @@ TEST_F(Watcher, PrinterChangesDiscardThePrinter)
         const char* what;
         std::function<void(PrinterListSnapshot&)> change;
     } cases[] = {
-        {"added", [](PrinterListSnapshot& p) { p.push_back({QStringLiteral("New"), 0}); }},
+        {"added", [](PrinterListSnapshot& p) { p.push_back({QStringLiteral("New"), QString()}); }},
         {"removed", [](PrinterListSnapshot& p) { p.removeLast(); }},
         {"renamed", [](PrinterListSnapshot& p) { p[0].name = QStringLiteral("office"); }},
-        {"attributes only", [](PrinterListSnapshot& p) { p[1].attributes = 0; }},
+        {"moved to another port", [](PrinterListSnapshot& p) { p[1].port = QStringLiteral("3F"); }},
         {"reordered", [](PrinterListSnapshot& p) { std::swap(p[0], p[1]); }},
     };
     for (const auto& c : cases) {
-        printers = {{QStringLiteral("Office"), 0}, {QStringLiteral("Staff room"), 0x10}};
+        printers = twoPrinters();
         PrinterListWatcher& w = make();
         usePrinter();
         c.change(printers);
@@ -80,16 +85,29 @@ TEST_F(Watcher, NoPrintersAtAllIsNoChange)
     EXPECT_EQ(spy->count(), 0);
 }
 
-TEST_F(Watcher, AChangeDuringAPrintJobWaitsForItsEnd)
+// A dialog, a preview or a print run holds the printer while the user
+// switches to another program and a queue changes there: the printer it
+// holds must stay alive until the last of them lets go.
+TEST_F(Watcher, APrinterInUseIsDiscardedOnlyWhenTheLastUserLetsGo)
 {
     PrinterListWatcher& w = make();
-    usePrinter();
-    session.BeginJob();
-    printers.push_back({QStringLiteral("New"), 0});
+    auto dialog = std::make_unique<PrinterSession::Use>(session);
+    QPrinter* held = &dialog->printer();
+    auto preview = std::make_unique<PrinterSession::Use>(session);
+    EXPECT_EQ(&preview->printer(), held) << "every user shares the current printer";
+
+    printers.push_back({QStringLiteral("New"), QString()});
     w.CheckPrinters();
-    EXPECT_TRUE(session.HasPrinter()) << "the open job keeps its printer";
-    session.EndJob();
-    EXPECT_FALSE(session.HasPrinter());
+    EXPECT_TRUE(session.HasPrinter());
+    EXPECT_EQ(&session.Printer(), held) << "a printer in use is never replaced";
+    held->setPageOrientation(QPageLayout::Portrait); // still a live object
+    EXPECT_EQ(spy->count(), 1);
+
+    dialog.reset();
+    EXPECT_TRUE(session.HasPrinter()) << "the preview still uses it";
+    preview.reset();
+    EXPECT_FALSE(session.HasPrinter()) << "the discard happens once nobody uses it";
+    EXPECT_EQ(session.Printer().pageLayout().orientation(), QPageLayout::Landscape) << "a fresh printer";
 }
 
 TEST(PrinterSessionTest, ANewPrinterStartsInLandscapeAndKeepsTheUsersChoice)

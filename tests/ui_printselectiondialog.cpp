@@ -3,8 +3,15 @@
 #include "print/PrinterSession.h"
 #include "print/model/CertificateRenderer.h"
 #include "print/PrintSelectionDialog.h"
+#include "print/PrinterSetupDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -21,8 +28,12 @@ protected:
                                  QPoint(556, 266), 40, QString()};
         auto dialog = std::make_unique<PrintSelectionDialog>(std::move(context));
         dialog->showMessage = [this](const QString& text) { messages << text; };
+        dialog->installedPrinters = [this] { return installed; };
+        dialog->setUpPrinter = [this](QPrinter& printer) { setUpWith << &printer; };
         dialog->askPageRange = [this](int pages, int* from, int* to) {
             offeredPages = pages;
+            if (whileAsking)
+                whileAsking();
             *from = pickFrom;
             *to = pickTo < 0 ? pages : pickTo;
             return confirm;
@@ -49,6 +60,9 @@ protected:
     bool confirm = true;
     QStringList printedPages;
     QString printedTerm;
+    QStringList installed{QStringLiteral("Office")};
+    QList<QPrinter*> setUpWith;
+    std::function<void()> whileAsking;
 };
 
 TEST_F(SelectionDialog, OpensWithTheDesignersTextsAndAnUncheckedBoxPerClass)
@@ -184,6 +198,122 @@ TEST_F(SelectionDialog, CancellingThePrintDialogPrintsNothingAndCloses)
     EXPECT_EQ(offeredPages, 1);
     EXPECT_TRUE(printedPages.isEmpty());
     EXPECT_NE(dialog->result(), 0);
+}
+
+// From １０組 on a caption has three characters; it must show whole, and
+// no box may reach into the next grade's column.
+TEST_F(SelectionDialog, ThreeCharacterClassCaptionsAreNotClipped)
+{
+    ini.ClassCount = {20, 12, 20};
+    auto dialog = open();
+    const QRect inside = dialog->rect();
+    for (int g = 0; g < kGrades; ++g) {
+        for (QCheckBox* box : dialog->classBoxes[g]) {
+            EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+            EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()));
+            if (g + 1 < kGrades) {
+                for (QCheckBox* next : dialog->classBoxes[g + 1]) {
+                    EXPECT_FALSE(box->geometry().intersects(next->geometry()))
+                        << box->text().toStdString() << " / " << next->text().toStdString();
+                }
+            }
+        }
+    }
+    for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(inside.contains(child->geometry())) << child->metaObject()->className();
+    }
+}
+
+TEST(ClassColumns, KeepTheirPlacesWhileTheBoxesFit)
+{
+    const struct {
+        int boxWidth;
+        std::array<int, kGrades> lefts;
+    } cases[] = {
+        {42, {15, 68, 125}},
+        {50, {15, 68, 125}},
+        {53, {15, 71, 127}},
+        {60, {15, 78, 141}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassColumnLefts(c.boxWidth), c.lefts) << c.boxWidth;
+}
+
+TEST_F(SelectionDialog, WithoutAPrinterPrintingSaysSoAndStaysOpen)
+{
+    installed.clear();
+    table.Slot(1, 1, 1) = QStringLiteral("山田　花子");
+    auto dialog = open();
+    dialog->classBoxes[0][0]->setChecked(true);
+    dialog->print();
+    EXPECT_EQ(messages, QStringList{kNoPrinterMessage});
+    EXPECT_EQ(offeredPages, 0) << "no print dialog";
+    EXPECT_TRUE(printedPages.isEmpty());
+    EXPECT_EQ(dialog->result(), 0) << "the dialog stays open for PDF保存";
+    dialog->openPrinterSetup();
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_TRUE(setUpWith.isEmpty());
+}
+
+// The printer-list watcher may discard the printer while the print dialog is
+// open (the user switched to another program meanwhile): the printer the
+// dialog works on stays alive until printing is over.
+TEST_F(SelectionDialog, ThePrinterOfThePrintDialogOutlivesAPrinterListChange)
+{
+    table.Slot(1, 1, 1) = QStringLiteral("山田　花子");
+    auto dialog = open();
+    dialog->classBoxes[0][0]->setChecked(true);
+    QPrinter* inDialog = nullptr;
+    whileAsking = [&] {
+        inDialog = &printers.Printer();
+        printers.Discard();
+        EXPECT_EQ(&printers.Printer(), inDialog);
+    };
+    dialog->print();
+    ASSERT_NE(inDialog, nullptr);
+    EXPECT_EQ(printedPages, QStringList{QStringLiteral("山田　花子")});
+    EXPECT_FALSE(printers.HasPrinter()) << "discarded once printing is over";
+}
+
+TEST_F(SelectionDialog, PrinterSetupWorksOnTheCurrentPrinter)
+{
+    auto dialog = open();
+    dialog->openPrinterSetup();
+    ASSERT_EQ(setUpWith.size(), 1);
+    EXPECT_EQ(setUpWith[0], &printers.Printer());
+}
+
+TEST(PrinterSetup, OffersThePrintersAndAppliesPaperAndOrientation)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    PrinterSetupDialog dialog(printer, {QStringLiteral("Office"), QStringLiteral("Staff room")});
+    ASSERT_EQ(dialog.printerBox->count(), 2);
+    EXPECT_EQ(dialog.printerBox->itemText(1), QStringLiteral("Staff room"));
+    EXPECT_TRUE(dialog.landscapeButton->isChecked());
+    const int b5 = dialog.paperBox->findText(QPageSize(QPageSize::B5).name());
+    ASSERT_GE(b5, 0);
+    dialog.paperBox->setCurrentIndex(b5);
+    dialog.portraitButton->setChecked(true);
+    dialog.apply();
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_TRUE(printer.pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::B5)));
+}
+
+TEST(SuggestedPdf, BesideTheDataFileAndNamedAfterIt)
+{
+    QTemporaryDir dir;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const struct {
+        QString dataFile;
+        QString pdf;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("2009年１学期.meb")), dir.filePath(QStringLiteral("2009年１学期.pdf"))},
+        {QString(), QDir(documents).filePath(QStringLiteral("認証状.pdf"))},
+        {QStringLiteral("C:\\データ\\2009年１学期.meb"), QDir(documents).filePath(QStringLiteral("認証状.pdf"))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SuggestedPdfPath(c.dataFile), c.pdf) << c.dataFile.toStdString();
 }
 
 } // namespace

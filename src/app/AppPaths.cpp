@@ -64,3 +64,21 @@ QString SettingsFile()
 }
 
 } // namespace AppPaths
+
+QString AppPaths::DocumentFolder(const QString& dataFile)
+{
+    if (IsLocalDataFilePath(dataFile)) {
+        const QString folder = QFileInfo(dataFile).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+bool IsLocalDataFilePath(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QLatin1Char('\\')))
+        return false;
+    return QDir::isAbsolutePath(path);
+}

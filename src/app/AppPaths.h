@@ -17,4 +17,13 @@ QString ProgramFile(const QString& name);
 QString ReadOnlyFile(const QString& name);
 // tsubasa.ini in the program's folder.
 QString SettingsFile();
+// The folder file dialogs start in: the current data file's folder when it
+// exists, otherwise the user's documents folder.
+QString DocumentFolder(const QString& dataFile);
 } // namespace AppPaths
+
+// True when path can name a data file on this system: an absolute path.
+// A settings file brought from Windows names its last file with a drive
+// letter and backslashes ("C:\データ\2009年１学期.meb"); such a name, and a
+// relative one, would land in whatever folder the program was started from.
+bool IsLocalDataFilePath(const QString& path);

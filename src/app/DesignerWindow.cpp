@@ -178,14 +178,17 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& 
     const QString filter = QStringLiteral("認証状データファイル(*.meb)");
     if (!dialogs.saveFileName)
         dialogs.saveFileName = [this, filter] {
-            QFileDialog dialog(this, QString(), QFileInfo(ini_.LastFile).absolutePath(), filter);
+            QString start = AppPaths::DocumentFolder(ini_.LastFile);
+            if (IsLocalDataFilePath(ini_.LastFile))
+                start = QDir(start).filePath(QFileInfo(ini_.LastFile).fileName());
+            QFileDialog dialog(this, QStringLiteral("名前をつけて保存"), start, filter);
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setDefaultSuffix(QStringLiteral("meb"));
             return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
         };
     if (!dialogs.openFileName)
         dialogs.openFileName = [this, filter] {
-            QFileDialog dialog(this, QString(), QFileInfo(ini_.LastFile).absolutePath(), filter);
+            QFileDialog dialog(this, QStringLiteral("開く"), AppPaths::DocumentFolder(ini_.LastFile), filter);
             dialog.setAcceptMode(QFileDialog::AcceptOpen);
             dialog.setFileMode(QFileDialog::AnyFile); // a name that does not exist yet is accepted
             dialog.setDefaultSuffix(QStringLiteral("meb"));
@@ -357,7 +360,11 @@ void DesignerWindow::startUp()
     settingsToControls();
     dragFrame->hide();
     dragFrame->move(530, 370);
-    MainNonClientHeight = menuBar()->sizeHint().height();
+    MainNonClientHeight = measureNonClientHeight();
+    // A name from another system (a Windows path) or a relative one would
+    // put the names wherever the program was started: treat it as no file.
+    if (!IsLocalDataFilePath(ini_.LastFile))
+        ini_.LastFile.clear();
     loadBackground();
     loadSeal();
     showBodyText();
@@ -384,6 +391,10 @@ void DesignerWindow::applyLayout()
         setLabelFont(dateLabels[part], layout_.DateLabels[part].Font);
     }
     termBox->setFont(QtFontFor(layout_.Term.Font, layout_.Term.Font.Height));
+    QPalette termColors = termBox->palette();
+    termColors.setColor(QPalette::Text, ColorFromWin(layout_.Term.Font.Color));
+    termColors.setColor(QPalette::ButtonText, ColorFromWin(layout_.Term.Font.Color));
+    termBox->setPalette(termColors);
     termBox->setGeometry(QRect(layout_.Term.Pos, QSize(layout_.TermWidth, termBox->sizeHint().height())));
     sealImage->setGeometry(QRect(layout_.SealPos, layout_.SealSize));
     for (QLabel* label : certificateLabels)
@@ -433,8 +444,7 @@ void DesignerWindow::loadSeal()
     const QString path = AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"));
     if (QFileInfo(path).isFile()) {
         const PictureResult picture = LoadPictureFile(path);
-        if (picture.failed)
-            dialogs.error(picture.message);
+        reportPicture(path, picture);
         if (!picture.image.isNull())
             seal_ = picture.image;
     }
@@ -444,13 +454,22 @@ void DesignerWindow::loadSeal()
     sealImage->resize(layout_.SealSize);
 }
 
+void DesignerWindow::reportPicture(const QString& path, const PictureResult& result)
+{
+    // Each picture is named once: the same broken file shown again later
+    // (after a settings change, say) says nothing new.
+    if (!result.failed || reportedPictures_.contains(path))
+        return;
+    reportedPictures_.insert(path);
+    dialogs.error(result.message);
+}
+
 void DesignerWindow::loadBackground()
 {
     QImage picture;
     if (!ini_.BackgroundFile.isEmpty() && QFileInfo(ini_.BackgroundFile).isFile()) {
         const PictureResult result = LoadPictureFile(ini_.BackgroundFile);
-        if (result.failed)
-            dialogs.error(result.message);
+        reportPicture(ini_.BackgroundFile, result);
         picture = result.image;
     }
     if (picture.isNull())
@@ -560,7 +579,7 @@ void DesignerWindow::openDataFile()
 void DesignerWindow::openPrintSelection()
 {
     PrintSelectionContext context{ini_,       table_, queue_, layout_, printers_, [this] { controlsToSettings(); },
-                             pos(),      MainNonClientHeight,
+                             pos(),      measureNonClientHeight(),
                              AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"))};
     PrintSelectionDialog dialog(std::move(context), this);
     dialog.exec();
@@ -584,13 +603,34 @@ void DesignerWindow::restoreDefaultLayout()
     applyLayout();
 }
 
-void DesignerWindow::showEvent(QShowEvent* event)
+int DesignerWindow::measureNonClientHeight() const
 {
-    QMainWindow::showEvent(event);
+    return frameGeometry().height() - client_->height();
+}
+
+void DesignerWindow::pullOntoDesktop()
+{
     const QRect placed = KeepOnDesktop(frameGeometry(), desktopRect());
     if (placed.topLeft() != frameGeometry().topLeft())
         move(placed.topLeft());
-    MainNonClientHeight = frameGeometry().height() - client_->height();
+    MainNonClientHeight = measureNonClientHeight();
+}
+
+void DesignerWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    pullOntoDesktop();
+}
+
+bool DesignerWindow::event(QEvent* event)
+{
+    // A window manager frames the window after it is shown, so its outer
+    // size is known only from the first activation on: place it again then.
+    if (event->type() == QEvent::WindowActivate && !placedWithFrame_) {
+        placedWithFrame_ = true;
+        pullOntoDesktop();
+    }
+    return QMainWindow::event(event);
 }
 
 void DesignerWindow::closeEvent(QCloseEvent* event)
@@ -610,7 +650,13 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
             break;
         ini_.LastFile = other;
     }
-    SaveSettings(ini_, pos(), AppPaths::SettingsFile());
-    SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_);
+    if (!SaveSettings(ini_, pos(), AppPaths::SettingsFile()))
+        dialogs.error(QStringLiteral("設定ファイル( %1 )を保存できませんでした。\n"
+                                     "組や委員名などの設定の変更は保存されていません。")
+                          .arg(QDir::toNativeSeparators(AppPaths::SettingsFile())));
+    if (!SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_))
+        dialogs.error(QStringLiteral("書式ファイル( %1 )を保存できませんでした。\n"
+                                     "文字の位置や装飾の変更は保存されていません。")
+                          .arg(QDir::toNativeSeparators(AppPaths::ProgramFile(kNowLayoutFile))));
     event->accept();
 }

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QSet>
 #include <array>
 #include <functional>
 
@@ -19,6 +20,7 @@ class QLabel;
 class QSpinBox;
 class QToolBar;
 class PrinterSession;
+struct PictureResult;
 
 inline const QString AppTitle = QStringLiteral("ツバサ");
 
@@ -95,12 +97,18 @@ public:
 
     QAction* actionNamed(const QString& objectName) const;
 
+    // The outer height minus the client height, as the window is framed now.
+    int measureNonClientHeight() const;
+
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void startUp();
+    void pullOntoDesktop();
+    void reportPicture(const QString& path, const PictureResult& result);
     void buildClient();
     void buildMenus();
     void loadDataFileAndShow();
@@ -119,4 +127,6 @@ private:
     QImage seal_;
     QByteArray savedBytes_;
     bool closing_ = false;
+    bool placedWithFrame_ = false;
+    QSet<QString> reportedPictures_;
 };

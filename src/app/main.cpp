@@ -1,6 +1,7 @@
 // ツバサ: designs and prints appointment certificates for junior high schools.
-#include "app/ExportCommand.h"
 #include "app/DesignerWindow.h"
+#include "app/ExportCommand.h"
+#include "app/Translations.h"
 #include "layout/Fonts.h"
 #include "print/PrinterListWatcher.h"
 #include "print/PrinterSession.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     describeApplication();
     InstallFontSubstitutions();
+    InstallJapaneseTranslations(app);
 
     // Program-wide state, alive for the whole run.
     IniData ini;
@@ -55,7 +57,7 @@ int main(int argc, char** argv)
     PrinterSession printers;
     PrinterListWatcher watcher(printers);
 
-    DesignerWindow fMain(ini, table, queue, layout, printers);
-    fMain.show();
+    DesignerWindow designer(ini, table, queue, layout, printers);
+    designer.show();
     return app.exec();
 }

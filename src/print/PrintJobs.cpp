@@ -42,13 +42,12 @@ PageProgress MakeProgressDialog(QWidget* parent, const QString& label, int total
 PrintRunResult PrintOnPrinter(QWidget* parent, PrinterSession& session, const CertificateSource& source,
                               const PrintQueue& queue)
 {
-    QPrinter& printer = session.Printer();
+    const PrinterSession::Use use(session);
+    QPrinter& printer = use.printer();
     printer.setDocName(kPrintJobTitle);
     const int pages = queue.ToPage - queue.FromPage + 1;
-    session.BeginJob();
     const PrintRunResult result = PrintCertificates(
         printer, source, queue, MakeProgressDialog(parent, QStringLiteral("認証状を印刷しています..."), pages));
-    session.EndJob();
     if (!result.ok)
         showError(parent, result.message);
     return result;
@@ -60,22 +59,21 @@ void ShowPrintPreview(QWidget* parent, PrinterSession& session, const Certificat
     PrintQueue all = queue;
     all.FromPage = 1;
     all.ToPage = queue.Count();
-    QPrintPreviewDialog preview(&session.Printer(), parent);
+    const PrinterSession::Use use(session);
+    QPrintPreviewDialog preview(&use.printer(), parent);
     preview.setWindowTitle(QStringLiteral("印刷プレビュー"));
     preview.resize(900, 700);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* printer) {
         printer->setDocName(kPrintJobTitle);
-        session.BeginJob();
         PrintCertificates(*printer, source, all);
-        session.EndJob();
     });
     preview.exec();
 }
 
 bool SavePdfWithDialog(QWidget* parent, const CertificateSource& source, const PrintQueue& queue,
-                       const QString& suggestedName)
+                       const QString& suggestedPath)
 {
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("PDF保存"), suggestedName,
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("PDF保存"), suggestedPath,
                                                 QStringLiteral("PDFファイル (*.pdf)"));
     if (path.isEmpty())
         return false;

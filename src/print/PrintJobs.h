@@ -16,10 +16,11 @@ PrintRunResult PrintOnPrinter(QWidget* parent, PrinterSession& session, const Ce
 void ShowPrintPreview(QWidget* parent, PrinterSession& session, const CertificateSource& source,
                       const PrintQueue& queue);
 
-// Asks for a PDF file name and writes every page of the queue to it.
+// Asks for a PDF file name (starting at suggestedPath) and writes every
+// page of the queue to it.
 // Returns true when a file was written.
 bool SavePdfWithDialog(QWidget* parent, const CertificateSource& source, const PrintQueue& queue,
-                       const QString& suggestedName);
+                       const QString& suggestedPath);
 
 // A progress callback for a run of total pages; shows a dialog once the run
 // is long enough to notice, and reports cancelling.

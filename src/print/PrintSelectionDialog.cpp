@@ -1,22 +1,27 @@
 #include "print/PrintSelectionDialog.h"
 
+#include "app/AppPaths.h"
 #include "data/TextHelpers.h"
 #include "print/PrintJobs.h"
 #include "print/PrinterSession.h"
+#include "print/PrinterSetupDialog.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <algorithm>
 
 namespace {
 
 constexpr int kDesignedGroupHeight = 265;
+constexpr int kDesignedGroupWidth = 179;
+constexpr int kDesignedBoxWidth = 42;
 constexpr int kDesignedSpecialTop = 245;
 constexpr int kRowStep = 22;
 
@@ -32,6 +37,28 @@ int classTop(int classNumber)
 {
     return classNumber * kRowStep + 16;
 }
+
+} // namespace
+
+QString SuggestedPdfPath(const QString& dataFile)
+{
+    QString name = QStringLiteral("認証状.pdf");
+    if (IsLocalDataFilePath(dataFile))
+        name = QFileInfo(dataFile).completeBaseName() + QStringLiteral(".pdf");
+    return QDir(AppPaths::DocumentFolder(dataFile)).filePath(name);
+}
+
+std::array<int, kGrades> ClassColumnLefts(int boxWidth)
+{
+    constexpr std::array<int, kGrades> designed{15, 68, 125};
+    constexpr int gap = 3;
+    std::array<int, kGrades> lefts = designed;
+    for (int g = 1; g < kGrades; ++g)
+        lefts[g] = std::max(designed[g], lefts[g - 1] + boxWidth + gap);
+    return lefts;
+}
+
+namespace {
 
 } // namespace
 
@@ -61,6 +88,11 @@ PrintSelectionDialog::PrintSelectionDialog(PrintSelectionContext context, QWidge
     runPrint = [this](const CertificateSource& source, const PrintQueue& queue) {
         PrintOnPrinter(this, ctx_.printers, source, queue);
     };
+    installedPrinters = [] { return QPrinterInfo::availablePrinterNames(); };
+    setUpPrinter = [this](QPrinter& printer) {
+        PrinterSetupDialog dialog(printer, installedPrinters(), this);
+        dialog.exec();
+    };
     build();
 }
 
@@ -82,25 +114,33 @@ void PrintSelectionDialog::build()
     const int extra = specialTop - kDesignedSpecialTop;
 
     committeeGroup = new QGroupBox(QStringLiteral("学級委員"), this);
-    committeeGroup->setGeometry(6, 8, 179, kDesignedGroupHeight + extra);
-    const QStringList gradeCaptions{QStringLiteral("１学年"), QStringLiteral("２学年"), QStringLiteral("３学年")};
-    const int gradeLefts[] = {15, 68, 125};
+    int boxWidth = kDesignedBoxWidth;
     for (int g = 0; g < kGrades; ++g) {
-        auto* label = new QLabel(gradeCaptions[g], committeeGroup);
-        label->setGeometry(8 + 56 * g, 16, 46, 16);
-        label->setFont(dialogFont(16, true));
         const int count = std::min(ctx_.ini.ClassCount[g], kMaxClasses);
         for (int c = 1; c <= count; ++c) {
             auto* box = new QCheckBox(ToFullWidthDigits(c) + QStringLiteral("組"), committeeGroup);
-            box->setGeometry(gradeLefts[g], classTop(c), 50, 17);
+            boxWidth = std::max(boxWidth, box->sizeHint().width());
             classBoxes[g].push_back(box);
         }
+    }
+    // From １０組 on a caption has three characters: the columns move apart
+    // (and the dialog grows wider) rather than clip it.
+    const std::array<int, kGrades> lefts = ClassColumnLefts(boxWidth);
+    const int widen = std::max(0, lefts[kGrades - 1] + boxWidth + 6 - kDesignedGroupWidth);
+    committeeGroup->setGeometry(6, 8, kDesignedGroupWidth + widen, kDesignedGroupHeight + extra);
+    const QStringList gradeCaptions{QStringLiteral("１学年"), QStringLiteral("２学年"), QStringLiteral("３学年")};
+    for (int g = 0; g < kGrades; ++g) {
+        auto* label = new QLabel(gradeCaptions[g], committeeGroup);
+        label->setGeometry(lefts[g] - 7, 16, 46, 16);
+        label->setFont(dialogFont(16, true));
+        for (int c = 1; c <= classBoxes[g].size(); ++c)
+            classBoxes[g][c - 1]->setGeometry(lefts[g], classTop(c), boxWidth, 17);
     }
     specialSupportBox = new QCheckBox(QStringLiteral("特別支援学級"), committeeGroup);
     specialSupportBox->setGeometry(20, specialTop, 105, 17);
 
     councilGroup = new QGroupBox(QStringLiteral("生徒会"), this);
-    councilGroup->setGeometry(192, 8, 113, 65);
+    councilGroup->setGeometry(192 + widen, 8, 113, 65);
     councilOfficersBox = new QCheckBox(QStringLiteral("会長など役員"), councilGroup);
     councilOfficersBox->setGeometry(13, 19, 97, 17);
     councilHeadsBox = new QCheckBox(QStringLiteral("専門部長"), councilGroup);
@@ -120,7 +160,7 @@ void PrintSelectionDialog::build()
                                  {QuickChoice::SpecialOnly, 252, "特別支援学級のみ"}};
     for (const QuickButton& q : quick) {
         auto* button = new QPushButton(QString::fromUtf8(q.caption), this);
-        button->setGeometry(204, q.top, 90, 25);
+        button->setGeometry(204 + widen, q.top, 90, 25);
         const bool longCaption = q.choice == QuickChoice::SpecialOnly;
         button->setFont(dialogFont(longCaption ? 11 : 12, false, QStringLiteral("MS UI Gothic")));
         button->setAutoDefault(false);
@@ -136,7 +176,7 @@ void PrintSelectionDialog::build()
     print->setGeometry(100, bottom, 75, 25);
     print->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setGeometry(210, bottom, 75, 25);
+    cancel->setGeometry(210 + widen, bottom, 75, 25);
     cancel->setAutoDefault(false);
     auto* preview = new QPushButton(QStringLiteral("プレビュー"), this);
     preview->setGeometry(14, bottom + 33, 75, 25);
@@ -151,7 +191,7 @@ void PrintSelectionDialog::build()
     connect(preview, &QPushButton::clicked, this, &PrintSelectionDialog::showPreview);
     connect(pdf, &QPushButton::clicked, this, &PrintSelectionDialog::saveAsPdf);
 
-    setFixedSize(312, 322 + extra + 33);
+    setFixedSize(312 + widen, 322 + extra + 33);
     move(ctx_.designerPos.x() + 20, ctx_.designerPos.y() + ctx_.nonClientHeight);
 }
 
@@ -202,10 +242,21 @@ bool PrintSelectionDialog::prepareSource(CertificateSource* source)
     return true;
 }
 
+bool PrintSelectionDialog::checkPrinterInstalled()
+{
+    if (!installedPrinters().isEmpty())
+        return true;
+    showMessage(kNoPrinterMessage);
+    return false;
+}
+
 void PrintSelectionDialog::print()
 {
-    if (!buildQueue())
+    if (!buildQueue() || !checkPrinterInstalled())
         return;
+    // The printer and settings chosen in the print dialog stay through the
+    // run, whatever the printer-list watcher sees meanwhile.
+    const PrinterSession::Use use(ctx_.printers);
     int from = 1;
     int to = ctx_.queue.Count();
     if (askPageRange(ctx_.queue.Count(), &from, &to)) {
@@ -220,8 +271,10 @@ void PrintSelectionDialog::print()
 
 void PrintSelectionDialog::openPrinterSetup()
 {
-    QPageSetupDialog dialog(&ctx_.printers.Printer(), this);
-    dialog.exec();
+    if (!checkPrinterInstalled())
+        return;
+    const PrinterSession::Use use(ctx_.printers);
+    setUpPrinter(use.printer());
 }
 
 void PrintSelectionDialog::showPreview()
@@ -236,8 +289,5 @@ void PrintSelectionDialog::saveAsPdf()
     CertificateSource source;
     if (!buildQueue() || !prepareSource(&source))
         return;
-    QString suggested = QStringLiteral("認証状.pdf");
-    if (!ctx_.ini.LastFile.isEmpty())
-        suggested = QFileInfo(ctx_.ini.LastFile).completeBaseName() + QStringLiteral(".pdf");
-    SavePdfWithDialog(this, source, ctx_.queue, suggested);
+    SavePdfWithDialog(this, source, ctx_.queue, SuggestedPdfPath(ctx_.ini.LastFile));
 }

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QPrinter;
 class QPushButton;
 class PrinterSession;
 struct CertificateLayout;
@@ -28,6 +29,17 @@ struct PrintSelectionContext {
     QString sealPath;
 };
 
+// The left edges of the class-box columns of grades 1-3 in the group box:
+// the designed 15, 68, 125 while boxes of boxWidth fit between them,
+// otherwise moved apart so that no box covers its neighbour.
+std::array<int, kGrades> ClassColumnLefts(int boxWidth);
+
+inline const QString kNoPrinterMessage = QStringLiteral("プリンタがありません。PDF保存をお使いください。");
+
+// Where "PDF保存..." suggests saving: beside the current data file and
+// named after it, otherwise 認証状.pdf in the user's documents folder.
+QString SuggestedPdfPath(const QString& dataFile);
+
 class PrintSelectionDialog : public QDialog
 {
     Q_OBJECT
@@ -44,6 +56,10 @@ public:
     // Asks for the page range among 1..pages; false when cancelled.
     std::function<bool(int pages, int* from, int* to)> askPageRange;
     std::function<void(const CertificateSource&, const PrintQueue&)> runPrint;
+    // The names of the system's printers.
+    std::function<QStringList()> installedPrinters;
+    // "プリンタ設定" on the current printer.
+    std::function<void(QPrinter&)> setUpPrinter;
 
     std::array<QVector<QCheckBox*>, kGrades> classBoxes; // [grade - 1][class - 1]
     QCheckBox* councilOfficersBox = nullptr;             // 会長など役員
@@ -60,6 +76,7 @@ public Q_SLOTS:
 
 private:
     void build();
+    bool checkPrinterInstalled();
     bool buildQueue();
     bool prepareSource(CertificateSource* source);
 

@@ -8,14 +8,8 @@
 PrinterListSnapshot TakePrinterSnapshot()
 {
     PrinterListSnapshot snapshot;
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-        quint32 attributes = quint32(info.state());
-        if (info.isDefault())
-            attributes |= 0x10;
-        if (info.isRemote())
-            attributes |= 0x20;
-        snapshot.push_back({info.printerName(), attributes});
-    }
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+        snapshot.push_back({info.printerName(), info.location()});
     return snapshot;
 }
 

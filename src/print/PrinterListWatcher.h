@@ -3,6 +3,10 @@
 // again (the user may have added or removed a printer meanwhile) it compares
 // a fresh snapshot with the one it holds; a change discards the program's
 // printer so the next print dialog sees the new list.
+//
+// A printer is compared by its name and where it is attached, what a user
+// would call a change; its run-time state (idle, busy, paused) changes all
+// the time and is not compared.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,8 +17,8 @@ class PrinterSession;
 
 struct PrinterEntry {
     QString name;
-    quint32 attributes = 0;
-    bool operator==(const PrinterEntry& o) const { return name == o.name && attributes == o.attributes; }
+    QString port; // where it is attached (CUPS has no port list; its location is the nearest thing)
+    bool operator==(const PrinterEntry& o) const { return name == o.name && port == o.port; }
     bool operator!=(const PrinterEntry& o) const { return !(*this == o); }
 };
 using PrinterListSnapshot = QVector<PrinterEntry>;

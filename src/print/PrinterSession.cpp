@@ -15,23 +15,24 @@ QPrinter& PrinterSession::Printer()
 
 void PrinterSession::Discard()
 {
-    if (jobOpen_) {
+    if (users_ > 0) {
         discardPending_ = true;
         return;
     }
     printer_.reset();
 }
 
-void PrinterSession::BeginJob()
+PrinterSession::Use::Use(PrinterSession& session)
+    : session_(session)
+    , printer_(session.Printer())
 {
-    jobOpen_ = true;
+    ++session_.users_;
 }
 
-void PrinterSession::EndJob()
+PrinterSession::Use::~Use()
 {
-    jobOpen_ = false;
-    if (discardPending_) {
-        discardPending_ = false;
-        printer_.reset();
+    if (--session_.users_ == 0 && session_.discardPending_) {
+        session_.discardPending_ = false;
+        session_.printer_.reset();
     }
 }
