@@ -162,6 +162,29 @@ TEST(DataFileSave, TextsBeyondCp932MakeTheFileUtf8)
     EXPECT_EQ(table, example.table);
 }
 
+TEST(DataFileSave, CharactersTypedOnLinuxThatWindowsHoldsKeepTheFileCp932)
+{
+    // A wave dash from a Linux input method must not turn the file into one
+    // the Windows program cannot read.
+    QTemporaryDir dir;
+    Example example;
+    example.data.LastFile = dir.filePath(QStringLiteral("波.meb"));
+    example.data.Term = QStringLiteral("４月〜７月");
+    example.table.Slot(1, 1, 2) = QStringLiteral("山田−太郎");
+    ASSERT_TRUE(SaveDataFile(example.data, example.table).ok());
+    const QByteArray bytes = FileBytes(example.data.LastFile);
+    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("82538c8e8160")))
+        << "CP932 without a byte-order mark: " << bytes.left(12).toHex().constData();
+    EXPECT_TRUE(bytes.contains(QByteArray::fromHex("8e529363817c91be9859")));
+
+    IniData data;
+    data.LastFile = example.data.LastFile;
+    AppointeeTable table;
+    ASSERT_TRUE(LoadDataFile(data, table).ok());
+    EXPECT_EQ(data.Term, QStringLiteral("４月～７月"));
+    EXPECT_EQ(table.Slot(1, 1, 2), QStringLiteral("山田－太郎"));
+}
+
 TEST(DataFileSave, ACommaThatSlippedInDoesNotShiftTheFields)
 {
     QTemporaryDir dir;

@@ -78,7 +78,6 @@ TEST(EncodeCp932, TellsWhetherTheTextFits)
         {"empty", QString(), true, QByteArray()},
         {"character beyond the BMP", QStringLiteral("𠮷田"), false, {}},
         {"yen sign", QString(QChar(0x00A5)), false, {}},
-        {"wave dash", QString(QChar(0x301C)), false, {}},
         {"hangul", QStringLiteral("한"), false, {}},
     };
     for (const Case& c : cases) {
@@ -89,6 +88,42 @@ TEST(EncodeCp932, TellsWhetherTheTextFits)
             EXPECT_EQ(bytes, c.bytes) << c.what;
         }
     }
+}
+
+TEST(EncodeCp932, WritesUnicodeLookAlikesAsWindowsDoes)
+{
+    // Linux input methods type these where Windows has characters of its
+    // own; Windows writes them with its own characters' bytes and reads those
+    // bytes back as its own characters.
+    struct Case {
+        const char* what;
+        char16_t typed;
+        QByteArray bytes;
+        char16_t readBack;
+    };
+    const Case cases[] = {
+        {"wave dash", 0x301C, Bytes("8160"), 0xFF5E},
+        {"double vertical line", 0x2016, Bytes("8161"), 0x2225},
+        {"minus sign", 0x2212, Bytes("817c"), 0xFF0D},
+        {"cent sign", 0x00A2, Bytes("8191"), 0xFFE0},
+        {"pound sign", 0x00A3, Bytes("8192"), 0xFFE1},
+        {"not sign", 0x00AC, Bytes("81ca"), 0xFFE2},
+        {"em dash", 0x2014, Bytes("815c"), 0x2015},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QStringLiteral("4月") + QChar(c.typed) + QStringLiteral("7月");
+        bool fits = false;
+        const QByteArray bytes = EncodeCp932(typed, &fits);
+        EXPECT_TRUE(fits) << c.what;
+        EXPECT_EQ(bytes, Bytes("348c8e") + c.bytes + Bytes("378c8e")) << c.what;
+        EXPECT_EQ(EncodeFileText(typed), bytes) << c.what << ": no byte-order mark";
+        EXPECT_EQ(DecodeFileText(bytes), QStringLiteral("4月") + QChar(c.readBack) + QStringLiteral("7月")) << c.what;
+    }
+
+    // One character beyond CP932 still makes the whole text UTF-8, look-alikes
+    // included, so nothing is lost.
+    const QString mixed = QStringLiteral("𠮷田〜");
+    EXPECT_EQ(DecodeFileText(EncodeFileText(mixed)), mixed);
 }
 
 TEST(EncodeFileText, KeepsCp932WhenItFitsAndSwitchesToUtf8Otherwise)

@@ -10,6 +10,32 @@ namespace {
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
 const char kCodePage[] = "CP932";
 
+// Characters that Linux input methods and Unicode text produce where
+// Windows has a look-alike of its own. Windows' conversion writes them as
+// the look-alike's bytes (and reads those bytes back as the look-alike), so
+// a file with them stays a CP932 file the Windows program can read.
+struct LookAlike {
+    char16_t unicode;
+    char16_t windows;
+};
+constexpr LookAlike kWindowsLookAlikes[] = {
+    {0x301C, 0xFF5E}, // wave dash -> full-width tilde, 81 60
+    {0x2016, 0x2225}, // double vertical line -> parallel to, 81 61
+    {0x2212, 0xFF0D}, // minus sign -> full-width hyphen-minus, 81 7C
+    {0x00A2, 0xFFE0}, // cent sign -> full-width cent sign, 81 91
+    {0x00A3, 0xFFE1}, // pound sign -> full-width pound sign, 81 92
+    {0x00AC, 0xFFE2}, // not sign -> full-width not sign, 81 CA
+    {0x2014, 0x2015}, // em dash -> horizontal bar, 81 5C
+};
+
+QString WithWindowsLookAlikes(const QString& text)
+{
+    QString windowsText = text;
+    for (const LookAlike& pair : kWindowsLookAlikes)
+        windowsText.replace(QChar(pair.unicode), QChar(pair.windows));
+    return windowsText;
+}
+
 bool StartsWithUtf8Bom(const QByteArray& bytes)
 {
     return bytes.startsWith(QByteArray::fromRawData(kUtf8Bom, 3));
@@ -33,13 +59,14 @@ QString DecodeFileText(const QByteArray& bytes)
 
 QByteArray EncodeCp932(const QString& text, bool* fits)
 {
+    const QString windowsText = WithWindowsLookAlikes(text);
     QStringEncoder encoder(kCodePage);
-    QByteArray bytes = encoder.encode(text);
+    QByteArray bytes = encoder.encode(windowsText);
     if (fits) {
         // The encoder marks a character it cannot hold only through
         // hasError() (it writes FC FC for it); the read-back also catches a
         // character that would come back as a different one.
-        *fits = !encoder.hasError() && DecodeCp932(bytes) == text;
+        *fits = !encoder.hasError() && DecodeCp932(bytes) == windowsText;
     }
     return bytes;
 }

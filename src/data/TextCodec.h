@@ -10,7 +10,10 @@
 // (the mark is dropped), CP932 otherwise. Uses a fresh decoder per call.
 QString DecodeFileText(const QByteArray& bytes);
 
-// CP932 bytes of text; *fits is false when some character has no CP932 form.
+// CP932 bytes of text as Windows writes them: the characters Windows
+// writes as a look-alike of its own (wave dash U+301C as the full-width
+// tilde 0x8160, minus sign U+2212 as 0x817C, ...) get that look-alike's
+// bytes. *fits is false when some character has no CP932 form at all.
 QByteArray EncodeCp932(const QString& text, bool* fits = nullptr);
 
 // CP932 when every character fits, otherwise UTF-8 with a byte-order mark.
