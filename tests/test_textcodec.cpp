@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
+#include "FilePermissionsEnforced.h"
 #include "FileSizeLimit.h"
 
 namespace {
@@ -30,6 +33,36 @@ bool WriteRaw(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// A folder whose files may be changed but which takes no new file, as a
+// shared folder often is; writable again when this goes.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString& path) : path_(path)
+    {
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                         | QFile::ReadOther | QFile::ExeOther);
+    }
+    ~ReadOnlyFolder()
+    {
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool takesNewFiles() const
+    {
+        QFile probe(QDir(path_).filePath(QStringLiteral("probe")));
+        const bool created = probe.open(QIODevice::WriteOnly);
+        if (created)
+            probe.remove();
+        return created;
+    }
+
+private:
+    QString path_;
+};
 
 } // namespace
 
@@ -204,6 +237,56 @@ TEST(WriteFileAtomically, FailsWhereNoFileCanBeMade)
     EXPECT_FALSE(WriteFileAtomically(notAFolder + QStringLiteral("/out.txt"), QByteArray("new"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(FileBytes(notAFolder), QByteArray("x"));
+}
+
+TEST(WriteFileAtomically, InAFolderThatTakesNoNewFilesWritesTheFileInPlace)
+{
+    enum Old { WritableFile, ReadOnlyFile, NoFile };
+    struct Case {
+        const char* what;
+        Old old;
+        int size;         // bytes to write
+        int sizeLimit;    // bytes this process may write into a file; 0 for no limit
+        bool written;
+    };
+    const Case cases[] = {
+        {"a file the user may write", WritableFile, 3, 0, true},
+        {"a read-only file", ReadOnlyFile, 3, 0, false},
+        {"no file to write in place", NoFile, 3, 0, false},
+        {"a write that fails half way", WritableFile, 2000, 1024, false},
+    };
+    const QByteArray old("old contents");
+    FilePermissionsEnforced asAnyUser;
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.txt"));
+        if (c.old != NoFile) {
+            ASSERT_TRUE(WriteRaw(path, old));
+            if (c.old == ReadOnlyFile)
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        const QByteArray bytes(c.size, 'n');
+        QString error;
+        bool written = !c.written;
+        {
+            ReadOnlyFolder folder(dir.path());
+            if (folder.takesNewFiles())
+                GTEST_SKIP() << "this process may add files to a read-only folder";
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit > 0)
+                limit.emplace(c.sizeLimit);
+            written = WriteFileAtomically(path, bytes, &error);
+        }
+        EXPECT_EQ(written, c.written) << c.what;
+        EXPECT_EQ(error.isEmpty(), c.written) << c.what << ": " << error.toStdString();
+        // A write that fails half way in place has no old file left to keep.
+        if (c.written) {
+            EXPECT_EQ(FileBytes(path), bytes) << c.what;
+        } else if (c.sizeLimit == 0) {
+            EXPECT_EQ(FileBytes(path), c.old == NoFile ? QByteArray("<missing>") : old) << c.what;
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 TEST(ReadWholeFile, ReadsBytesAsTheyAreOrSaysWhyNot)

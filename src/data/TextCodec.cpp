@@ -100,6 +100,9 @@ QStringList SplitFileLines(const QString& text)
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
+    // A shared folder may let the user change its files but not add new
+    // ones, such as the temporary file; then the file is written in place.
+    file.setDirectWriteFallback(true);
     // Unbuffered, so that a short write (a full disk) shows in write()'s
     // count: a buffered flush inside commit() does not report it.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -25,8 +25,11 @@ QByteArray EncodeFileText(const QString& text);
 QStringList SplitFileLines(const QString& text);
 
 // Writes bytes to a temporary file beside path and renames it over path, so
-// a failed write leaves the old file whole. On failure *error (when given)
-// holds a short reason and false is returned.
+// a failed write leaves the old file whole. Where no file can be made beside
+// path (a shared folder whose files the user may write but not add to), the
+// file is written in place instead: a failure is still reported, but the old
+// contents are gone then. On failure *error (when given) holds a short
+// reason and false is returned.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Reads a whole file; false when it cannot be opened or read.
