@@ -87,6 +87,35 @@ TEST(DecodeFileText, ReadsCp932AsWindowsDoesAndUtf8AfterAMark)
         EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.what;
 }
 
+TEST(DecodeFileTextChecked, MarksUnreadableBytesAndNamesTheFirstLineHoldingOne)
+{
+    const QChar unreadable(0xFFFD);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+        int line;
+    };
+    const Case cases[] = {
+        {"every byte read", Bytes("82500d0a41"), QStringLiteral("１\r\nA"), 0},
+        {"an unassigned two-byte code", Bytes("410d0a4285404321"), QStringLiteral("A\r\nB") + unreadable + "C!", 2},
+        {"a byte that is no character", Bytes("41a042"), QStringLiteral("A") + unreadable + "B", 1},
+        {"a lead byte before the line end", Bytes("41820d0a42"), QStringLiteral("A") + unreadable + "\r\nB", 1},
+        {"a lead byte at the very end", Bytes("410a4182"), QStringLiteral("A\nA") + unreadable, 2},
+        {"only the first of two lines is named", Bytes("0d0a85400d0aff"),
+         QStringLiteral("\r\n") + unreadable + "\r\n" + unreadable, 2},
+        {"a control character beside an unreadable byte stays", Bytes("09a0"), QStringLiteral("\t") + unreadable, 1},
+        {"user-defined characters are characters", Bytes("f040"), QString(QChar(0xE000)), 0},
+        {"broken UTF-8 after a mark", Bytes("efbbbf410d0aff42"), QStringLiteral("A\r\n") + unreadable + "B", 2},
+        {"a replacement character written in UTF-8", Bytes("efbbbfefbfbd"), QString(unreadable), 0},
+    };
+    for (const Case& c : cases) {
+        const DecodedText decoded = DecodeFileTextChecked(c.bytes);
+        EXPECT_EQ(decoded.text, c.text) << c.what;
+        EXPECT_EQ(decoded.firstUnreadableLine, c.line) << c.what;
+    }
+}
+
 TEST(DecodeFileText, StartsFreshForEveryFile)
 {
     // A lead byte at the end of one file must not swallow the next file's

@@ -6,9 +6,26 @@
 #include <QString>
 #include <QStringList>
 
+// A decoded file, and where it held bytes that stand for no character.
+struct DecodedText {
+    QString text;
+    int firstUnreadableLine = 0; // 1-based; 0 when every byte was read
+};
+
 // Decodes a whole file: UTF-8 when it starts with the UTF-8 byte-order mark
-// (the mark is dropped), CP932 otherwise. Uses a fresh decoder per call.
+// (the mark is dropped), CP932 otherwise. Every byte sequence that stands
+// for no character (an unassigned CP932 code, a stray lead byte, broken
+// UTF-8) reads as U+FFFD, and the first line holding one is named. Uses a
+// fresh decoder per call.
+DecodedText DecodeFileTextChecked(const QByteArray& bytes);
+
+// The text of DecodeFileTextChecked, for readers that report nothing.
 QString DecodeFileText(const QByteArray& bytes);
+
+// What a reader tells the user when a file it read held characters that
+// could not be read: names the file (without its folder) and the line.
+// fileKind is how the user knows the file ("データファイル", "設定ファイル").
+QString UnreadableCharactersWarning(const QString& fileKind, const QString& path, int line);
 
 // CP932 bytes of text as Windows writes them: the characters Windows
 // writes as a look-alike of its own (wave dash U+301C as the full-width
