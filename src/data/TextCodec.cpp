@@ -16,25 +16,28 @@ constexpr char16_t kReplacementCharacter = 0xFFFD;
 // Windows has a look-alike of its own. Windows' conversion writes them as
 // the look-alike's bytes (and reads those bytes back as the look-alike), so
 // a file with them stays a CP932 file the Windows program can read.
-struct LookAlike {
-    char16_t unicode;
-    char16_t windows;
-};
-constexpr LookAlike kWindowsLookAlikes[] = {
-    {0x301C, 0xFF5E}, // wave dash -> full-width tilde, 81 60
-    {0x2016, 0x2225}, // double vertical line -> parallel to, 81 61
-    {0x2212, 0xFF0D}, // minus sign -> full-width hyphen-minus, 81 7C
-    {0x00A2, 0xFFE0}, // cent sign -> full-width cent sign, 81 91
-    {0x00A3, 0xFFE1}, // pound sign -> full-width pound sign, 81 92
-    {0x00AC, 0xFFE2}, // not sign -> full-width not sign, 81 CA
-    {0x2014, 0x2015}, // em dash -> horizontal bar, 81 5C
-};
+// Returns 0 for every other character.
+char16_t WindowsLookAlike(char16_t character)
+{
+    switch (character) {
+    case 0x301C: return 0xFF5E; // wave dash -> full-width tilde, 81 60
+    case 0x2016: return 0x2225; // double vertical line -> parallel to, 81 61
+    case 0x2212: return 0xFF0D; // minus sign -> full-width hyphen-minus, 81 7C
+    case 0x00A2: return 0xFFE0; // cent sign -> full-width cent sign, 81 91
+    case 0x00A3: return 0xFFE1; // pound sign -> full-width pound sign, 81 92
+    case 0x00AC: return 0xFFE2; // not sign -> full-width not sign, 81 CA
+    case 0x2014: return 0x2015; // em dash -> horizontal bar, 81 5C
+    default: return 0;
+    }
+}
 
 QString WithWindowsLookAlikes(const QString& text)
 {
-    QString windowsText = text;
-    for (const LookAlike& pair : kWindowsLookAlikes)
-        windowsText.replace(QChar(pair.unicode), QChar(pair.windows));
+    QString windowsText = text; // copied only when a character changes
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (const char16_t lookAlike = WindowsLookAlike(text.at(i).unicode()))
+            windowsText[i] = QChar(lookAlike);
+    }
     return windowsText;
 }
 
