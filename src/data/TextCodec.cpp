@@ -144,7 +144,7 @@ QString UnreadableCharactersWarning(const QString& fileKind, const QString& path
            + QString::number(line) + QStringLiteral(" 行目に読めない文字があります。\n読めない文字は「")
            + QChar(kReplacementCharacter)
            + QStringLiteral("」に置き換えて読み込みました。このまま保存すると、"
-                            "Windows 版では読めない形式（UTF-8）で保存されます。");
+                            "Windows 版では読めない形式（UTF-8）で保存されることがあります。");
 }
 
 QByteArray EncodeCp932(const QString& text, bool* fits)
