@@ -162,6 +162,29 @@ TEST(DataFileSave, TextsBeyondCp932MakeTheFileUtf8)
     EXPECT_EQ(table, example.table);
 }
 
+TEST(DataFileSave, CharactersTypedOnLinuxThatWindowsHoldsKeepTheFileCp932)
+{
+    // A wave dash from a Linux input method must not turn the file into one
+    // the Windows program cannot read.
+    QTemporaryDir dir;
+    Example example;
+    example.data.LastFile = dir.filePath(QStringLiteral("波.meb"));
+    example.data.Term = QStringLiteral("４月〜７月");
+    example.table.Slot(1, 1, 2) = QStringLiteral("山田−太郎");
+    ASSERT_TRUE(SaveDataFile(example.data, example.table).ok());
+    const QByteArray bytes = FileBytes(example.data.LastFile);
+    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("82538c8e8160")))
+        << "CP932 without a byte-order mark: " << bytes.left(12).toHex().constData();
+    EXPECT_TRUE(bytes.contains(QByteArray::fromHex("8e529363817c91be9859")));
+
+    IniData data;
+    data.LastFile = example.data.LastFile;
+    AppointeeTable table;
+    ASSERT_TRUE(LoadDataFile(data, table).ok());
+    EXPECT_EQ(data.Term, QStringLiteral("４月～７月"));
+    EXPECT_EQ(table.Slot(1, 1, 2), QStringLiteral("山田－太郎"));
+}
+
 TEST(DataFileSave, ACommaThatSlippedInDoesNotShiftTheFields)
 {
     QTemporaryDir dir;
@@ -221,11 +244,37 @@ TEST(DataFileLoad, ReadsTheExampleAndKeepsTheSpecialSupportBlock)
 
     const DataFileResult result = LoadDataFile(data, table);
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
+    EXPECT_TRUE(result.warning.isEmpty()) << result.warning.toStdString();
     Example example;
     example.data.LastFile = data.LastFile;
     ExpectSameFileFields(data, example.data);
     example.table.Slot(5, 1, 1) = QStringLiteral("支援の生徒");
     example.table.Slot(5, 1, 16) = QStringLiteral("もう一人");
+    EXPECT_EQ(table, example.table);
+}
+
+TEST(DataFileLoad, CharactersThatCannotBeReadAreLoadedAndNamedInAWarning)
+{
+    // Line 3 holds a code CP932 does not assign, line 7 a byte that is no
+    // character. Without a word the next save would write the file as UTF-8.
+    QTemporaryDir dir;
+    IniData data;
+    data.LastFile = dir.filePath(QStringLiteral("読めない字.meb"));
+    ASSERT_TRUE(QFile::copy(Fixture("data_unreadable_char.meb"), data.LastFile));
+    AppointeeTable table;
+
+    const DataFileResult result = LoadDataFile(data, table);
+    ASSERT_TRUE(result.ok()) << result.message.toStdString();
+    EXPECT_TRUE(result.message.isEmpty());
+    EXPECT_TRUE(result.warning.startsWith(QStringLiteral("データファイル( 読めない字.meb )の 3 行目に読めない文字があります。")))
+        << result.warning.toStdString();
+    EXPECT_EQ(result.warning, UnreadableCharactersWarning(QStringLiteral("データファイル"), data.LastFile, 3));
+
+    Example example;
+    example.data.LastFile = data.LastFile;
+    ExpectSameFileFields(data, example.data);
+    example.table.Slot(1, 1, 2) = QStringLiteral("生") + QChar(0xFFFD) + QStringLiteral("Ｂ");
+    example.table.Slot(3, 1, 17) = QChar(0xFFFD) + QStringLiteral("生徒Ｋ");
     EXPECT_EQ(table, example.table);
 }
 

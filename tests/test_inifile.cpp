@@ -198,6 +198,8 @@ TEST(IniFileSave, WritesCp932OrUtf8WithAMarkWhenAValueDoesNotFit)
     };
     const Case cases[] = {
         {"CP932", QStringLiteral("１学期"), QByteArray("[Data]\r\n\x8a\x77\x8a\xfa=\x82\x50\x8a\x77\x8a\xfa\r\n")},
+        {"CP932, a typed wave dash as Windows writes it", QStringLiteral("4月〜"),
+         QByteArray("[Data]\r\n\x8a\x77\x8a\xfa=4\x8c\x8e\x81\x60\r\n")},
         {"UTF-8", QStringLiteral("𠮷"), QByteArray("\xef\xbb\xbf[Data]\r\n\xe5\xad\xa6\xe6\x9c\x9f=\xf0\xa0\xae\xb7\r\n")},
     };
     for (const Case& c : cases) {
@@ -211,7 +213,9 @@ TEST(IniFileSave, WritesCp932OrUtf8WithAMarkWhenAValueDoesNotFit)
 
         IniFile back;
         ASSERT_TRUE(back.Load(path));
-        EXPECT_EQ(back.ReadString(QStringLiteral("data"), QStringLiteral("学期"), QString()), c.value) << c.what;
+        EXPECT_EQ(back.ReadString(QStringLiteral("data"), QStringLiteral("学期"), QString()),
+                  QString(c.value).replace(QChar(0x301C), QChar(0xFF5E)))
+            << c.what << ": read back as Windows reads it";
     }
 }
 

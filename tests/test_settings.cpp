@@ -42,12 +42,13 @@ struct LoadedCopy {
     {
         path = dir.filePath(QStringLiteral("tsubasa.ini"));
         QFile::copy(Fixture(fixture), path);
-        LoadSettings(data, path, place);
+        result = LoadSettings(data, path, place);
     }
     QTemporaryDir dir;
     QString path;
     IniData data;
     QPoint place = kDesignedPlace;
+    SettingsLoadResult result;
 };
 
 void ExpectSameSettings(const IniData& a, const IniData& b)
@@ -84,7 +85,7 @@ TEST(Settings, FirstStartGivesTheDefaultsAndWritesACompleteFile)
     const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
     IniData data;
     QPoint place = kDesignedPlace;
-    LoadSettings(data, path, place);
+    EXPECT_TRUE(LoadSettings(data, path, place).warning.isEmpty());
 
     EXPECT_EQ(place, kDesignedPlace);
     ExpectSameSettings(data, IniData{});
@@ -160,6 +161,7 @@ TEST(Settings, EverythingSurvivesASaveAndANewStart)
 TEST(Settings, PostNamesBeyondTheCountStayInTheFile)
 {
     LoadedCopy settings("settings_count3.ini");
+    EXPECT_TRUE(settings.result.warning.isEmpty()) << settings.result.warning.toStdString();
     IniData& data = settings.data;
     EXPECT_EQ(data.CommitteePostCount, 3);
     EXPECT_EQ(data.CommitteePostName[0], QStringLiteral("学級委員"));
@@ -195,6 +197,19 @@ TEST(Settings, HandEditedValuesAreReadAsTheProfileFunctionsReadThem)
     EXPECT_EQ(data.ClassCount, (std::array<int, kGrades>{3, 12, 1}));
     EXPECT_EQ(data.CommitteePostCount, kMaxPosts) << "99 is kept within the post names";
     EXPECT_EQ(data.CouncilPostCount, kMaxPosts) << "0X10 is 16";
+}
+
+TEST(Settings, CharactersThatCannotBeReadAreLoadedAndNamedInAWarning)
+{
+    // Line 4 holds a code CP932 does not assign, line 5 a byte that is no
+    // character.
+    LoadedCopy settings("settings_unreadable_char.ini");
+    EXPECT_TRUE(settings.result.warning.startsWith(
+        QStringLiteral("設定ファイル( tsubasa.ini )の 4 行目に読めない文字があります。")))
+        << settings.result.warning.toStdString();
+    EXPECT_EQ(settings.place, QPoint(10, kDesignedTop));
+    EXPECT_EQ(settings.data.SchoolLine, QStringLiteral("若葉") + QChar(0xFFFD) + QStringLiteral("中学校長"));
+    EXPECT_EQ(settings.data.Term, QChar(0xFFFD) + QStringLiteral("２学期"));
 }
 
 TEST(Settings, CountsAreKeptWithinTheTables)

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
+#include "FilePermissionsEnforced.h"
 #include "FileSizeLimit.h"
 
 namespace {
@@ -31,6 +34,36 @@ bool WriteRaw(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A folder whose files may be changed but which takes no new file, as a
+// shared folder often is; writable again when this goes.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString& path) : path_(path)
+    {
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                         | QFile::ReadOther | QFile::ExeOther);
+    }
+    ~ReadOnlyFolder()
+    {
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool takesNewFiles() const
+    {
+        QFile probe(QDir(path_).filePath(QStringLiteral("probe")));
+        const bool created = probe.open(QIODevice::WriteOnly);
+        if (created)
+            probe.remove();
+        return created;
+    }
+
+private:
+    QString path_;
+};
+
 } // namespace
 
 TEST(DecodeFileText, ReadsCp932AsWindowsDoesAndUtf8AfterAMark)
@@ -52,6 +85,35 @@ TEST(DecodeFileText, ReadsCp932AsWindowsDoesAndUtf8AfterAMark)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.what;
+}
+
+TEST(DecodeFileTextChecked, MarksUnreadableBytesAndNamesTheFirstLineHoldingOne)
+{
+    const QChar unreadable(0xFFFD);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+        int line;
+    };
+    const Case cases[] = {
+        {"every byte read", Bytes("82500d0a41"), QStringLiteral("１\r\nA"), 0},
+        {"an unassigned two-byte code", Bytes("410d0a4285404321"), QStringLiteral("A\r\nB") + unreadable + "C!", 2},
+        {"a byte that is no character", Bytes("41a042"), QStringLiteral("A") + unreadable + "B", 1},
+        {"a lead byte before the line end", Bytes("41820d0a42"), QStringLiteral("A") + unreadable + "\r\nB", 1},
+        {"a lead byte at the very end", Bytes("410a4182"), QStringLiteral("A\nA") + unreadable, 2},
+        {"only the first of two lines is named", Bytes("0d0a85400d0aff"),
+         QStringLiteral("\r\n") + unreadable + "\r\n" + unreadable, 2},
+        {"a control character beside an unreadable byte stays", Bytes("09a0"), QStringLiteral("\t") + unreadable, 1},
+        {"user-defined characters are characters", Bytes("f040"), QString(QChar(0xE000)), 0},
+        {"broken UTF-8 after a mark", Bytes("efbbbf410d0aff42"), QStringLiteral("A\r\n") + unreadable + "B", 2},
+        {"a replacement character written in UTF-8", Bytes("efbbbfefbfbd"), QString(unreadable), 0},
+    };
+    for (const Case& c : cases) {
+        const DecodedText decoded = DecodeFileTextChecked(c.bytes);
+        EXPECT_EQ(decoded.text, c.text) << c.what;
+        EXPECT_EQ(decoded.firstUnreadableLine, c.line) << c.what;
+    }
 }
 
 TEST(DecodeFileText, StartsFreshForEveryFile)
@@ -78,7 +140,6 @@ TEST(EncodeCp932, TellsWhetherTheTextFits)
         {"empty", QString(), true, QByteArray()},
         {"character beyond the BMP", QStringLiteral("𠮷田"), false, {}},
         {"yen sign", QString(QChar(0x00A5)), false, {}},
-        {"wave dash", QString(QChar(0x301C)), false, {}},
         {"hangul", QStringLiteral("한"), false, {}},
     };
     for (const Case& c : cases) {
@@ -89,6 +150,42 @@ TEST(EncodeCp932, TellsWhetherTheTextFits)
             EXPECT_EQ(bytes, c.bytes) << c.what;
         }
     }
+}
+
+TEST(EncodeCp932, WritesUnicodeLookAlikesAsWindowsDoes)
+{
+    // Linux input methods type these where Windows has characters of its
+    // own; Windows writes them with its own characters' bytes and reads those
+    // bytes back as its own characters.
+    struct Case {
+        const char* what;
+        char16_t typed;
+        QByteArray bytes;
+        char16_t readBack;
+    };
+    const Case cases[] = {
+        {"wave dash", 0x301C, Bytes("8160"), 0xFF5E},
+        {"double vertical line", 0x2016, Bytes("8161"), 0x2225},
+        {"minus sign", 0x2212, Bytes("817c"), 0xFF0D},
+        {"cent sign", 0x00A2, Bytes("8191"), 0xFFE0},
+        {"pound sign", 0x00A3, Bytes("8192"), 0xFFE1},
+        {"not sign", 0x00AC, Bytes("81ca"), 0xFFE2},
+        {"em dash", 0x2014, Bytes("815c"), 0x2015},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QStringLiteral("4月") + QChar(c.typed) + QStringLiteral("7月");
+        bool fits = false;
+        const QByteArray bytes = EncodeCp932(typed, &fits);
+        EXPECT_TRUE(fits) << c.what;
+        EXPECT_EQ(bytes, Bytes("348c8e") + c.bytes + Bytes("378c8e")) << c.what;
+        EXPECT_EQ(EncodeFileText(typed), bytes) << c.what << ": no byte-order mark";
+        EXPECT_EQ(DecodeFileText(bytes), QStringLiteral("4月") + QChar(c.readBack) + QStringLiteral("7月")) << c.what;
+    }
+
+    // One character beyond CP932 still makes the whole text UTF-8, look-alikes
+    // included, so nothing is lost.
+    const QString mixed = QStringLiteral("𠮷田〜");
+    EXPECT_EQ(DecodeFileText(EncodeFileText(mixed)), mixed);
 }
 
 TEST(EncodeFileText, KeepsCp932WhenItFitsAndSwitchesToUtf8Otherwise)
@@ -169,6 +266,56 @@ TEST(WriteFileAtomically, FailsWhereNoFileCanBeMade)
     EXPECT_FALSE(WriteFileAtomically(notAFolder + QStringLiteral("/out.txt"), QByteArray("new"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(FileBytes(notAFolder), QByteArray("x"));
+}
+
+TEST(WriteFileAtomically, InAFolderThatTakesNoNewFilesWritesTheFileInPlace)
+{
+    enum Old { WritableFile, ReadOnlyFile, NoFile };
+    struct Case {
+        const char* what;
+        Old old;
+        int size;         // bytes to write
+        int sizeLimit;    // bytes this process may write into a file; 0 for no limit
+        bool written;
+    };
+    const Case cases[] = {
+        {"a file the user may write", WritableFile, 3, 0, true},
+        {"a read-only file", ReadOnlyFile, 3, 0, false},
+        {"no file to write in place", NoFile, 3, 0, false},
+        {"a write that fails half way", WritableFile, 2000, 1024, false},
+    };
+    const QByteArray old("old contents");
+    FilePermissionsEnforced asAnyUser;
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.txt"));
+        if (c.old != NoFile) {
+            ASSERT_TRUE(WriteRaw(path, old));
+            if (c.old == ReadOnlyFile)
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        const QByteArray bytes(c.size, 'n');
+        QString error;
+        bool written = !c.written;
+        {
+            ReadOnlyFolder folder(dir.path());
+            if (folder.takesNewFiles())
+                GTEST_SKIP() << "this process may add files to a read-only folder";
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit > 0)
+                limit.emplace(c.sizeLimit);
+            written = WriteFileAtomically(path, bytes, &error);
+        }
+        EXPECT_EQ(written, c.written) << c.what;
+        EXPECT_EQ(error.isEmpty(), c.written) << c.what << ": " << error.toStdString();
+        // A write that fails half way in place has no old file left to keep.
+        if (c.written) {
+            EXPECT_EQ(FileBytes(path), bytes) << c.what;
+        } else if (c.sizeLimit == 0) {
+            EXPECT_EQ(FileBytes(path), c.old == NoFile ? QByteArray("<missing>") : old) << c.what;
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 TEST(ReadWholeFile, ReadsBytesAsTheyAreOrSaysWhyNot)

@@ -244,14 +244,18 @@ DataFileResult LoadDataFile(IniData& data, AppointeeTable& table)
     // Read into copies so that a file that fails half way changes nothing.
     IniData readData = data;
     AppointeeTable readTable = table;
-    if (std::optional<ReadError> error = ParseDataFile(DecodeFileText(bytes), readData, readTable)) {
+    const DecodedText decoded = DecodeFileTextChecked(bytes);
+    if (std::optional<ReadError> error = ParseDataFile(decoded.text, readData, readTable)) {
         return Unreadable(data, QStringLiteral("データファイル( ") + FileNameOnly(path) + QStringLiteral(" )の ")
                                     + QString::number(error->line) + QStringLiteral(" 行目が読めません。"),
                           error->line);
     }
     data = readData;
     table = readTable;
-    return DataFileResult{};
+    DataFileResult result;
+    if (decoded.firstUnreadableLine > 0)
+        result.warning = UnreadableCharactersWarning(QStringLiteral("データファイル"), path, decoded.firstUnreadableLine);
+    return result;
 }
 
 QByteArray DataFileBytes(const IniData& data, const AppointeeTable& table)

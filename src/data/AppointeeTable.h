@@ -32,6 +32,7 @@ struct DataFileResult {
     enum Status { Ok, Missing, Unreadable, WriteFailed };
     Status status = Ok;
     QString message; // a text for the user, empty when status is Ok
+    QString warning; // for the user when the file was read (Ok) but held characters that could not be read
     int line = 0;    // 1-based line that could not be read (Unreadable)
     bool ok() const { return status == Ok; }
 };
@@ -46,7 +47,8 @@ bool IsStorableText(const QString& text);
 // first: on success the term, date, counts and every name of blocks 1-4 are
 // replaced (block 5 is kept); on a missing file nothing changes and
 // LastFile keeps its value; on any other failure nothing changes except
-// that LastFile is emptied.
+// that LastFile is emptied. Bytes that stand for no character are read as
+// U+FFFD and named, with their first line, in the result's warning.
 DataFileResult LoadDataFile(IniData& data, AppointeeTable& table);
 
 // Writes the data file named by data.LastFile through a temporary file and

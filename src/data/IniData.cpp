@@ -1,6 +1,7 @@
 #include "data/IniData.h"
 
 #include "data/IniFile.h"
+#include "data/TextCodec.h"
 
 #include <QFileInfo>
 #include <QtGlobal>
@@ -148,7 +149,7 @@ void SaveSchool(IniFile& ini, const IniData& data)
 
 } // namespace
 
-void LoadSettings(IniData& data, const QString& path, QPoint& windowPos)
+SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos)
 {
     IniFile ini;
     ini.Load(path);
@@ -156,6 +157,11 @@ void LoadSettings(IniData& data, const QString& path, QPoint& windowPos)
     LoadTexts(ini, data);
     LoadPosts(ini, data);
     LoadSchool(ini, data);
+
+    SettingsLoadResult result;
+    if (ini.FirstUnreadableLine() > 0)
+        result.warning = UnreadableCharactersWarning(QStringLiteral("設定ファイル"), path, ini.FirstUnreadableLine());
+    return result;
 }
 
 bool SaveSettings(const IniData& data, const QPoint& windowPos, const QString& path)

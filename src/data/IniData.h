@@ -39,11 +39,17 @@ struct IniData {
     int HelpHeight = 400;
 };
 
+struct SettingsLoadResult {
+    // For the user when the file held characters that could not be read
+    // (they are loaded as U+FFFD); empty otherwise.
+    QString warning;
+};
+
 // Fills data from the settings file at path. windowPos comes in as the
 // designer window's current place and goes out as the stored one.
 // A missing file or key gives the default; counts beyond 20 classes or 15
 // posts are clamped; roster paths that name no file are emptied.
-void LoadSettings(IniData& data, const QString& path, QPoint& windowPos);
+SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos);
 
 // Writes data and the window's place to path, keeping every key and section
 // it does not write. Returns false when the file could not be written (the

@@ -67,11 +67,14 @@ bool IniFile::Load(const QString& path)
 {
     sections_.clear();
     sections_.append(Section{});
+    firstUnreadableLine_ = 0;
     QByteArray bytes;
     if (!ReadWholeFile(path, &bytes))
         return false;
 
-    for (const QString& line : SplitFileLines(DecodeFileText(bytes))) {
+    const DecodedText decoded = DecodeFileTextChecked(bytes);
+    firstUnreadableLine_ = decoded.firstUnreadableLine;
+    for (const QString& line : SplitFileLines(decoded.text)) {
         const QString trimmed = TrimBlanks(line);
         QString sectionName;
         if (ParseSectionHeader(trimmed, &sectionName)) {

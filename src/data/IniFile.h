@@ -14,6 +14,9 @@ public:
     // Reads path (CP932, or UTF-8 with BOM). A missing or unreadable file
     // gives an empty store and false.
     bool Load(const QString& path);
+    // The first line of the file last loaded that held bytes standing for no
+    // character (they read as U+FFFD); 0 when there was none.
+    int FirstUnreadableLine() const { return firstUnreadableLine_; }
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
@@ -47,4 +50,5 @@ private:
     Section& sectionForWriting(const QString& section);
 
     QVector<Section> sections_; // a leading section with an empty name holds lines before the first header
+    int firstUnreadableLine_ = 0;
 };

@@ -6,11 +6,31 @@
 #include <QString>
 #include <QStringList>
 
+// A decoded file, and where it held bytes that stand for no character.
+struct DecodedText {
+    QString text;
+    int firstUnreadableLine = 0; // 1-based; 0 when every byte was read
+};
+
 // Decodes a whole file: UTF-8 when it starts with the UTF-8 byte-order mark
-// (the mark is dropped), CP932 otherwise. Uses a fresh decoder per call.
+// (the mark is dropped), CP932 otherwise. Every byte sequence that stands
+// for no character (an unassigned CP932 code, a stray lead byte, broken
+// UTF-8) reads as U+FFFD, and the first line holding one is named. Uses a
+// fresh decoder per call.
+DecodedText DecodeFileTextChecked(const QByteArray& bytes);
+
+// The text of DecodeFileTextChecked, for readers that report nothing.
 QString DecodeFileText(const QByteArray& bytes);
 
-// CP932 bytes of text; *fits is false when some character has no CP932 form.
+// What a reader tells the user when a file it read held characters that
+// could not be read: names the file (without its folder) and the line.
+// fileKind is how the user knows the file ("データファイル", "設定ファイル").
+QString UnreadableCharactersWarning(const QString& fileKind, const QString& path, int line);
+
+// CP932 bytes of text as Windows writes them: the characters Windows
+// writes as a look-alike of its own (wave dash U+301C as the full-width
+// tilde 0x8160, minus sign U+2212 as 0x817C, ...) get that look-alike's
+// bytes. *fits is false when some character has no CP932 form at all.
 QByteArray EncodeCp932(const QString& text, bool* fits = nullptr);
 
 // CP932 when every character fits, otherwise UTF-8 with a byte-order mark.
@@ -22,8 +42,11 @@ QByteArray EncodeFileText(const QString& text);
 QStringList SplitFileLines(const QString& text);
 
 // Writes bytes to a temporary file beside path and renames it over path, so
-// a failed write leaves the old file whole. On failure *error (when given)
-// holds a short reason and false is returned.
+// a failed write leaves the old file whole. Where no file can be made beside
+// path (a shared folder whose files the user may write but not add to), the
+// file is written in place instead: a failure is still reported, but the old
+// contents are gone then. On failure *error (when given) holds a short
+// reason and false is returned.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Reads a whole file; false when it cannot be opened or read.
