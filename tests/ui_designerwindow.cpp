@@ -438,6 +438,29 @@ TEST_F(Designer, FailedSavesOfSettingsAndLayoutAtCloseAreReported)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("names.meb")))) << "the names are still saved";
 }
 
+// Bytes of a CP932 file that stand for no character are named with their
+// file and line, and the names are still loaded.
+TEST_F(Designer, UnreadableCharactersInSettingsAndDataFileAreNamed)
+{
+    const QString data = QStringLiteral(TSUBASA_TEST_DATA "/data_unreadable_char.meb");
+    QFile settings(QStringLiteral(TSUBASA_TEST_DATA "/settings_unreadable_char.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    QByteArray bytes = settings.readAll();
+    const QByteArray section = "[Data]\r\n";
+    ASSERT_TRUE(bytes.contains(section));
+    bytes.replace(section, section + EncodeCp932(QStringLiteral("最新ファイル名=") + data + QStringLiteral("\r\n")));
+    QFile copy(path(QStringLiteral("tsubasa.ini")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(bytes);
+    copy.close();
+    auto window = start();
+    ASSERT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("tsubasa.ini")));
+    EXPECT_TRUE(errors[1].contains(QStringLiteral("data_unreadable_char.meb")));
+    EXPECT_TRUE(errors[1].contains(QStringLiteral("行目")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [data_unreadable_char.meb]")) << "still loaded";
+}
+
 TEST(DocumentFolder, StartsBesideTheDataFileElseInTheDocuments)
 {
     QTemporaryDir dir;

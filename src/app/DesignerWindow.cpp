@@ -355,7 +355,9 @@ void DesignerWindow::startUp()
 {
     editLocked = true;
     QPoint place(kDesignedLeft, kDesignedTop);
-    LoadSettings(ini_, AppPaths::SettingsFile(), place);
+    const SettingsLoadResult settings = LoadSettings(ini_, AppPaths::SettingsFile(), place);
+    if (!settings.warning.isEmpty())
+        dialogs.error(settings.warning);
     move(place);
     settingsToControls();
     dragFrame->hide();
@@ -489,6 +491,8 @@ void DesignerWindow::loadDataFileAndShow()
     }
     settingsToControls();
     showBodyText();
+    if (!result.warning.isEmpty())
+        dialogs.error(result.warning);
 }
 
 void DesignerWindow::updateTitle()

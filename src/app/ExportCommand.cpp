@@ -92,6 +92,8 @@ int RunExportCommand(const QStringList& arguments)
         fail(loaded.message);
         return 1;
     }
+    if (!loaded.warning.isEmpty())
+        fail(loaded.warning.split(QLatin1Char('\n')).value(0)); // a warning: the export goes on
 
     PrintQueue queue;
     if (BuildPrintQueue(ini, table, selectionFor(select), queue) == 0) {
