@@ -15,8 +15,10 @@ run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TSUBASA_HOME="$work
 
 mkdir -p "$work/home"
 # One class per grade, two committee posts, two council posts; CP932, CR LF.
-printf '%s\r\n' '１学期,21,4,10' '1,2' '生徒Ａ,生徒Ｂ,生徒Ｃ,' '1,2' '二年一郎,,,' '1,2' ',,,三年花子' \
-  '1,2' '生徒Ｄ,生徒Ｅ,第３学年１組,第２学年４組' | iconv -f UTF-8 -t CP932 > "$work/school.meb"
+# Names with an ideographic space and kanji the CJK faces share a glyph with
+# a radical (山 ⼭, 長 ⻑, 田 ⽥, 一 ⼀, 月 ⽉, 子 ⼦).
+printf '%s\r\n' '１学期,21,4,10' '1,2' '山田　花子,生徒Ｂ,生徒Ｃ,' '1,2' '二年一郎,,,' '1,2' ',,,長谷川　一子' \
+  '1,2' '生徒Ｄ,田中　月子,第３学年１組,第２学年４組' | iconv -f UTF-8 -t CP932 > "$work/school.meb"
 
 # Every certificate of the file.
 run --export-pdf "$work/all.pdf" --data "$work/school.meb" 2> "$work/err.txt"
@@ -24,18 +26,19 @@ check "export exits 0" test $? -eq 0
 check "no message on success" test ! -s "$work/err.txt"
 pages=$(pdfinfo "$work/all.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
 check "one page per filled slot (7), got '$pages'" test "$pages" = 7
-# The CJK faces share some kanji glyphs with the Kangxi radicals (生 and ⽣),
-# and the PDF's text layer names the radical; compare with the radicals read as kanji.
-nfkc() { perl -CSD -MUnicode::Normalize -pe 's/([\x{2E80}-\x{2FDF}])/NFKC($1)/ge'; }
-pdftotext -layout "$work/all.pdf" - | nfkc > "$work/all.txt"
-check "page texts hold the names" bash -c "grep -q 生徒Ａ '$work/all.txt' && grep -q 三年花子 '$work/all.txt' && grep -q 生徒Ｅ '$work/all.txt'"
+# The text layer as extracted, not folded: what a search or a copy gets.
+pdftotext -layout "$work/all.pdf" "$work/all.txt"
+check "page texts hold the names" bash -c "grep -q '山田　花子' '$work/all.txt' && grep -q '長谷川　一子' '$work/all.txt' && grep -q '田中　月子' '$work/all.txt'"
 check "grade-and-class lines" bash -c "grep -q 第１学年１組 '$work/all.txt' && grep -q 第３学年１組 '$work/all.txt'"
 check "the date from the data file" bash -c "grep -q '平成 21 年 4 月 10 日' '$work/all.txt'"
 check "the term" bash -c "grep -q '１学期' '$work/all.txt'"
+check "the school line" bash -c "grep -q '若葉市立若葉中学校長' '$work/all.txt'"
+check "no radicals or em spaces in place of kanji and ideographic spaces" \
+  perl -CSD -ne '$bad = 1 if /[\x{2E80}-\x{2FDF}\x{2003}]/; END { exit($bad ? 1 : 0) }' "$work/all.txt"
 check "nothing but the PDF written (settings and layout only read)" test -z "$(ls -A "$work/home")"
 
-first_page=$(pdftotext -f 1 -l 1 "$work/all.pdf" - | nfkc | tr -d ' \n')
-check "page 1 is grade 1's first student" bash -c "[[ '$first_page' == *生徒Ａ* && '$first_page' != *生徒Ｃ* ]]"
+first_page=$(pdftotext -f 1 -l 1 "$work/all.pdf" - | tr -d ' \n')
+check "page 1 is grade 1's first student" bash -c "[[ '$first_page' == *山田　花子* && '$first_page' != *生徒Ｃ* ]]"
 
 # Narrower selections, as the quick buttons choose.
 run --export-pdf "$work/council.pdf" --data "$work/school.meb" --select council 2>/dev/null

@@ -427,10 +427,7 @@ TEST(ExportPdf, PrintsTheChosenPages)
         const auto [first, last] = *c.printed;
         EXPECT_EQ(result.pagesPrinted, last - first + 1);
         EXPECT_EQ(PdfPages(path), last - first + 1);
-        // The CJK faces map some kanji and their radical forms to one glyph, so
-        // the extracted text may hold a radical (U+2F63 for 生); NFKC folds them back.
-        const QString text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
-                                 .normalized(QString::NormalizationForm_KC);
+        const QString text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
         for (int i = 1; i <= 5; ++i)
             EXPECT_EQ(text.contains(QStringLiteral("生徒名前%1").arg(i)), i >= first && i <= last) << "entry " << i;
         EXPECT_EQ(text.count(QStringLiteral("平成 21 年 4 月 1 日")), last - first + 1);

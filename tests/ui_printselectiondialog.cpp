@@ -287,9 +287,9 @@ TEST(PrinterSetup, OffersThePrintersAndAppliesPaperAndOrientation)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    PrinterSetupDialog dialog(printer, {QStringLiteral("Office"), QStringLiteral("Staff room")});
+    PrinterSetupDialog dialog(printer, {QStringLiteral("架空の職員室プリンタ"), QStringLiteral("架空の事務室プリンタ")});
     ASSERT_EQ(dialog.printerBox->count(), 2);
-    EXPECT_EQ(dialog.printerBox->itemText(1), QStringLiteral("Staff room"));
+    EXPECT_EQ(dialog.printerBox->itemText(1), QStringLiteral("架空の事務室プリンタ"));
     EXPECT_TRUE(dialog.landscapeButton->isChecked());
     const int b5 = dialog.paperBox->findText(QPageSize(QPageSize::B5).name());
     ASSERT_GE(b5, 0);

@@ -1,10 +1,12 @@
 #include "print/PrintJobs.h"
 
 #include "print/PrinterSession.h"
+#include "print/model/PdfTextLayer.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
@@ -20,6 +22,21 @@ void showError(QWidget* parent, const QString& message)
 }
 
 } // namespace
+
+PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& source, const PrintQueue& queue,
+                                   const PageProgress& progress)
+{
+    // The preview draws through a paint engine of its own and writes no file.
+    const QPaintEngine* engine = printer.paintEngine();
+    const bool toPdfFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && engine && engine->type() == QPaintEngine::Pdf;
+    DrawnTexts drawn;
+    const PrintRunResult result = PrintCertificates(printer, source, queue, progress, toPdfFile ? &drawn : nullptr);
+    // A file that cannot be corrected stays as Qt wrote it: its pages are whole.
+    if (toPdfFile && result.pagesPrinted > 0)
+        CorrectPdfFileTextLayer(printer.outputFileName(), drawn);
+    return result;
+}
 
 PageProgress MakeProgressDialog(QWidget* parent, const QString& label, int total)
 {
@@ -46,7 +63,7 @@ PrintRunResult PrintOnPrinter(QWidget* parent, PrinterSession& session, const Ce
     QPrinter& printer = use.printer();
     printer.setDocName(kPrintJobTitle);
     const int pages = queue.ToPage - queue.FromPage + 1;
-    const PrintRunResult result = PrintCertificates(
+    const PrintRunResult result = PrintCertificatesOn(
         printer, source, queue, MakeProgressDialog(parent, QStringLiteral("認証状を印刷しています..."), pages));
     if (!result.ok)
         showError(parent, result.message);
@@ -65,7 +82,7 @@ void ShowPrintPreview(QWidget* parent, PrinterSession& session, const Certificat
     preview.resize(900, 700);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* printer) {
         printer->setDocName(kPrintJobTitle);
-        PrintCertificates(*printer, source, all);
+            PrintCertificatesOn(*printer, source, all);
     });
     preview.exec();
 }

@@ -3,8 +3,15 @@
 // dialog, to the print preview, or to a PDF file.
 #include "print/model/CertificateRenderer.h"
 
-class QWidget;
 class PrinterSession;
+class QPrinter;
+class QWidget;
+
+// PrintCertificates on a printer. When the printer prints to a PDF file
+// ("print to file"), the file's text layer is corrected afterwards so that
+// it holds the characters drawn.
+PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& source, const PrintQueue& queue,
+                                   const PageProgress& progress = {});
 
 // Prints pages FromPage..ToPage on the session's printer. Shows a progress
 // dialog with a cancel button for runs of more than a few pages and a

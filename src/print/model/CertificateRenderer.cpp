@@ -1,7 +1,9 @@
 #include "print/model/CertificateRenderer.h"
 
 #include "graphics/Pictures.h"
+#include "print/model/PdfTextLayer.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -68,7 +70,7 @@ QRect SealRect(const CertificateLayout& layout, const QImage& seal, const PrintS
     return QRect(QPoint(left, top), QSize(right - left, bottom - top));
 }
 
-void DrawText(QPainter& painter, const PageText& text, const QString& content)
+void DrawText(QPainter& painter, const PageText& text, const QString& content, DrawnTexts* drawn)
 {
     if (!text.Visible || content.isEmpty())
         return;
@@ -76,6 +78,8 @@ void DrawText(QPainter& painter, const PageText& text, const QString& content)
     painter.setPen(text.Color);
     painter.drawText(QRect(text.Pos, QSize(kTextRoom, kTextRoom)),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, content);
+    if (drawn)
+        drawn->Add(text.Font, content);
 }
 
 PrintRunResult Failed(const QString& message)
@@ -168,7 +172,7 @@ PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScale
 }
 
 void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QString& grade, const QString& name,
-                      const QString& body)
+                      const QString& body, DrawnTexts* drawn)
 {
     painter.setBrush(Qt::NoBrush);
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -176,13 +180,13 @@ void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QStri
         painter.drawImage(drawing.BackgroundRect, drawing.Background);
     if (!drawing.Seal.isNull())
         painter.drawImage(drawing.SealRect, drawing.Seal);
-    DrawText(painter, drawing.Labels[CertificateText::GradeClass], grade);
-    DrawText(painter, drawing.Labels[CertificateText::Name], name);
-    DrawText(painter, drawing.Labels[CertificateText::Body], body);
-    DrawText(painter, drawing.Labels[CertificateText::School], drawing.SchoolLine);
-    DrawText(painter, drawing.Labels[CertificateText::Principal], drawing.PrincipalLine);
-    DrawText(painter, drawing.Term, drawing.TermText);
-    DrawText(painter, drawing.Date, drawing.DateText);
+    DrawText(painter, drawing.Labels[CertificateText::GradeClass], grade, drawn);
+    DrawText(painter, drawing.Labels[CertificateText::Name], name, drawn);
+    DrawText(painter, drawing.Labels[CertificateText::Body], body, drawn);
+    DrawText(painter, drawing.Labels[CertificateText::School], drawing.SchoolLine, drawn);
+    DrawText(painter, drawing.Labels[CertificateText::Principal], drawing.PrincipalLine, drawn);
+    DrawText(painter, drawing.Term, drawing.TermText, drawn);
+    DrawText(painter, drawing.Date, drawing.DateText, drawn);
 }
 
 void DrawCertificatePage(QPainter& painter, const CertificateSource& source, const PrintScales& scales,
@@ -193,7 +197,7 @@ void DrawCertificatePage(QPainter& painter, const CertificateSource& source, con
 }
 
 PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source,
-                                 const PrintQueue& queue, const PageProgress& progress)
+                                 const PrintQueue& queue, const PageProgress& progress, DrawnTexts* drawn)
 {
     // Callers should offer only pages of entries just written; a range that
     // strays outside the queue is cut to it rather than read past its end.
@@ -221,7 +225,7 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
             break;
         }
         const int entry = page - 1;
-        DrawPreparedPage(painter, drawing, queue.Grade[entry], queue.Name[entry], queue.Body[entry]);
+        DrawPreparedPage(painter, drawing, queue.Grade[entry], queue.Name[entry], queue.Body[entry], drawn);
         ++result.pagesPrinted;
     }
     if (progress && result.ok && !result.cancelled)
@@ -242,14 +246,19 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
     if (!file.open(QIODevice::WriteOnly))
         return Failed(QStringLiteral("PDFファイル( %1 )を書き込めません").arg(path));
 
+    // Qt's PDF is made in memory first: its text layer is corrected before
+    // the file is written.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    DrawnTexts drawn;
     PrintRunResult result;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setTitle(kPrintJobTitle);
         writer.setCreator(QStringLiteral("ツバサ"));
         writer.setResolution(600);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-        result = PrintCertificates(writer, source, queue, progress);
+        result = PrintCertificates(writer, source, queue, progress, &drawn);
     }
     if (!result.ok || result.cancelled) {
         file.cancelWriting();
@@ -257,7 +266,9 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
             result.message = QStringLiteral("PDFファイルの書き出しを取り消しました");
         return result;
     }
-    if (!file.commit())
+    const std::optional<QByteArray> corrected = CorrectPdfTextLayer(pdf.data(), drawn);
+    const QByteArray& bytes = corrected ? *corrected : pdf.data();
+    if (file.write(bytes) != bytes.size() || !file.commit())
         return Failed(QStringLiteral("PDFファイル( %1 )を書き込めませんでした").arg(path));
     return result;
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+class DrawnTexts;
 class QPainter;
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -87,8 +88,9 @@ struct PageDrawing {
 };
 
 PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY);
+// Draws one page; every text drawn is also noted in `drawn` when given.
 void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QString& grade, const QString& name,
-                      const QString& body);
+                      const QString& body, DrawnTexts* drawn = nullptr);
 
 // Progress: called before each page with (pages done, pages in all); return
 // false to cancel. After the last page it is called once more with
@@ -103,11 +105,15 @@ struct PrintRunResult {
 };
 
 // Prints pages FromPage..ToPage of queue on device (a QPrinter, a QPdfWriter).
-// The painter is begun and ended here on every path.
+// The painter is begun and ended here on every path. The texts drawn are
+// noted in `drawn` when given, for correcting a PDF's text layer afterwards
+// (see PdfTextLayer.h).
 PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source,
-                                 const PrintQueue& queue, const PageProgress& progress = {});
+                                 const PrintQueue& queue, const PageProgress& progress = {},
+                                 DrawnTexts* drawn = nullptr);
 
-// Writes the queue's page range to a PDF file (A4 landscape, no margins).
+// Writes the queue's page range to a PDF file (A4 landscape, no margins)
+// whose text layer holds the characters drawn.
 PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
                          const PageProgress& progress = {});
 

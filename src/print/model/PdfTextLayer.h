@@ -1,0 +1,76 @@
+#pragma once
+// The text layer of the PDF files the program writes.
+//
+// Qt's PDF writer names each glyph of an embedded font after the lowest code
+// point the font maps to that glyph, and it looks only below U+10000. The
+// Noto CJK faces draw a kanji and its radical with one glyph (長 and ⻑, 山
+// and ⼭), and the ideographic space and the em space with another, so the
+// text of a certificate would search and copy as radicals, and a name with
+// 𠮷 would copy as nothing. DrawnTexts notes what a print run draws;
+// CorrectPdfTextLayer then rewrites each font's ToUnicode map so that every
+// glyph stands for the characters it was drawn for. Text extractors take a
+// lone space character for a gap between words, so a text object that draws
+// an ideographic space also gets its actual text (marked content) and keeps
+// that space in a search or a copy. What is drawn is left as Qt wrote it.
+#include <QByteArray>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QRawFont>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+class DrawnTexts
+{
+public:
+    // One face the texts were drawn with, as the PDF embeds it.
+    struct Face {
+        QByteArray postScriptName; // the PDF's /BaseFont
+        QRawFont font;
+        // Glyphs in the order they were first drawn (the PDF writer numbers
+        // them in that order), glyph 0 left out.
+        QList<quint32> glyphs;
+        // The characters each glyph was first drawn for. A cluster drawn with
+        // several glyphs is given to its first glyph; the others map to "".
+        QHash<quint32, QString> text;
+    };
+
+    // Notes a text drawn with font. Call it in drawing order, once per
+    // drawText; texts drawn before with the same font cost one lookup.
+    void Add(const QFont& font, const QString& text);
+
+    const QList<Face>& Faces() const { return faces_; }
+    bool IsEmpty() const { return faces_.isEmpty(); }
+
+private:
+    struct FontNotes {
+        QSet<QString> texts;
+        QSet<QString> clusters;
+    };
+    int FaceOf(const QRawFont& font);
+
+    QHash<QFont, FontNotes> fonts_;
+    QHash<QRawFont, int> faceOfFont_;
+    QList<Face> faces_;
+};
+
+// The PDF with the ToUnicode map of every font drawn in `drawn` rewritten
+// from the texts drawn, and the text objects that draw a space other than
+// U+0020 marked with their actual text. Nothing when the file is not laid
+// out as expected (the caller then keeps it as Qt wrote it) or when nothing
+// needed a change.
+std::optional<QByteArray> CorrectPdfTextLayer(const QByteArray& pdf, const DrawnTexts& drawn);
+
+// Corrects the PDF file at path in place, replacing it whole. False when the
+// file was left as it was (unreadable, unexpected, nothing to change or not
+// writable).
+bool CorrectPdfFileTextLayer(const QString& path, const DrawnTexts& drawn);
+
+// The ToUnicode map of each Type0 font of a PDF: character code → text.
+struct PdfTextMap {
+    QByteArray baseFont;
+    QMap<int, QString> codes;
+};
+QList<PdfTextMap> ReadPdfTextMaps(const QByteArray& pdf);

@@ -1,0 +1,371 @@
+// The text layer of the PDF files: what a search or a copy gets out of them.
+#include "print/model/CertificateRenderer.h"
+#include "print/model/PdfTextLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace {
+
+std::optional<QByteArray> RunTool(const QString& program, const QStringList& args)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QByteArray();
+    return p.readAllStandardOutput();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+bool IsRadical(char32_t c) { return c >= 0x2E80 && c <= 0x2FDF; }
+
+// Characters a correct text layer never holds for these certificates: the
+// radicals that share a glyph with kanji, and the em space that shares one
+// with the ideographic space.
+QString LookAlikes(const QString& text)
+{
+    QString found;
+    for (char32_t c : text.toUcs4())
+        if (IsRadical(c) || c == 0x2003)
+            found += QString::fromUcs4(&c, 1);
+    return found;
+}
+
+CertificateSource Source()
+{
+    CertificateSource source;
+    source.SchoolLine = QStringLiteral("山田市立山田中学校長");
+    source.PrincipalLine = QStringLiteral("田中　一生");
+    source.TermText = QStringLiteral("１学期");
+    source.Era = QStringLiteral("令和");
+    source.Year = 7;
+    source.Month = 4;
+    source.Day = 1;
+    return source;
+}
+
+struct Certificate {
+    const char* name;
+    const char* post;
+};
+
+const Certificate kCertificates[] = {
+    {"山田　花子", "生徒会長"},
+    {"長谷川　一子", "委員長"},
+    {"田中　月子", "副会長"},
+    {"𠮷田　立子", "学級委員"}, // beyond U+FFFF
+    {"日野　山生", "書記"},
+};
+
+PrintQueue CertificateQueue()
+{
+    PrintQueue queue;
+    for (const Certificate& c : kCertificates)
+        queue.Add(QStringLiteral("第２学年１組"), QString::fromUtf8(c.name),
+                  QStringLiteral("本期間 %1 であることを認証する").arg(QString::fromUtf8(c.post)));
+    queue.FromPage = 1;
+    queue.ToPage = queue.Count();
+    return queue;
+}
+
+// ---- exported files ------------------------------------------------------
+
+TEST(PdfTextLayer, ExportedPagesHoldTheCharactersDrawn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("認証状.pdf"));
+    ASSERT_TRUE(ExportPdf(path, Source(), CertificateQueue()).ok);
+
+    // The maps as this file states them, whatever reads it.
+    const QList<PdfTextMap> maps = ReadPdfTextMaps(ReadFile(path));
+    ASSERT_FALSE(maps.isEmpty());
+    bool bigKanji = false;
+    for (const PdfTextMap& map : maps) {
+        for (const QString& text : map.codes) {
+            EXPECT_EQ(LookAlikes(text), QString()) << map.baseFont.toStdString();
+            bigKanji = bigKanji || text == QStringLiteral("𠮷");
+        }
+    }
+    EXPECT_TRUE(bigKanji) << "no code stands for 𠮷";
+
+    // What a search or copy in a Poppler-based viewer gets, page by page.
+    if (!RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-v")}))
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (int page = 1; page <= int(std::size(kCertificates)); ++page) {
+        const Certificate& c = kCertificates[page - 1];
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf8(*RunTool(
+            QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), path, QStringLiteral("-")}));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.name))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("本期間 %1 であることを認証する").arg(QString::fromUtf8(c.post))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("山田市立山田中学校長"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("田中　一生"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("令和 7 年 4 月 1 日"))) << text.toStdString();
+        EXPECT_EQ(LookAlikes(text), QString());
+    }
+}
+
+// Qt's own file for the queue, and what was drawn in it.
+QByteArray QtPdf(const PrintQueue& queue, DrawnTexts* drawn)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        PrintCertificates(writer, Source(), queue, {}, drawn);
+    }
+    return buffer.data();
+}
+
+TEST(PdfTextLayer, PagesStayAsQtDrewThem)
+{
+    DrawnTexts drawn;
+    PrintQueue queue = CertificateQueue();
+    queue.ToPage = 2;
+    const QByteArray qt = QtPdf(queue, &drawn);
+    const std::optional<QByteArray> corrected = CorrectPdfTextLayer(qt, drawn);
+    ASSERT_TRUE(corrected);
+
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("qt.pdf")), qt);
+    WriteFile(dir.filePath(QStringLiteral("corrected.pdf")), *corrected);
+    if (!RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}))
+        GTEST_SKIP() << "pdftoppm is not installed";
+    for (const char* file : {"qt", "corrected"})
+        ASSERT_TRUE(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"),
+                                                         dir.filePath(QString::fromUtf8(file) + ".pdf"),
+                                                         dir.filePath(QString::fromUtf8(file))}));
+    for (const char* page : {"-1.ppm", "-2.ppm"}) {
+        SCOPED_TRACE(page);
+        const QByteArray before = ReadFile(dir.filePath(QStringLiteral("qt") + page));
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_TRUE(before == ReadFile(dir.filePath(QStringLiteral("corrected") + page)));
+    }
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("corrected.pdf"))});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_EQ(info.exitCode(), 0);
+    EXPECT_EQ(info.readAllStandardError(), QByteArray());
+}
+
+// ---- small hand-made files -----------------------------------------------
+
+QByteArray StreamObject(const QByteArray& dict, const QByteArray& content)
+{
+    return "<< " + dict + " /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
+        + "\nendstream";
+}
+
+// A one-page PDF laid out as Qt writes one, showing codes 1 to 4 of one
+// Type0 font. Objects are numbered from 1 in the order given.
+QByteArray MakePdf(const QByteArray& baseFont, const QByteArray& toUnicode, const QByteArrayList& more = {})
+{
+    QByteArrayList objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /Font << /F4 4 0 R >> >> "
+        "/Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type0 /BaseFont /" + baseFont
+            + " /Encoding /Identity-H /DescendantFonts [7 0 R] /ToUnicode 6 0 R >>",
+        StreamObject("", "q\nBT\n/F4 20 Tf 1 0 0 1 10 40 Tm\n<0001> Tj 20 0 Td <0002> Tj 20 0 Td [<0003> 10 <0004>] TJ\n"
+                         "ET\nQ"),
+        toUnicode,
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + baseFont
+            + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 8 0 R "
+              "/CIDToGIDMap /Identity >>",
+        "<< /Type /FontDescriptor /FontName /" + baseFont
+            + " /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 1000 /Descent 0 /CapHeight 1000 "
+              "/StemV 50 >>",
+    };
+    objects += more;
+    QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+QByteArray CMap(const QByteArray& entries)
+{
+    return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+           "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+        + entries + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+QByteArray Compressed(const QByteArray& data)
+{
+    return qCompress(data).mid(4); // without Qt's length prefix: a plain zlib stream
+}
+
+// 山田　𠮷 drawn with one face: the first three glyphs are the ones Qt names
+// ⼭, 田 and U+2003; the fourth it cannot name.
+struct DrawnFace {
+    DrawnTexts drawn;
+    QByteArray name;
+};
+
+DrawnFace DrawnYamada()
+{
+    DrawnFace face;
+    QFont font(QStringLiteral("Noto Serif CJK JP"));
+    font.setPixelSize(40);
+    face.drawn.Add(font, QStringLiteral("山田　𠮷"));
+    if (face.drawn.Faces().size() == 1 && face.drawn.Faces()[0].glyphs.size() == 4)
+        face.name = face.drawn.Faces()[0].postScriptName;
+    return face;
+}
+
+QMap<int, QString> Codes(std::initializer_list<std::pair<int, const char*>> entries)
+{
+    QMap<int, QString> codes;
+    for (const auto& [code, text] : entries)
+        codes.insert(code, code == 0 ? QString(QChar(0)) : QString::fromUtf8(text));
+    return codes;
+}
+
+const QByteArray kQtRanges = "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> [<2F2D> <7530> <2003> ]\nendbfrange\n";
+
+struct MapCase {
+    const char* what;
+    QByteArray toUnicode; // the object
+    QByteArrayList more;  // objects from 9 on
+    QMap<int, QString> expected;
+    bool actualText; // the text object gets its actual text
+};
+
+TEST(PdfTextLayer, MapsAreRewrittenFromTheDrawing)
+{
+    const DrawnFace face = DrawnYamada();
+    ASSERT_FALSE(face.name.isEmpty()) << "Noto Serif CJK JP is not installed as expected";
+    const QMap<int, QString> all = Codes({{0, ""}, {1, "山"}, {2, "田"}, {3, "　"}, {4, "𠮷"}});
+    QMap<int, QString> allButNotdef = all;
+    allButNotdef.remove(0);
+
+    const MapCase cases[] = {
+        {"ranges with a list, as Qt writes them", StreamObject("", CMap(kQtRanges)), {}, all, true},
+        {"single codes", StreamObject("", CMap("3 beginbfchar\n<0001> <2F2D>\n<0002> <7530>\n<0003> <2003>\nendbfchar\n")),
+         {}, allButNotdef, true},
+        {"compressed, its length in an object of its own",
+         "<< /Length 9 0 R /Filter /FlateDecode >>\nstream\n" + Compressed(CMap(kQtRanges)) + "\nendstream",
+         {QByteArray::number(Compressed(CMap(kQtRanges)).size())}, all, true},
+        // Code 2 names a glyph that was not drawn, so the codes do not follow
+        // the drawing: each named code is mended through its own glyph.
+        {"a map out of drawing order", StreamObject("", CMap("1 beginbfrange\n<0001> <0002> <2F2D>\nendbfrange\n"
+                                                              "1 beginbfchar\n<0003> <7530>\nendbfchar\n")),
+         {}, Codes({{1, "山"}, {2, "⼮"}, {3, "田"}}), false},
+    };
+    for (const MapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray pdf = MakePdf(face.name, c.toUnicode, c.more);
+        const std::optional<QByteArray> corrected = CorrectPdfTextLayer(pdf, face.drawn);
+        ASSERT_TRUE(corrected);
+        const QList<PdfTextMap> maps = ReadPdfTextMaps(*corrected);
+        ASSERT_EQ(maps.size(), 1);
+        EXPECT_EQ(maps[0].baseFont, face.name);
+        EXPECT_EQ(maps[0].codes, c.expected);
+        EXPECT_EQ(corrected->contains("/ActualText <FEFF5C7175303000D842DFB7>"), c.actualText);
+    }
+}
+
+TEST(PdfTextLayer, FilesNotLaidOutAsExpectedAreLeftAlone)
+{
+    const DrawnFace face = DrawnYamada();
+    ASSERT_FALSE(face.name.isEmpty());
+    const QByteArray good = MakePdf(face.name, StreamObject("", CMap(kQtRanges)));
+    ASSERT_TRUE(CorrectPdfTextLayer(good, face.drawn));
+    const qsizetype startxref = good.lastIndexOf("startxref\n") + 10;
+    const qsizetype xrefAt = good.mid(startxref, good.indexOf('\n', startxref) - startxref).toLongLong();
+    QByteArray wrongStart = good;
+    wrongStart.replace(startxref, QByteArray::number(xrefAt).size(), QByteArray::number(xrefAt - 3));
+    QByteArray shifted = good;
+    shifted.insert(good.indexOf("1 0 obj"), "\n");
+
+    struct Case {
+        const char* what;
+        QByteArray pdf;
+    } cases[] = {
+        {"not a PDF", "hello"},
+        {"cut short", good.left(good.size() / 2)},
+        {"startxref pointing elsewhere", wrongStart},
+        {"objects not where the table says", shifted},
+        {"an incremental update", QByteArray(good).replace("<< /Size", "<< /Prev 9 /Size")},
+        {"encrypted", QByteArray(good).replace("<< /Size", "<< /Encrypt 9 0 R /Size")},
+        {"a map with one-byte codes",
+         MakePdf(face.name, StreamObject("", CMap("1 beginbfchar\n<01> <2F2D>\nendbfchar\n")))},
+        {"a map in an unknown encoding",
+         MakePdf(face.name, "<< /Length 4 /Filter /LZWDecode >>\nstream\nabcd\nendstream")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(CorrectPdfTextLayer(c.pdf, face.drawn));
+    }
+
+    // A file on disk is replaced only when it was corrected.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.pdf"));
+    WriteFile(path, shifted);
+    EXPECT_FALSE(CorrectPdfFileTextLayer(path, face.drawn));
+    EXPECT_EQ(ReadFile(path), shifted);
+    WriteFile(path, good);
+    EXPECT_TRUE(CorrectPdfFileTextLayer(path, face.drawn));
+    EXPECT_EQ(ReadPdfTextMaps(ReadFile(path)).value(0).codes.value(4), QStringLiteral("𠮷"));
+}
+
+TEST(PdfTextLayer, DrawnTextsNoteEachGlyphOnce)
+{
+    QFont serif(QStringLiteral("Noto Serif CJK JP"));
+    serif.setPixelSize(40);
+    QFont large = serif;
+    large.setPixelSize(80);
+    DrawnTexts drawn;
+    drawn.Add(serif, QStringLiteral("長山"));
+    drawn.Add(large, QStringLiteral("山⻑長")); // another size of the same face
+    drawn.Add(serif, QStringLiteral("長山"));
+    drawn.Add(serif, QString());
+    ASSERT_EQ(drawn.Faces().size(), 1);
+    const DrawnTexts::Face& face = drawn.Faces()[0];
+    // ⻑ is drawn with the glyph of 長, which was drawn first.
+    ASSERT_EQ(face.glyphs.size(), 2);
+    EXPECT_EQ(face.text.value(face.glyphs[0]), QStringLiteral("長"));
+    EXPECT_EQ(face.text.value(face.glyphs[1]), QStringLiteral("山"));
+}
+
+} // namespace
