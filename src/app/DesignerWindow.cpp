@@ -1,6 +1,7 @@
 #include "app/DesignerWindow.h"
 
 #include "app/AppPaths.h"
+#include "data/Recovery.h"
 #include "data/TextHelpers.h"
 #include "graphics/Pictures.h"
 #include "layout/LayoutFile.h"
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolTip>
 #include <cmath>
 
@@ -377,8 +379,99 @@ void DesignerWindow::startUp()
     LoadStartupLayout(AppPaths::ProgramFolder(), layout_);
     applyLayout();
     rememberSavedState();
+    offerRecovery();
     adjustSize();
     setFixedSize(sizeHint());
+
+    autosaveTimer_ = new QTimer(this);
+    autosaveTimer_->setInterval(kAutosaveInterval);
+    connect(autosaveTimer_, &QTimer::timeout, this, &DesignerWindow::autosave);
+    autosaveTimer_->start();
+}
+
+void DesignerWindow::offerRecovery()
+{
+    const QString folder = AppPaths::ProgramFolder();
+    if (!HasRecovery(folder))
+        return;
+    if (dialogs.ask(kRecoveryQuestion, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        RemoveRecovery(folder);
+        return;
+    }
+    const RecoveryResult result = LoadRecovery(folder, ini_, table_);
+    if (!result.ok) {
+        dialogs.error(result.message);
+        return;
+    }
+    // The names are back but not yet in their data file: the recovery stays
+    // until they are saved.
+    settingsToControls();
+    showBodyText();
+    if (ini_.LastFile.isEmpty())
+        setWindowTitle(AppTitle);
+    else
+        updateTitle();
+    lastRecovery_ = recoveryState();
+}
+
+QByteArray DesignerWindow::recoveryState()
+{
+    QByteArray state = currentDataBytes();
+    for (int slot = 1; slot <= AppointeeTable::kSlots; ++slot)
+        state += '\n' + table_.Slot(int(Group::Special), 1, slot).toUtf8();
+    return state;
+}
+
+bool DesignerWindow::hasUnsavedNames()
+{
+    return recoveryState() != savedState_;
+}
+
+void DesignerWindow::noteEdit()
+{
+    if (++editsSinceAutosave_ >= kEditsPerAutosave)
+        autosave();
+}
+
+void DesignerWindow::autosave()
+{
+    editsSinceAutosave_ = 0;
+    const QString folder = AppPaths::ProgramFolder();
+    const QByteArray state = recoveryState();
+    if (state == savedState_) {
+        if (!lastRecovery_.isEmpty()) {
+            RemoveRecovery(folder);
+            lastRecovery_.clear();
+        }
+        return;
+    }
+    if (state == lastRecovery_)
+        return;
+    IniData shown = ini_;
+    copyControlsInto(shown);
+    if (WriteRecovery(folder, shown, table_))
+        lastRecovery_ = state;
+}
+
+void DesignerWindow::saveForShutdown()
+{
+    // Nobody is there to answer a question: save what has a place, keep the
+    // rest in the recovery file for the next start.
+    if (shutdownSaved_)
+        return;
+    shutdownSaved_ = true;
+    controlsToSettings();
+    bool namesSafe = !hasUnsavedNames();
+    if (!namesSafe && !ini_.LastFile.isEmpty() && SaveDataFile(ini_, table_).ok()) {
+        rememberSavedState();
+        namesSafe = !hasUnsavedNames();
+    }
+    if (namesSafe)
+        RemoveRecovery(AppPaths::ProgramFolder());
+    else
+        WriteRecovery(AppPaths::ProgramFolder(), ini_, table_);
+    SaveSettings(ini_, pos(), AppPaths::SettingsFile());
+    SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_);
 }
 
 void DesignerWindow::applyLayout()
@@ -510,6 +603,7 @@ QByteArray DesignerWindow::currentDataBytes()
 void DesignerWindow::rememberSavedState()
 {
     savedBytes_ = currentDataBytes();
+    savedState_ = recoveryState();
 }
 
 bool DesignerWindow::hasUnsavedChanges()
@@ -639,11 +733,12 @@ bool DesignerWindow::event(QEvent* event)
 
 void DesignerWindow::closeEvent(QCloseEvent* event)
 {
-    if (closing_) {
+    if (closing_ || shutdownSaved_) {
         event->accept();
         return;
     }
     closing_ = true;
+    autosaveTimer_->stop();
     controlsToSettings();
     if (ini_.LastFile.isEmpty())
         ini_.LastFile = dialogs.saveFileName();
@@ -662,5 +757,11 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
         dialogs.error(QStringLiteral("書式ファイル( %1 )を保存できませんでした。\n"
                                      "文字の位置や装飾の変更は保存されていません。")
                           .arg(QDir::toNativeSeparators(AppPaths::ProgramFile(kNowLayoutFile))));
+    // Names that found no data file (the save was cancelled or failed) stay
+    // in the recovery file, offered again at the next start.
+    if (hasUnsavedNames())
+        WriteRecovery(AppPaths::ProgramFolder(), ini_, table_);
+    else
+        RemoveRecovery(AppPaths::ProgramFolder());
     event->accept();
 }

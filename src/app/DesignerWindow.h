@@ -18,11 +18,15 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QSpinBox;
+class QTimer;
 class QToolBar;
 class PrinterSession;
 struct PictureResult;
 
 inline const QString AppTitle = QStringLiteral("ツバサ");
+inline const QString kRecoveryQuestion = QStringLiteral("前回終了時に保存されていない氏名データがあります。復元しますか");
+constexpr int kEditsPerAutosave = 5;
+constexpr int kAutosaveInterval = 20000; // ms
 
 // The designer window's outer height minus its client height; the dialogs
 // place themselves below the designer's menu bar with it.
@@ -97,6 +101,13 @@ public:
 
     QAction* actionNamed(const QString& objectName) const;
 
+    // Names entered since the last save go to the recovery file now and then:
+    // every kEditsPerAutosave edits the name entry reports, and on a timer.
+    void noteEdit();
+    void autosave();
+    // Logout, shutdown or SIGTERM: saves without asking anything (see .cpp).
+    void saveForShutdown();
+
     // The outer height minus the client height, as the window is framed now.
     int measureNonClientHeight() const;
 
@@ -108,6 +119,9 @@ protected:
 private:
     void startUp();
     void pullOntoDesktop();
+    void offerRecovery();
+    QByteArray recoveryState();
+    bool hasUnsavedNames();
     void reportPicture(const QString& path, const PictureResult& result);
     void buildClient();
     void buildMenus();
@@ -129,4 +143,9 @@ private:
     bool closing_ = false;
     bool placedWithFrame_ = false;
     QSet<QString> reportedPictures_;
+    QTimer* autosaveTimer_ = nullptr;
+    QByteArray savedState_;   // names and texts as last saved or loaded
+    QByteArray lastRecovery_; // as last written to the recovery file
+    int editsSinceAutosave_ = 0;
+    bool shutdownSaved_ = false;
 };

@@ -1,0 +1,32 @@
+#pragma once
+// The recovery file: the names entered since the last save, written now and
+// then while the program runs, so that a crash, a power cut or a killed
+// program loses nothing. A normal close removes it; the next start after a
+// crash offers to restore it.
+//
+// Two files beside the settings: "recovery.meb" in the data-file format, and
+// "recovery.ini" naming the data file the names belong to and holding the
+// special-support group, which the data-file format leaves out. The .ini is
+// written last, so a recovery counts only when both are whole.
+#include "data/AppointeeTable.h"
+#include "data/IniData.h"
+#include <QString>
+
+inline const QString kRecoveryDataFile = QStringLiteral("recovery.meb");
+inline const QString kRecoveryInfoFile = QStringLiteral("recovery.ini");
+
+bool WriteRecovery(const QString& folder, const IniData& data, const AppointeeTable& table,
+                   QString* error = nullptr);
+bool HasRecovery(const QString& folder);
+
+struct RecoveryResult {
+    bool ok = false;
+    QString dataFile; // the data file the names belong to; empty for names never saved
+    QString message;  // for the user when not ok
+};
+
+// Reads the recovery into data and table (the term, date, counts and names
+// of the data file, and the special-support names); LastFile is set to the
+// data file the names belong to. Nothing changes when it cannot be read.
+RecoveryResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table);
+void RemoveRecovery(const QString& folder);
