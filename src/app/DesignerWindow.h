@@ -12,11 +12,13 @@
 #include <QSet>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
+class LayoutEditor;
 class QSpinBox;
 class QToolBar;
 class PrinterSession;
@@ -53,6 +55,10 @@ public:
         std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons)> ask;
         std::function<void(const QString& text)> error;
         std::function<QDate()> today;
+        // The font dialog for a certificate item: the chosen font, or none
+        // when cancelled; and the colour dialog it opens (invalid: cancelled).
+        std::function<std::optional<LayoutFont>(const LayoutFont& start)> chooseFont;
+        std::function<QColor(const QColor& start)> chooseColor;
     };
 
     // Builds the window and runs the start-up sequence.
@@ -94,6 +100,8 @@ public:
     QToolBar* toolBar = nullptr;
     QAction* editLockAction = nullptr;
     bool editLocked = true;
+    // Moves, fonts, in-place texts, the edit lock and undo of the items.
+    LayoutEditor* layoutEditor = nullptr;
 
     QAction* actionNamed(const QString& objectName) const;
 
