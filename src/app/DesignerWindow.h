@@ -18,9 +18,9 @@ class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
-class LayoutEditor;
 class QSpinBox;
 class QToolBar;
+class LayoutEditor;
 class PrinterSession;
 struct PictureResult;
 

@@ -27,8 +27,9 @@ namespace {
 
 // Where the drag frame waits, hidden, outside the 512-pixel-wide client area.
 const QPoint kParkedFrame(530, 370);
-// The date panel's frame stands this far outside the panel on every side.
-constexpr int kPanelMargin = 2;
+// The frame of the date panel and of the term box stands this far outside
+// the item on every side.
+constexpr int kFrameMargin = 2;
 
 const QChar kPostMarker(0x25A1); // □
 const QString kNoPostMarker = QStringLiteral("委員名を差し込みするための書式 □ がありません。\n\n"
@@ -165,6 +166,10 @@ QString MovableItemName(MovableItem item)
     return QString();
 }
 
+// The five text items come first, in the order of CertificateText.
+static_assert(int(MovableItem::GradeClass) == int(CertificateText::GradeClass)
+              && int(MovableItem::Principal) == int(CertificateText::Principal));
+
 QPoint ItemPos(const CertificateLayout& layout, MovableItem item)
 {
     switch (item) {
@@ -260,8 +265,6 @@ void LayoutEditor::watch(QWidget* widget, Target target)
     widget->installEventFilter(this);
 }
 
-// ---- edit lock -------------------------------------------------------------
-
 void LayoutEditor::toggleEditLock()
 {
     endDrag();
@@ -297,8 +300,6 @@ void LayoutEditor::showLockState()
     if (!window_.editLocked)
         client_->setFocus(Qt::OtherFocusReason);
 }
-
-// ---- events ------------------------------------------------------------------
 
 bool LayoutEditor::eventFilter(QObject* watched, QEvent* event)
 {
@@ -361,16 +362,16 @@ bool LayoutEditor::mousePress(QWidget* widget, Target target, QMouseEvent* event
         // The frame surrounds the panel with a margin; the grab point is
         // taken from the frame's corner.
         QWidget* panel = window_.datePanel;
-        const QPoint margin(kPanelMargin, kPanelMargin);
-        const QRect frame = panel->geometry().adjusted(-kPanelMargin, -kPanelMargin, kPanelMargin, kPanelMargin);
+        const QPoint margin(kFrameMargin, kFrameMargin);
+        const QRect frame = panel->geometry().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
         beginDrag(MovableItem::DatePanel, widget->mapTo(panel, local) + margin, frame, event->button(), widget, at);
         return true;
     }
     case Role::Term:
         lastTouched_ = MovableItem::Term;
         if (event->button() == Qt::LeftButton) {
-            const QRect frame = window_.termBox->geometry().adjusted(-kPanelMargin, -kPanelMargin, kPanelMargin,
-                                                                     kPanelMargin);
+            const QRect frame = window_.termBox->geometry().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin,
+                                                                     kFrameMargin);
             beginDrag(MovableItem::Term, QPoint(), frame, Qt::LeftButton, widget, at);
         }
         return true;
@@ -440,8 +441,6 @@ bool LayoutEditor::arrowKey(QEvent* event)
     return true;
 }
 
-// ---- dragging ----------------------------------------------------------------
-
 void LayoutEditor::beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button,
                              QWidget* pressed, QPoint at)
 {
@@ -456,8 +455,8 @@ void LayoutEditor::beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::M
 
 bool LayoutEditor::dragEvent(QWidget* receiver, QEvent* event)
 {
-    // The mouse is grabbed by the client area for the whole drag; what
-    // reaches another item here came straight to it (tests, accessibility).
+    // The client area grabs the mouse for the whole drag; an event sent
+    // straight to an item is taken the same way.
     const auto clientPos = [this, receiver, event] {
         return receiver->mapTo(client_, static_cast<QMouseEvent*>(event)->position().toPoint());
     };
@@ -517,7 +516,7 @@ void LayoutEditor::drop(QPoint at)
         return;
     QPoint offset = drag.offset;
     if (drag.item == MovableItem::DatePanel)
-        offset -= QPoint(kPanelMargin, kPanelMargin); // the panel sits inside the frame's margin
+        offset -= QPoint(kFrameMargin, kFrameMargin); // the panel sits inside the frame's margin
     moveItem(drag.item, at - offset);
 }
 
@@ -548,8 +547,6 @@ QWidget* LayoutEditor::acceptingItemAt(QPoint at) const
     }
     return nullptr;
 }
-
-// ---- fonts -------------------------------------------------------------------
 
 std::optional<LayoutFont> LayoutEditor::askFont(const LayoutFont& start)
 {
@@ -589,8 +586,6 @@ void LayoutEditor::chooseTermFont()
     after.Term.Font = *chosen;
     changeLayout(after, QStringLiteral("学期のフォント"));
 }
-
-// ---- in-place editor -----------------------------------------------------------
 
 QLabel* LayoutEditor::labelOf(EditableText which) const
 {
@@ -696,8 +691,6 @@ bool LayoutEditor::commitInPlaceEdit()
     changeText(which, text);
     return !warned;
 }
-
-// ---- changes and undo ----------------------------------------------------------
 
 QString LayoutEditor::currentText(EditableText which) const
 {
