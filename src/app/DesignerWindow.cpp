@@ -1,6 +1,7 @@
 #include "app/DesignerWindow.h"
 
 #include "app/AppPaths.h"
+#include "app/LayoutEditor.h"
 #include "data/Recovery.h"
 #include "data/TextHelpers.h"
 #include "graphics/Pictures.h"
@@ -208,6 +209,7 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& 
     setWindowTitle(AppTitle);
     buildClient();
     buildMenus();
+    layoutEditor = new LayoutEditor(*this, ini_, layout_);
     startUp();
 }
 
@@ -269,7 +271,7 @@ void DesignerWindow::buildClient()
         spin->setGeometry(place);
         return spin;
     };
-    yearSpin = makeSpin("yearSpin", 9999, QRect(58, 9, 62, 24));
+    yearSpin = makeSpin("yearSpin", 9999, QRect(58, 9, 50, 24));
     monthSpin = makeSpin("monthSpin", 12, QRect(145, 9, 48, 24));
     daySpin = makeSpin("daySpin", 31, QRect(219, 9, 48, 24));
 
@@ -314,7 +316,7 @@ void DesignerWindow::buildMenus()
     edit->setObjectName(QStringLiteral("editMenu"));
     QAction* nameInput = add(edit, "nameInputAction", "氏名入力(&N)", [] {});
     edit->addSeparator();
-    editLockAction = add(edit, "editLockAction", "編集Lock(&L)", [] {});
+    editLockAction = add(edit, "editLockAction", "編集Lock(&L)", [this] { layoutEditor->toggleEditLock(); });
     add(edit, "saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", [this] { saveLayoutAsDefault(); });
     add(edit, "restoreDefaultLayoutAction", "デフォルテの書式に戻す", [this] { restoreDefaultLayout(); });
 
@@ -329,7 +331,7 @@ void DesignerWindow::buildMenus()
     QAction* about = add(help, "aboutAction", "バージョン情報(&A)", [] {});
 
     // These windows come later; their commands are there, but not usable yet.
-    for (QAction* later : {nameInput, editLockAction, names, classes, contents, about})
+    for (QAction* later : {nameInput, names, classes, contents, about})
         later->setEnabled(false);
 
     exitAction->setToolTip(QStringLiteral("終了"));
@@ -492,9 +494,11 @@ void DesignerWindow::applyLayout()
     termBox->setPalette(termColors);
     termBox->setGeometry(QRect(layout_.Term.Pos, QSize(layout_.TermWidth, termBox->sizeHint().height())));
     sealImage->setGeometry(QRect(layout_.SealPos, layout_.SealSize));
+    // Bottom to top: the labels and the seal, the drag frame, then the
+    // controls the frame passes under, and the tool bar over everything.
     for (QLabel* label : certificateLabels)
         label->raise();
-    for (QWidget* w : {datePanel, static_cast<QWidget*>(termBox), static_cast<QWidget*>(sealImage)})
+    for (QWidget* w : std::initializer_list<QWidget*>{sealImage, dragFrame, datePanel, termBox, toolBar})
         w->raise();
 }
 
@@ -524,6 +528,9 @@ void DesignerWindow::copyControlsInto(IniData& data) const
 
 void DesignerWindow::controlsToSettings()
 {
+    // Text still being typed over a label belongs to what is shown.
+    if (layoutEditor)
+        layoutEditor->commitInPlaceEdit();
     copyControlsInto(ini_);
 }
 
@@ -697,8 +704,10 @@ void DesignerWindow::restoreDefaultLayout()
     if (dialogs.ask(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"),
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
+    const CertificateLayout before = layout_;
     LoadLayoutFile(AppPaths::ProgramFile(kDefaultLayoutFile), layout_);
     applyLayout();
+    layoutEditor->recordLayoutChange(before, QStringLiteral("既定の書式に戻す"));
 }
 
 int DesignerWindow::measureNonClientHeight() const

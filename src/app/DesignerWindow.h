@@ -12,6 +12,7 @@
 #include <QSet>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -20,6 +21,7 @@ class QLabel;
 class QSpinBox;
 class QTimer;
 class QToolBar;
+class LayoutEditor;
 class PrinterSession;
 struct PictureResult;
 
@@ -57,6 +59,10 @@ public:
         std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons)> ask;
         std::function<void(const QString& text)> error;
         std::function<QDate()> today;
+        // The font dialog for a certificate item: the chosen font, or none
+        // when cancelled; and the colour dialog it opens (invalid: cancelled).
+        std::function<std::optional<LayoutFont>(const LayoutFont& start)> chooseFont;
+        std::function<QColor(const QColor& start)> chooseColor;
     };
 
     // Builds the window and runs the start-up sequence.
@@ -98,6 +104,8 @@ public:
     QToolBar* toolBar = nullptr;
     QAction* editLockAction = nullptr;
     bool editLocked = true;
+    // Moves, fonts, in-place texts, the edit lock and undo of the items.
+    LayoutEditor* layoutEditor = nullptr;
 
     QAction* actionNamed(const QString& objectName) const;
 

@@ -18,6 +18,12 @@ void Substitute(const QStringList& windowsFaces, const QStringList& localFaces)
 
 } // namespace
 
+QStringList WindowsFaceNames()
+{
+    return {QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("ＭＳ ゴシック"),
+            QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS UI Gothic")};
+}
+
 void InstallFontSubstitutions()
 {
     const QString notoSerif = QStringLiteral("Noto Serif CJK JP");

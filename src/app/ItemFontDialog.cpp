@@ -1,0 +1,231 @@
+#include "app/ItemFontDialog.h"
+
+#include "layout/Fonts.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+// Points the size box offers; Windows' font dialog goes to 1638.
+constexpr int kLargestPoints = 999;
+
+QIcon colorSwatch(const QColor& color)
+{
+    QPixmap swatch(16, 16);
+    swatch.fill(color);
+    QPainter painter(&swatch);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, 15, 15);
+    return QIcon(swatch);
+}
+
+bool isSymbolFace(const QString& family)
+{
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+    return systems.size() == 1 && systems.front() == QFontDatabase::Symbol;
+}
+
+} // namespace
+
+QStringList OfferedFontFaces()
+{
+    QStringList faces = WindowsFaceNames();
+    QStringList installed;
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isScalable(family) || QFontDatabase::isPrivateFamily(family) || isSymbolFace(family))
+            continue;
+        // A face that two foundries supply is listed as "C059 [urw]"; the
+        // layout file keeps the plain name, as Windows would.
+        const QString face = family.section(QStringLiteral(" ["), 0, 0);
+        if (!faces.contains(face, Qt::CaseInsensitive) && !installed.contains(face, Qt::CaseInsensitive))
+            installed << face;
+    }
+    installed.sort(Qt::CaseInsensitive);
+    return faces + installed;
+}
+
+ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , start_(start)
+    , color_(start.Color)
+    , chooseColor_(std::move(chooseColor))
+{
+    setObjectName(QStringLiteral("itemFontDialog"));
+    setWindowTitle(QStringLiteral("フォント"));
+
+    faceEdit = new QLineEdit(this);
+    faceEdit->setObjectName(QStringLiteral("faceEdit"));
+    faceList = new QListWidget(this);
+    faceList->setObjectName(QStringLiteral("faceList"));
+    missingFace_ = new QLabel(QStringLiteral("このフォントはありません。一覧から選んでください。"), this);
+    missingFace_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    missingFace_->setWordWrap(true);
+    missingFace_->hide();
+
+    sizeSpin = new QSpinBox(this);
+    sizeSpin->setObjectName(QStringLiteral("sizeSpin"));
+    sizeSpin->setRange(1, kLargestPoints);
+    sizeSpin->setSuffix(QStringLiteral(" pt"));
+
+    boldBox = new QCheckBox(QStringLiteral("太字(&B)"), this);
+    italicBox = new QCheckBox(QStringLiteral("斜体(&I)"), this);
+    underlineBox = new QCheckBox(QStringLiteral("下線(&U)"), this);
+    strikeOutBox = new QCheckBox(QStringLiteral("取り消し線(&K)"), this);
+    strikeOutBox->setToolTip(QStringLiteral("取り消し線を付けた文字は印刷されません（学期は線を引いて印刷されます）"));
+    colorButton = new QPushButton(QStringLiteral("色(&C)..."), this);
+    colorButton->setObjectName(QStringLiteral("colorButton"));
+
+    sample = new QLabel(QStringLiteral("亜あア Aa 123"), this);
+    sample->setObjectName(QStringLiteral("sample"));
+    sample->setAlignment(Qt::AlignCenter);
+    sample->setMinimumSize(260, 70);
+
+    auto* faceBox = new QVBoxLayout;
+    faceBox->addWidget(new QLabel(QStringLiteral("フォント名(&F):"), this));
+    faceBox->addWidget(faceEdit);
+    faceBox->addWidget(faceList);
+    faceBox->addWidget(missingFace_);
+    qobject_cast<QLabel*>(faceBox->itemAt(0)->widget())->setBuddy(faceEdit);
+
+    auto* styleGroup = new QGroupBox(QStringLiteral("スタイル"), this);
+    auto* styleLayout = new QFormLayout(styleGroup);
+    styleLayout->addRow(QStringLiteral("サイズ(&S):"), sizeSpin);
+    styleLayout->addRow(boldBox);
+    styleLayout->addRow(italicBox);
+
+    auto* effects = new QGroupBox(QStringLiteral("文字飾り"), this);
+    auto* effectsLayout = new QVBoxLayout(effects);
+    effectsLayout->addWidget(strikeOutBox);
+    effectsLayout->addWidget(underlineBox);
+    effectsLayout->addWidget(colorButton);
+
+    auto* sampleGroup = new QGroupBox(QStringLiteral("サンプル"), this);
+    auto* sampleLayout = new QVBoxLayout(sampleGroup);
+    sampleLayout->addWidget(sample);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    okButton = buttons->button(QDialogButtonBox::Ok);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(styleGroup);
+    right->addWidget(effects);
+    right->addStretch();
+    auto* grid = new QGridLayout(this);
+    grid->addLayout(faceBox, 0, 0);
+    grid->addLayout(right, 0, 1);
+    grid->addWidget(sampleGroup, 1, 0, 1, 2);
+    grid->addWidget(buttons, 2, 0, 1, 2);
+
+    fillFaces();
+    sizeSpin->setValue(start.SizePt());
+    boldBox->setChecked(start.Bold);
+    italicBox->setChecked(start.Italic);
+    underlineBox->setChecked(start.Underline);
+    strikeOutBox->setChecked(start.StrikeOut);
+
+    connect(faceEdit, &QLineEdit::textEdited, this, &ItemFontDialog::faceTyped);
+    connect(faceList, &QListWidget::currentTextChanged, this, [this](const QString& face) {
+        if (face.isEmpty() || listedFace(faceEdit->text()) == face)
+            return;
+        faceEdit->setText(face);
+        faceTyped(face);
+    });
+    connect(sizeSpin, qOverload<int>(&QSpinBox::valueChanged), this, &ItemFontDialog::showSample);
+    for (QCheckBox* box : {boldBox, italicBox, underlineBox, strikeOutBox})
+        connect(box, &QCheckBox::toggled, this, &ItemFontDialog::showSample);
+    connect(colorButton, &QPushButton::clicked, this, &ItemFontDialog::chooseColor);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    showSample();
+}
+
+void ItemFontDialog::fillFaces()
+{
+    QStringList faces = OfferedFontFaces();
+    // A face the layout names but this machine lacks stays choosable, so
+    // that changing only the size does not change the face.
+    if (!start_.Face.isEmpty() && !faces.contains(start_.Face, Qt::CaseInsensitive))
+        faces.prepend(start_.Face);
+    faceList->addItems(faces);
+    faceEdit->setText(start_.Face);
+    faceTyped(start_.Face);
+}
+
+QString ItemFontDialog::listedFace(const QString& name) const
+{
+    for (int row = 0; row < faceList->count(); ++row) {
+        if (faceList->item(row)->text().compare(name, Qt::CaseInsensitive) == 0)
+            return faceList->item(row)->text();
+    }
+    return QString();
+}
+
+void ItemFontDialog::faceTyped(const QString& text)
+{
+    // The list follows the typing to the first face that starts with it;
+    // only a face of the list can be taken.
+    for (int row = 0; row < faceList->count() && !text.isEmpty(); ++row) {
+        if (faceList->item(row)->text().startsWith(text, Qt::CaseInsensitive)) {
+            const QSignalBlocker quiet(faceList);
+            faceList->setCurrentRow(row);
+            faceList->scrollToItem(faceList->item(row));
+            break;
+        }
+    }
+    const bool known = !listedFace(text).isEmpty();
+    missingFace_->setVisible(!known);
+    okButton->setEnabled(known);
+    showSample();
+}
+
+void ItemFontDialog::chooseColor()
+{
+    if (!chooseColor_)
+        return;
+    const QColor chosen = chooseColor_(ColorFromWin(color_));
+    if (!chosen.isValid())
+        return;
+    // Picking the colour that is already shown keeps a system colour as it is.
+    if (chosen.rgb() != ColorFromWin(color_).rgb())
+        color_ = WinFromColor(chosen);
+    showSample();
+}
+
+LayoutFont ItemFontDialog::selectedFont() const
+{
+    LayoutFont font = start_;
+    const QString face = listedFace(faceEdit->text());
+    if (!face.isEmpty())
+        font.Face = face;
+    if (sizeSpin->value() != start_.SizePt())
+        font.SetSizePt(sizeSpin->value());
+    font.Color = color_;
+    font.Bold = boldBox->isChecked();
+    font.Italic = italicBox->isChecked();
+    font.Underline = underlineBox->isChecked();
+    font.StrikeOut = strikeOutBox->isChecked();
+    return font;
+}
+
+void ItemFontDialog::showSample()
+{
+    const LayoutFont font = selectedFont();
+    sample->setFont(QtFontFor(font, font.Height));
+    QPalette palette = sample->palette();
+    palette.setColor(QPalette::WindowText, ColorFromWin(font.Color));
+    sample->setPalette(palette);
+    colorButton->setIcon(colorSwatch(ColorFromWin(font.Color)));
+}

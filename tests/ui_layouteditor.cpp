@@ -1,0 +1,733 @@
+// Editing the certificate on the designer window as a user does it: mouse
+// presses, drags and double clicks sent through the window, keys typed into
+// the in-place editor, the font dialog answered by a script.
+#include "app/DesignerWindow.h"
+#include "app/ItemFontDialog.h"
+#include "app/LayoutEditor.h"
+#include "data/TextCodec.h"
+#include "data/TextHelpers.h"
+#include "layout/LayoutFile.h"
+#include "print/PrinterSession.h"
+#include "print/model/CertificateRenderer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QPoint kParked(530, 370);
+
+// The offscreen platform has no window-system grab; the toolkit's own grab,
+// which routes the mouse, works all the same. Its note about that is noise.
+QtMessageHandler toolkitHandler = nullptr;
+void dropGrabNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support grabbing")))
+        return;
+    if (toolkitHandler)
+        toolkitHandler(type, context, message);
+}
+
+class Editing : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { toolkitHandler = qInstallMessageHandler(dropGrabNotes); }
+    static void TearDownTestSuite() { qInstallMessageHandler(toolkitHandler); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("TSUBASA_HOME", home.path().toUtf8());
+        QFile settings(QDir(home.path()).filePath(QStringLiteral("tsubasa.ini")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(EncodeCp932(QStringLiteral("[学級委員]\r\ndata1=学級委員長\r\n")));
+        settings.close();
+        DesignerWindow::Dialogs dialogs;
+        dialogs.saveFileName = [] { return QString(); };
+        dialogs.openFileName = [] { return QString(); };
+        dialogs.ask = [this](const QString&, QMessageBox::StandardButtons) { return answer; };
+        dialogs.error = [this](const QString& text) { messages << text; };
+        dialogs.today = [] { return QDate(2009, 5, 10); };
+        dialogs.chooseFont = [this](const LayoutFont& start) {
+            fontDialogStarts.push_back(start);
+            return fontAnswer;
+        };
+        window = std::make_unique<DesignerWindow>(ini, table, queue, layout, printers, dialogs);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        client = window->centralWidget();
+        editor = window->layoutEditor;
+        ASSERT_NE(editor, nullptr);
+        atStart = layout;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        qunsetenv("TSUBASA_HOME");
+    }
+
+    void unlock()
+    {
+        if (window->editLocked)
+            window->editLockAction->trigger();
+        ASSERT_FALSE(window->editLocked);
+    }
+
+    // Mouse actions at client-area points, delivered through the window as
+    // the window system delivers them.
+    QPoint inWindow(QPoint clientPoint) const { return client->mapTo(window.get(), clientPoint); }
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(window->windowHandle(), button, {}, inWindow(at));
+    }
+    void moveTo(QPoint at) { QTest::mouseMove(window->windowHandle(), inWindow(at)); }
+    void release(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseRelease(window->windowHandle(), button, {}, inWindow(at));
+    }
+    // A hand moves the mouse in small steps: the frame keeps up with it.
+    void drag(QPoint from, QPoint to)
+    {
+        press(from);
+        const QPoint way = to - from;
+        const int steps = std::max(1, std::max(std::abs(way.x()), std::abs(way.y())) / 4);
+        for (int i = 1; i <= steps; ++i)
+            moveTo(from + way * i / steps);
+        release(to);
+    }
+    void doubleClick(QPoint at) { QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, inWindow(at)); }
+
+    // A point on a widget of the client area, in client coordinates.
+    QPoint on(QWidget* widget, QPoint local = QPoint(3, 3)) const { return widget->mapTo(client, local); }
+    QLabel* label(CertificateText text) const { return window->certificateLabels[text]; }
+    QLabel* dateLabel(DatePart part) const { return window->dateLabels[part]; }
+    QLineEdit* inPlaceEditor() const { return editor->inPlaceEditor(); }
+
+    QTemporaryDir home;
+    IniData ini;
+    AppointeeTable table;
+    PrintQueue queue;
+    CertificateLayout layout;
+    CertificateLayout atStart;
+    PrinterSession printers;
+    std::unique_ptr<DesignerWindow> window;
+    QWidget* client = nullptr;
+    LayoutEditor* editor = nullptr;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    QStringList messages;
+    std::vector<LayoutFont> fontDialogStarts;
+    std::optional<LayoutFont> fontAnswer;
+};
+
+TEST_F(Editing, TheLockCaptionNamesTheStateAndStartsLocked)
+{
+    QAction* lock = window->editLockAction;
+    EXPECT_TRUE(window->editLocked);
+    EXPECT_TRUE(lock->isEnabled());
+    EXPECT_EQ(lock->text(), QStringLiteral("編集Lock(&L)"));
+    const QImage lockedImage = lock->icon().pixmap(16).toImage();
+    lock->trigger();
+    EXPECT_FALSE(window->editLocked);
+    EXPECT_EQ(lock->text(), QStringLiteral("編集UnLock"));
+    EXPECT_NE(lock->icon().pixmap(16).toImage(), lockedImage) << "the open padlock";
+    lock->trigger();
+    EXPECT_TRUE(window->editLocked);
+    EXPECT_EQ(lock->text(), QStringLiteral("編集Lock"));
+    EXPECT_EQ(lock->icon().pixmap(16).toImage(), lockedImage);
+}
+
+TEST_F(Editing, LockedTheItemsIgnoreTheMouse)
+{
+    const QPoint name = on(label(CertificateText::Name));
+    drag(name, name + QPoint(80, 60));
+    EXPECT_EQ(label(CertificateText::Name)->pos(), QPoint(159, 101));
+    EXPECT_FALSE(window->dragFrame->isVisible());
+
+    doubleClick(on(label(CertificateText::Body)));
+    EXPECT_EQ(inPlaceEditor(), nullptr);
+    press(on(label(CertificateText::School)), Qt::RightButton);
+    release(on(label(CertificateText::School)), Qt::RightButton);
+    press(on(dateLabel(DatePart::Era)), Qt::RightButton);
+    release(on(dateLabel(DatePart::Era)), Qt::RightButton);
+    EXPECT_TRUE(fontDialogStarts.empty());
+
+    // The term box is an ordinary box: a press puts the cursor in it.
+    const QPoint term = on(window->termBox->lineEdit());
+    press(term);
+    release(term);
+    EXPECT_FALSE(editor->isDragging());
+    EXPECT_TRUE(window->termBox->hasFocus());
+    EXPECT_EQ(layout, atStart) << "nothing moved";
+    EXPECT_EQ(editor->undoStack()->count(), 0);
+}
+
+// The name label grabbed 10 right of and 5 below its corner and let go with
+// the mouse at (210, 120) lands at (200, 115).
+TEST_F(Editing, ALabelLandsAtTheMouseLessTheGrabPoint)
+{
+    unlock();
+    QLabel* name = label(CertificateText::Name);
+    const QSize size = name->size();
+    press(QPoint(159 + 10, 101 + 5));
+    EXPECT_TRUE(window->dragFrame->isVisible());
+    EXPECT_EQ(window->dragFrame->geometry(), QRect(QPoint(159, 101), size)) << "the frame starts over the label";
+    moveTo(QPoint(190, 110));
+    moveTo(QPoint(210, 120));
+    EXPECT_EQ(window->dragFrame->pos(), QPoint(200, 115));
+    EXPECT_EQ(name->pos(), QPoint(159, 101)) << "the label waits for the drop";
+    release(QPoint(210, 120));
+    EXPECT_EQ(name->pos(), QPoint(200, 115));
+    EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(200, 115));
+    EXPECT_FALSE(window->dragFrame->isVisible());
+    EXPECT_EQ(window->dragFrame->pos(), kParked);
+    EXPECT_FALSE(editor->isDragging());
+    EXPECT_EQ(editor->undoStack()->count(), 1) << "a whole drag is one step";
+}
+
+// Pressed at (30, 10) within the panel and let go at (230, 250): the
+// frame stands 2 pixels outside the panel's place.
+TEST_F(Editing, TheDatePanelMovesWithItsFrameMargin)
+{
+    unlock();
+    const QPoint inPanel(30, 10);
+    const QPoint start = QPoint(120, 225) + inPanel;
+    ASSERT_EQ(client->childAt(start), window->datePanel);
+    const QRect spinBefore = window->yearSpin->geometry();
+    const QPoint eraBefore = dateLabel(DatePart::Era)->pos();
+    press(start);
+    EXPECT_EQ(window->dragFrame->geometry(), QRect(118, 223, 297 + 4, 41 + 4));
+    moveTo(QPoint(240, 262));
+    moveTo(QPoint(230, 250));
+    EXPECT_EQ(window->dragFrame->pos(), QPoint(198, 238));
+    release(QPoint(230, 250));
+    EXPECT_EQ(window->datePanel->pos(), QPoint(200, 240));
+    EXPECT_EQ(layout.DatePanelPos, QPoint(200, 240));
+    EXPECT_EQ(window->yearSpin->geometry(), spinBefore) << "nothing moves within the panel";
+    EXPECT_EQ(dateLabel(DatePart::Era)->pos(), eraBefore);
+    EXPECT_EQ(layout.DateLabels[DatePart::Era].Pos, eraBefore);
+}
+
+TEST_F(Editing, TheDatePanelTakesTheGrabPointFromItsLabelsAndSpinBoxes)
+{
+    unlock();
+    const struct {
+        const char* what;
+        QWidget* pressed;
+    } cases[] = {{"month label", dateLabel(DatePart::Month)}, {"day spin box", window->daySpin}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint panel = window->datePanel->pos();
+        const QPoint from = on(c.pressed, QPoint(4, 6));
+        drag(from, from + QPoint(-30, 20));
+        EXPECT_EQ(window->datePanel->pos(), panel + QPoint(-30, 20));
+    }
+    EXPECT_EQ(window->daySpin->value(), 10) << "a press that drags does not step the spin box";
+}
+
+TEST_F(Editing, TheTermBoxAndTheSealMove)
+{
+    unlock();
+    const QRect term = window->termBox->geometry();
+    const QPoint termFrom = term.topLeft() + QPoint(12, 8);
+    press(termFrom);
+    EXPECT_EQ(window->dragFrame->size(), term.size() + QSize(4, 4));
+    EXPECT_EQ(window->dragFrame->pos(), term.topLeft()) << "from the first move the frame's corner is the drop place";
+    moveTo(termFrom + QPoint(-100, 150));
+    release(termFrom + QPoint(-100, 150));
+    EXPECT_EQ(window->termBox->pos(), term.topLeft() + QPoint(-100, 150));
+    EXPECT_EQ(layout.Term.Pos, term.topLeft() + QPoint(-100, 150));
+
+    const QPoint seal = on(window->sealImage, QPoint(20, 30));
+    drag(seal, seal + QPoint(-300, -200));
+    EXPECT_EQ(layout.SealPos, QPoint(384 - 300, 288 - 200));
+    EXPECT_EQ(window->sealImage->pos(), QPoint(84, 88));
+}
+
+// Over a spin box, the tool bar or the bare background the drop is refused:
+// the frame stays where it last was, and a release there changes nothing.
+TEST_F(Editing, DropsOverRefusingPlacesChangeNothing)
+{
+    unlock();
+    QLabel* name = label(CertificateText::Name);
+    const QPoint grab = on(name, QPoint(10, 5));
+    const struct {
+        const char* what;
+        QPoint at;
+    } cases[] = {
+        {"year spin box", on(window->yearSpin, window->yearSpin->rect().center())},
+        {"tool bar", QPoint(200, 10)},
+        {"background", QPoint(480, 360)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        press(grab);
+        moveTo(QPoint(300, 200));
+        const QPoint frame = window->dragFrame->pos();
+        moveTo(c.at);
+        EXPECT_EQ(window->dragFrame->pos(), frame);
+        release(c.at);
+        EXPECT_EQ(name->pos(), QPoint(159, 101));
+        EXPECT_FALSE(window->dragFrame->isVisible());
+        EXPECT_EQ(window->dragFrame->pos(), kParked);
+    }
+    EXPECT_EQ(editor->undoStack()->count(), 0);
+}
+
+TEST_F(Editing, EscapeCancelsADrag)
+{
+    unlock();
+    const QPoint grab = on(label(CertificateText::School));
+    press(grab);
+    moveTo(grab + QPoint(40, -40));
+    QTest::keyClick(client, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isDragging());
+    release(grab + QPoint(40, -40));
+    EXPECT_EQ(label(CertificateText::School)->pos(), QPoint(51, 316));
+}
+
+TEST_F(Editing, DoubleClicksOpenTheEditorOverTheirText)
+{
+    unlock();
+    const struct {
+        const char* what;
+        QLabel* clicked;
+        QLabel* under;
+        QString text;
+        int extraWidth;
+    } cases[] = {
+        {"body shows the template", label(CertificateText::Body), label(CertificateText::Body), ini.BodyText, 20},
+        {"school", label(CertificateText::School), label(CertificateText::School), ini.SchoolLine, 20},
+        {"principal", label(CertificateText::Principal), label(CertificateText::Principal), ini.PrincipalLine, 20},
+        {"年 opens the era", dateLabel(DatePart::Year), dateLabel(DatePart::Era), ini.Era, 5},
+    };
+    ASSERT_TRUE(ini.BodyText.contains(QChar(0x25A1)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doubleClick(on(c.clicked));
+        QLineEdit* edit = inPlaceEditor();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), c.text);
+        EXPECT_EQ(edit->parentWidget(), c.under->parentWidget());
+        EXPECT_EQ(edit->pos(), QPoint(c.under->x() - 2, c.under->y() - 2));
+        EXPECT_EQ(edit->height(), c.under->height() + 4);
+        EXPECT_GE(edit->width(), c.under->width() + c.extraWidth);
+        EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << "no text hidden";
+        EXPECT_EQ(edit->font(), c.under->font());
+        EXPECT_TRUE(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_EQ(inPlaceEditor(), nullptr);
+    }
+    doubleClick(on(label(CertificateText::Name)));
+    EXPECT_EQ(inPlaceEditor(), nullptr) << "names come from the entered data";
+    EXPECT_EQ(editor->undoStack()->count(), 0) << "double clicks move nothing";
+}
+
+TEST_F(Editing, CommittingTheBodyTakesTheTemplateAndShowsThePost)
+{
+    unlock();
+    doubleClick(on(label(CertificateText::Body)));
+    ASSERT_NE(inPlaceEditor(), nullptr);
+    inPlaceEditor()->setText(QStringLiteral("頭書の者を □ に任命する □"));
+    QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
+    EXPECT_EQ(inPlaceEditor(), nullptr);
+    EXPECT_EQ(ini.BodyText, QStringLiteral("頭書の者を □ に任命する □"));
+    EXPECT_EQ(label(CertificateText::Body)->text(),
+              InsertPostName(QStringLiteral("頭書の者を □ に任命する □"), QStringLiteral("学級委員長")));
+    EXPECT_TRUE(messages.isEmpty());
+
+    doubleClick(on(label(CertificateText::Body)));
+    inPlaceEditor()->setText(QStringLiteral("委員に任命する"));
+    QTest::keyClick(inPlaceEditor(), Qt::Key_Enter);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("委員名を差し込みするための書式 □ がありません。\n\n"
+                                                   "正しく、差し込み印刷ができません。")});
+    EXPECT_EQ(ini.BodyText, QStringLiteral("委員に任命する")) << "the text is taken all the same";
+    EXPECT_EQ(label(CertificateText::Body)->text(), QStringLiteral("委員に任命する"));
+}
+
+TEST_F(Editing, EscapeAndAnEmptyTextLeaveTheItemAsItWas)
+{
+    unlock();
+    const struct {
+        const char* what;
+        QString typed;
+        Qt::Key key;
+    } cases[] = {{"escape", QStringLiteral("新しい学校"), Qt::Key_Escape}, {"empty", QString(), Qt::Key_Return}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doubleClick(on(label(CertificateText::School)));
+        ASSERT_NE(inPlaceEditor(), nullptr);
+        inPlaceEditor()->setText(c.typed);
+        QTest::keyClick(inPlaceEditor(), c.key);
+        EXPECT_EQ(inPlaceEditor(), nullptr);
+        EXPECT_EQ(label(CertificateText::School)->text(), QStringLiteral("若葉市立若葉中学校長"));
+    }
+    EXPECT_EQ(editor->undoStack()->count(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// Every way of leaving the editor but Esc takes its text.
+TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
+{
+    unlock();
+    fontAnswer = std::nullopt;
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"press on the background", [this] { press(QPoint(480, 380)); release(QPoint(480, 380)); }},
+        {"press on the window above the background", [this] {
+             window->backgroundImage->hide();
+             press(QPoint(480, 380));
+             release(QPoint(480, 380));
+             window->backgroundImage->show();
+         }},
+        {"a drag begins", [this] { drag(on(label(CertificateText::Name)), on(label(CertificateText::Name))); }},
+        {"right click on the term box", [this] {
+             press(on(window->termBox), Qt::RightButton);
+             release(on(window->termBox), Qt::RightButton);
+         }},
+        {"double click on the grade label", [this] { doubleClick(on(label(CertificateText::GradeClass))); }},
+        {"the keyboard moves on", [this] { window->yearSpin->setFocus(Qt::TabFocusReason); }},
+        {"the print dialog copies the texts", [this] { window->controlsToSettings(); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString typed = QStringLiteral("校長 %1").arg(++n);
+        doubleClick(on(label(CertificateText::Principal)));
+        ASSERT_NE(inPlaceEditor(), nullptr);
+        inPlaceEditor()->setText(typed);
+        c.leave();
+        EXPECT_EQ(inPlaceEditor(), nullptr);
+        EXPECT_EQ(label(CertificateText::Principal)->text(), typed);
+    }
+    EXPECT_EQ(ini.PrincipalLine, QStringLiteral("校長 7")) << "the print dialog saw the typed text";
+}
+
+TEST_F(Editing, CommasAndLineBreaksCannotEnterTheTexts)
+{
+    unlock();
+    doubleClick(on(dateLabel(DatePart::Era)));
+    QLineEdit* edit = inPlaceEditor();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    edit->insert(QStringLiteral("令"));
+    QTest::keyClick(edit, ',');
+    EXPECT_EQ(edit->text(), QStringLiteral("令"));
+    edit->insert(QStringLiteral("和"));
+    edit->insert(QStringLiteral("元\r\n年,"));
+    EXPECT_EQ(edit->text(), QStringLiteral("令和元年"));
+    EXPECT_EQ(edit->cursorPosition(), 4);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dateLabel(DatePart::Era)->text(), QStringLiteral("令和元年"));
+}
+
+TEST_F(Editing, TheFontDialogStartsFromTheItemAndCancelChangesNothing)
+{
+    unlock();
+    LayoutFont red = layout.Labels[CertificateText::School].Font;
+    red.Color = 255;
+    red.SetSizePt(18);
+    red.StrikeOut = true;
+
+    fontAnswer = std::nullopt;
+    press(on(label(CertificateText::School)), Qt::RightButton);
+    release(on(label(CertificateText::School)), Qt::RightButton);
+    ASSERT_EQ(fontDialogStarts.size(), 1u);
+    EXPECT_EQ(fontDialogStarts[0], CertificateLayout().Labels[CertificateText::School].Font);
+    EXPECT_EQ(layout, atStart);
+    EXPECT_EQ(editor->undoStack()->count(), 0);
+
+    fontAnswer = red;
+    press(on(label(CertificateText::School)), Qt::RightButton);
+    release(on(label(CertificateText::School)), Qt::RightButton);
+    EXPECT_EQ(layout.Labels[CertificateText::School].Font, red);
+    EXPECT_TRUE(label(CertificateText::School)->font().strikeOut());
+    EXPECT_EQ(label(CertificateText::School)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(label(CertificateText::School)->pos(), QPoint(51, 316)) << "a right press does not drag";
+}
+
+TEST_F(Editing, TheDateLabelsShareOneFont)
+{
+    unlock();
+    CertificateLayout start = layout;
+    start.DateLabels[DatePart::Month].Font.Bold = true; // a hand-made file may differ
+    layout = start;
+    window->applyLayout();
+    LayoutFont chosen = layout.DateLabels[DatePart::Era].Font;
+    chosen.Face = QStringLiteral("ＭＳ ゴシック");
+    chosen.Italic = true;
+    fontAnswer = chosen;
+    press(on(dateLabel(DatePart::Month)), Qt::RightButton);
+    release(on(dateLabel(DatePart::Month)), Qt::RightButton);
+    ASSERT_EQ(fontDialogStarts.size(), 1u);
+    EXPECT_EQ(fontDialogStarts[0], start.DateLabels[DatePart::Era].Font) << "starts from the era";
+    for (DatePart part : kDateParts) {
+        EXPECT_EQ(layout.DateLabels[part].Font, chosen) << int(part);
+        EXPECT_EQ(layout.DateLabels[part].Pos, start.DateLabels[part].Pos) << int(part);
+        EXPECT_TRUE(dateLabel(part)->font().italic()) << int(part);
+    }
+}
+
+TEST_F(Editing, ARightClickOnTheTermBoxGivesItsFont)
+{
+    LayoutFont chosen = layout.Term.Font;
+    chosen.SetSizePt(20);
+    chosen.Underline = true;
+    fontAnswer = chosen;
+    press(on(window->termBox), Qt::RightButton); // locked: its ordinary menu, no font dialog
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
+    release(on(window->termBox), Qt::RightButton);
+    EXPECT_TRUE(fontDialogStarts.empty());
+
+    unlock();
+    press(on(window->termBox), Qt::RightButton);
+    release(on(window->termBox), Qt::RightButton);
+    ASSERT_EQ(fontDialogStarts.size(), 1u);
+    EXPECT_EQ(layout.Term.Font, chosen);
+    EXPECT_TRUE(window->termBox->font().underline());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// One step per user action, each undone and redone whole.
+TEST_F(Editing, EveryKindOfChangeIsUndoneAndRedone)
+{
+    CertificateLayout defaults;
+    defaults.Labels[CertificateText::Body].Pos = QPoint(70, 180);
+    defaults.Term.Font.Bold = true;
+    ASSERT_TRUE(SaveLayoutFile(QDir(home.path()).filePath(kDefaultLayoutFile), defaults));
+    unlock();
+    LayoutFont bigger = layout.Labels[CertificateText::Principal].Font;
+    bigger.SetSizePt(28);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"move", [this] { drag(on(label(CertificateText::GradeClass)), on(label(CertificateText::GradeClass)) + QPoint(5, 7)); }},
+        {"font", [this, bigger] {
+             fontAnswer = bigger;
+             press(on(label(CertificateText::Principal)), Qt::RightButton);
+             release(on(label(CertificateText::Principal)), Qt::RightButton);
+         }},
+        {"body text", [this] {
+             doubleClick(on(label(CertificateText::Body)));
+             inPlaceEditor()->setText(QStringLiteral("□ を命ずる"));
+             QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
+         }},
+        {"era text", [this] {
+             doubleClick(on(dateLabel(DatePart::Day)));
+             inPlaceEditor()->setText(QStringLiteral("令和"));
+             QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
+         }},
+        {"default layout", [this] { window->restoreDefaultLayout(); }},
+    };
+    QAction* undo = editor->undoAction();
+    QAction* redo = editor->redoAction();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CertificateLayout layoutBefore = layout;
+        const IniData textsBefore = ini;
+        const QString eraBefore = dateLabel(DatePart::Era)->text();
+        const QString bodyShownBefore = label(CertificateText::Body)->text();
+        const int steps = editor->undoStack()->count();
+        c.change();
+        ASSERT_EQ(editor->undoStack()->count(), steps + 1);
+        EXPECT_TRUE(undo->isEnabled());
+        EXPECT_FALSE(redo->isEnabled());
+        const CertificateLayout layoutAfter = layout;
+        const QString bodyAfter = ini.BodyText;
+        const QString eraAfter = dateLabel(DatePart::Era)->text();
+        ASSERT_TRUE(!(layoutAfter == layoutBefore) || bodyAfter != textsBefore.BodyText || eraAfter != eraBefore);
+
+        undo->trigger();
+        EXPECT_EQ(layout, layoutBefore);
+        EXPECT_EQ(ini.BodyText, textsBefore.BodyText);
+        EXPECT_EQ(label(CertificateText::Body)->text(), bodyShownBefore);
+        EXPECT_EQ(dateLabel(DatePart::Era)->text(), eraBefore);
+        EXPECT_EQ(label(CertificateText::GradeClass)->pos(), layoutBefore.Labels[CertificateText::GradeClass].Pos);
+        EXPECT_TRUE(redo->isEnabled());
+
+        redo->trigger();
+        EXPECT_EQ(layout, layoutAfter);
+        EXPECT_EQ(ini.BodyText, bodyAfter);
+        EXPECT_EQ(dateLabel(DatePart::Era)->text(), eraAfter);
+        EXPECT_FALSE(redo->isEnabled());
+    }
+    EXPECT_EQ(layout.Labels[CertificateText::Body].Pos, QPoint(70, 180));
+    EXPECT_TRUE(window->termBox->font().bold());
+}
+
+TEST_F(Editing, UndoAndRedoSitInTheEditMenuWithTheirKeys)
+{
+    QMenu* edit = window->findChild<QMenu*>(QStringLiteral("editMenu"));
+    ASSERT_NE(edit, nullptr);
+    QStringList items;
+    for (QAction* action : edit->actions())
+        items << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    EXPECT_EQ(items.join(QLatin1Char(' ')), QStringLiteral("nameInputAction | undoAction redoAction | editLockAction "
+                                                           "saveLayoutAsDefaultAction restoreDefaultLayoutAction"));
+    EXPECT_EQ(editor->undoAction()->text(), QStringLiteral("元に戻す(&U)"));
+    EXPECT_EQ(editor->undoAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_TRUE(editor->redoAction()->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
+
+    unlock();
+    drag(on(label(CertificateText::Name)), on(label(CertificateText::Name)) + QPoint(1, 1));
+    EXPECT_EQ(editor->undoAction()->text(), QStringLiteral("元に戻す(&U) 氏名の移動"));
+    QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_EQ(label(CertificateText::Name)->pos(), QPoint(159, 101));
+    QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
+    EXPECT_EQ(label(CertificateText::Name)->pos(), QPoint(160, 102));
+}
+
+TEST_F(Editing, ArrowKeysNudgeTheLastItemTouched)
+{
+    QTest::keyClick(client, Qt::Key_Right);
+    EXPECT_EQ(layout, atStart) << "locked";
+    unlock();
+    const QPoint seal = on(window->sealImage);
+    press(seal);
+    release(seal);
+    ASSERT_EQ(QApplication::focusWidget(), client);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QPoint expected;
+    } steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, QPoint(385, 288)},
+        {Qt::Key_Down, Qt::ShiftModifier, QPoint(385, 298)},
+        {Qt::Key_Left, Qt::ShiftModifier, QPoint(375, 298)},
+        {Qt::Key_Up, Qt::NoModifier, QPoint(375, 297)},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(layout.SealPos, step.expected);
+        EXPECT_EQ(window->sealImage->pos(), step.expected);
+    }
+    EXPECT_EQ(editor->undoStack()->count(), 4) << "one step per key";
+}
+
+// What was moved prints at its new place and is kept for the next start.
+TEST_F(Editing, AMovedItemPrintsThereAndIsSavedAtClose)
+{
+    unlock();
+    press(QPoint(169, 106));
+    moveTo(QPoint(210, 120));
+    release(QPoint(210, 120));
+    ASSERT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(200, 115));
+
+    CertificateSource source;
+    QString error;
+    ASSERT_TRUE(PrepareCertificateSource(ini, layout, QString(), &source, &error));
+    // A page as wide as the designer at 96 dots per inch: one dot per pixel,
+    // the certificate starting below the tool bar.
+    const PrintScales scales = ComputePrintScales(kClientWidth, 96, 96);
+    const PageDrawing page = PreparePageDrawing(source, scales, 96);
+    EXPECT_EQ(page.Labels[CertificateText::Name].Pos, QPoint(200, 115 - kToolBarHeight));
+    QImage paper(kClientWidth, kClientHeight, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    {
+        QPainter painter(&paper);
+        DrawPreparedPage(painter, page, QString(), QStringLiteral("山田　太郎"), QString());
+    }
+    const auto inkIn = [&paper](const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(paper.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(QRect(200, 115 - kToolBarHeight, 200, 45)));
+    EXPECT_FALSE(inkIn(QRect(100, 0, 99, 85))) << "nothing left at the old place or above";
+
+    window->close();
+    CertificateLayout saved;
+    ASSERT_TRUE(LoadLayoutFile(QDir(home.path()).filePath(kNowLayoutFile), saved));
+    EXPECT_EQ(saved.Labels[CertificateText::Name].Pos, QPoint(200, 115));
+}
+
+// The font dialog itself, with the colour dialog scripted.
+TEST(ItemFontDialogTest, GivesBackWhatItStartedWithUnlessChanged)
+{
+    LayoutFont start;
+    start.Face = QStringLiteral("ＭＳ 明朝");
+    start.Height = -27;
+    start.Color = kWindowTextColor;
+    start.Bold = true;
+    QColor offered;
+    QColor answer;
+    ItemFontDialog dialog(start, [&](const QColor& from) {
+        offered = from;
+        return answer;
+    });
+    EXPECT_EQ(dialog.faceEdit->text(), start.Face);
+    EXPECT_EQ(dialog.sizeSpin->value(), 20);
+    EXPECT_TRUE(dialog.boldBox->isChecked());
+    EXPECT_EQ(dialog.selectedFont(), start) << "the system colour and the pixel height stay as they were";
+
+    dialog.chooseColor(); // cancelled
+    EXPECT_EQ(offered, QColor(0, 0, 0));
+    EXPECT_EQ(dialog.selectedFont().Color, kWindowTextColor);
+    answer = QColor(255, 0, 0);
+    dialog.colorButton->click();
+    EXPECT_EQ(dialog.selectedFont().Color, 255);
+
+    dialog.strikeOutBox->setChecked(true);
+    dialog.underlineBox->setChecked(true);
+    dialog.sizeSpin->setValue(16);
+    LayoutFont expected = start;
+    expected.Color = 255;
+    expected.StrikeOut = true;
+    expected.Underline = true;
+    expected.Height = -21;
+    EXPECT_EQ(dialog.selectedFont(), expected);
+}
+
+TEST(ItemFontDialogTest, OnlyFacesOfTheListCanBeTaken)
+{
+    LayoutFont start;
+    start.Face = QStringLiteral("HG正楷書体-PRO"); // named by a file from another machine
+    ItemFontDialog dialog(start, {});
+    EXPECT_TRUE(dialog.okButton->isEnabled()) << "the item's own face stays choosable";
+    EXPECT_EQ(dialog.faceList->currentItem()->text(), start.Face);
+
+    const QStringList offered = OfferedFontFaces();
+    EXPECT_EQ(offered.mid(0, 4), (QStringList{QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ Ｐ明朝"),
+                                              QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ Ｐゴシック")}));
+    EXPECT_EQ(QStringList(offered).removeDuplicates(), 0);
+    for (const QString& face : offered)
+        EXPECT_FALSE(face.contains(QStringLiteral(" ["))) << "no foundry in a face name: " << face.toStdString();
+
+    dialog.faceEdit->clear();
+    dialog.faceEdit->insert(QStringLiteral("ｎｏ such face")); // as typed
+    EXPECT_FALSE(dialog.okButton->isEnabled());
+    dialog.faceEdit->clear();
+    dialog.faceEdit->insert(QStringLiteral("ｍｓ ゴシック"));
+    EXPECT_TRUE(dialog.okButton->isEnabled()) << "names compare as Windows compares them, without case";
+    EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ ゴシック"));
+    dialog.faceList->setCurrentRow(offered.indexOf(QStringLiteral("ＭＳ Ｐゴシック")) + 1);
+    EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ Ｐゴシック"));
+}
+
+} // namespace
