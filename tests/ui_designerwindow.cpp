@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/DesignerWindow.h"
 #include "app/Translations.h"
+#include "data/Recovery.h"
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
@@ -11,6 +12,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -459,6 +462,104 @@ TEST_F(Designer, UnreadableCharactersInSettingsAndDataFileAreNamed)
     EXPECT_TRUE(errors[1].contains(QStringLiteral("data_unreadable_char.meb")));
     EXPECT_TRUE(errors[1].contains(QStringLiteral("行目")));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [data_unreadable_char.meb]")) << "still loaded";
+}
+
+// The program is killed (a crash, a power cut) after names were entered:
+// the autosave kept them, and the next start offers them back.
+TEST_F(Designer, NamesOfAKilledProgramComeBackAtTheNextStart)
+{
+    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    rememberDataFile(QStringLiteral("school.meb"));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TSUBASA_CHILD_HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=Designer.DISABLED_EntersNamesAndIsKilled")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+    EXPECT_FALSE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("新しい名前"))) << "never saved";
+
+    auto window = start(); // answers Yes
+    EXPECT_TRUE(asked.contains(kRecoveryQuestion));
+    EXPECT_EQ(table.Slot(1, 1, 2), QStringLiteral("新しい名前"));
+    EXPECT_EQ(table.Slot(5, 1, 1), QStringLiteral("特支　一郎"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
+    window->close(); // saves into school.meb and removes the recovery
+    EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("新しい名前")));
+    EXPECT_FALSE(QFile::exists(path(kRecoveryDataFile)));
+    EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile)));
+}
+
+// Run only as the child of the test above.
+TEST_F(Designer, DISABLED_EntersNamesAndIsKilled)
+{
+    const QByteArray parentHome = qgetenv("TSUBASA_CHILD_HOME");
+    ASSERT_FALSE(parentHome.isEmpty());
+    qputenv("TSUBASA_HOME", parentHome);
+    auto window = start();
+    table.Slot(1, 1, 2) = QStringLiteral("新しい名前");
+    table.Slot(5, 1, 1) = QStringLiteral("特支　一郎");
+    for (int edit = 0; edit < kEditsPerAutosave; ++edit)
+        window->noteEdit();
+    std::raise(SIGKILL);
+}
+
+TEST_F(Designer, NamesLeftUnsavedAtCloseWaitForTheNextStart)
+{
+    auto window = start();
+    table.Slot(2, 1, 1) = QStringLiteral("保存し忘れ");
+    nextSave.clear(); // the save dialog is cancelled
+    window->close();
+    EXPECT_TRUE(QFile::exists(path(kRecoveryInfoFile)));
+
+    table = AppointeeTable();
+    answer = QMessageBox::No;
+    auto declined = start();
+    EXPECT_TRUE(asked.contains(kRecoveryQuestion));
+    EXPECT_TRUE(table.Slot(2, 1, 1).isEmpty());
+    EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile))) << "declined: the recovery is gone";
+}
+
+TEST_F(Designer, NoRecoveryWhileEverythingIsSaved)
+{
+    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    rememberDataFile(QStringLiteral("school.meb"));
+    auto window = start();
+    window->autosave();
+    EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile)));
+    table.Slot(1, 1, 1) = QStringLiteral("途中の名前");
+    window->autosave();
+    EXPECT_TRUE(QFile::exists(path(kRecoveryInfoFile)));
+    EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
+    window->autosave();
+    EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile))) << "saved: nothing left to recover";
+}
+
+TEST_F(Designer, ShutdownSavesWithoutAsking)
+{
+    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    rememberDataFile(QStringLiteral("school.meb"));
+    auto window = start();
+    table.Slot(1, 1, 2) = QStringLiteral("終了前の名前");
+    window->saveForShutdown();
+    EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("終了前の名前")));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("tsubasa.ini"))));
+    EXPECT_TRUE(QFile::exists(path(kNowLayoutFile)));
+    asked.clear();
+    window->close();
+    EXPECT_TRUE(asked.isEmpty()) << "nothing asked after a shutdown save";
+
+    // Names without a data file go to the recovery file instead.
+    QFile::remove(path(QStringLiteral("tsubasa.ini")));
+    ini = IniData();
+    table = AppointeeTable();
+    auto unnamed = start();
+    table.Slot(4, 1, 1) = QStringLiteral("会長の名前");
+    unnamed->saveForShutdown();
+    EXPECT_TRUE(QFile::exists(path(kRecoveryInfoFile)));
 }
 
 TEST(DocumentFolder, StartsBesideTheDataFileElseInTheDocuments)

@@ -459,21 +459,18 @@ void DesignerWindow::saveForShutdown()
 {
     // Nobody is there to answer a question: save what has a place, keep the
     // rest in the recovery file for the next start.
-    if (shutdownSaved_)
-        return;
-    shutdownSaved_ = true;
     controlsToSettings();
-    bool namesSafe = !hasUnsavedNames();
-    if (!namesSafe && !ini_.LastFile.isEmpty() && SaveDataFile(ini_, table_).ok()) {
+    // As at a normal close, a named data file is always written.
+    if (!ini_.LastFile.isEmpty() && SaveDataFile(ini_, table_).ok())
         rememberSavedState();
-        namesSafe = !hasUnsavedNames();
-    }
+    const bool namesSafe = !hasUnsavedNames();
     if (namesSafe)
         RemoveRecovery(AppPaths::ProgramFolder());
     else
         WriteRecovery(AppPaths::ProgramFolder(), ini_, table_);
     SaveSettings(ini_, pos(), AppPaths::SettingsFile());
     SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_);
+    shutdownState_ = recoveryState();
 }
 
 void DesignerWindow::applyLayout()
@@ -742,7 +739,9 @@ bool DesignerWindow::event(QEvent* event)
 
 void DesignerWindow::closeEvent(QCloseEvent* event)
 {
-    if (closing_ || shutdownSaved_) {
+    // After a shutdown save nothing is asked again, unless the user went on
+    // working (a logout that was cancelled).
+    if (closing_ || (!shutdownState_.isEmpty() && recoveryState() == shutdownState_)) {
         event->accept();
         return;
     }

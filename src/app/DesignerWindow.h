@@ -155,5 +155,5 @@ private:
     QByteArray savedState_;   // names and texts as last saved or loaded
     QByteArray lastRecovery_; // as last written to the recovery file
     int editsSinceAutosave_ = 0;
-    bool shutdownSaved_ = false;
+    QByteArray shutdownState_; // as saved by the last shutdown save
 };

@@ -1,6 +1,7 @@
 // ツバサ: designs and prints appointment certificates for junior high schools.
 #include "app/DesignerWindow.h"
 #include "app/ExportCommand.h"
+#include "app/TerminationSignals.h"
 #include "app/Translations.h"
 #include "layout/Fonts.h"
 #include "print/PrinterListWatcher.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <cstdio>
 
 namespace {
@@ -58,6 +60,14 @@ int main(int argc, char** argv)
     PrinterListWatcher watcher(printers);
 
     DesignerWindow designer(ini, table, queue, layout, printers);
+    // Logout, shutdown and `kill` save what was entered without asking.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &designer, [&designer] {
+        designer.saveForShutdown();
+        QCoreApplication::quit();
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &designer,
+                     [&designer](QSessionManager&) { designer.saveForShutdown(); });
     designer.show();
     return app.exec();
 }
