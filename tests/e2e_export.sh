@@ -1,15 +1,7 @@
 #!/usr/bin/env bash
 # The real program exporting certificates to PDF without a window:
 #   e2e_export.sh PATH/TO/tsubasa TESTDATA_DIR
-set -u
-tsubasa=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() { # description, command...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/e2e-common.sh"
 # No display and no Qt platform chosen by the caller.
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TSUBASA_HOME="$work/home" "$tsubasa" "$@"; }
 
@@ -68,5 +60,4 @@ check "--version" grep -q '^tsubasa ' "$work/version.txt"
 run --help > "$work/help.txt" 2>&1
 check "--help names the export option" grep -q -- '--export-pdf' "$work/help.txt"
 
-echo "$failures failure(s)"
-test "$failures" -eq 0
+finish

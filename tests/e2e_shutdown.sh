@@ -1,15 +1,7 @@
 #!/usr/bin/env bash
 # The real program ended by SIGTERM (logout, shutdown, `kill`) saves what it
 # holds without asking:   e2e_shutdown.sh PATH/TO/tsubasa TESTDATA_DIR
-set -u
-tsubasa=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() { # description, command...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/e2e-common.sh"
 start() { # starts the program in $work/home; waits until it has read its files
   QT_QPA_PLATFORM=offscreen TSUBASA_HOME="$work/home" "$tsubasa" > "$work/out.txt" 2>&1 &
   pid=$!
@@ -34,5 +26,4 @@ check "the layout is written" test -s "$work/home/NowFont.tsb"
 check "the settings keep the data file" bash -c "iconv -f CP932 -t UTF-8 '$work/home/tsubasa.ini' | grep -q 'school.meb'"
 check "no recovery left when everything was saved" test ! -e "$work/home/recovery.ini"
 
-echo "$failures failure(s)"
-test "$failures" -eq 0
+finish
