@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "data/TextHelpers.h"
+#include "entry/NameInputPad.h"
 #include "graphics/Pictures.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
@@ -310,7 +311,7 @@ void DesignerWindow::buildMenus()
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit->setObjectName(QStringLiteral("editMenu"));
-    QAction* nameInput = add(edit, "nameInputAction", "氏名入力(&N)", [] {});
+    QAction* nameInput = add(edit, "nameInputAction", "氏名入力(&N)", [this] { openNameInputPad(); });
     edit->addSeparator();
     editLockAction = add(edit, "editLockAction", "編集Lock(&L)", [] {});
     add(edit, "saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", [this] { saveLayoutAsDefault(); });
@@ -327,7 +328,7 @@ void DesignerWindow::buildMenus()
     QAction* about = add(help, "aboutAction", "バージョン情報(&A)", [] {});
 
     // These windows come later; their commands are there, but not usable yet.
-    for (QAction* later : {nameInput, editLockAction, names, classes, contents, about})
+    for (QAction* later : {editLockAction, names, classes, contents, about})
         later->setEnabled(false);
 
     exitAction->setToolTip(QStringLiteral("終了"));
@@ -585,6 +586,26 @@ void DesignerWindow::openPrintSelection()
     dialog.exec();
 }
 
+void DesignerWindow::openNameInputPad()
+{
+    if (namePad_) {
+        namePad_->raise();
+        namePad_->activateWindow();
+        return;
+    }
+    NameEntryContext context{ini_,  table_, queue_, layout_, printers_, [this] { controlsToSettings(); },
+                             pos(), measureNonClientHeight(), AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"))};
+    namePad_ = new NameInputPad(std::move(context), NameInputPad::Hooks(), this);
+    // Nothing else may change the names or the settings while the pad is open.
+    const auto setDesignerEnabled = [this](bool enabled) {
+        menuBar()->setEnabled(enabled);
+        centralWidget()->setEnabled(enabled);
+    };
+    setDesignerEnabled(false);
+    connect(namePad_, &NameInputPad::closed, this, [setDesignerEnabled] { setDesignerEnabled(true); });
+    namePad_->show();
+}
+
 void DesignerWindow::saveLayoutAsDefault()
 {
     if (dialogs.ask(QStringLiteral("現在の文字の位置や装飾などを既定値として保存してもよいですか"),
@@ -640,6 +661,9 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
         return;
     }
     closing_ = true;
+    // The pad keeps the class it shows in its grid until it closes.
+    if (namePad_)
+        namePad_->close();
     controlsToSettings();
     if (ini_.LastFile.isEmpty())
         ini_.LastFile = dialogs.saveFileName();

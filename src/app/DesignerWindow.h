@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSet>
 #include <array>
 #include <functional>
@@ -19,6 +20,7 @@ class QFrame;
 class QLabel;
 class QSpinBox;
 class QToolBar;
+class NameInputPad;
 class PrinterSession;
 struct PictureResult;
 
@@ -77,6 +79,7 @@ public:
     SaveOutcome saveData();
     SaveOutcome saveDataAs();
     void openPrintSelection();
+    void openNameInputPad();
     void saveLayoutAsDefault();
     void restoreDefaultLayout();
 
@@ -129,4 +132,5 @@ private:
     bool closing_ = false;
     bool placedWithFrame_ = false;
     QSet<QString> reportedPictures_;
+    QPointer<NameInputPad> namePad_;
 };
