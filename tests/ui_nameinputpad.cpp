@@ -322,6 +322,19 @@ TEST_F(Pad, TypedNamesGoToTheirSlotsWhenTheClassChanges)
     EXPECT_EQ(cell(2, 2), QStringLiteral("山田　花子"));
 }
 
+TEST_F(Pad, TypingStraightAwayGoesIntoTheFirstCell)
+{
+    open();
+    QApplication::setActiveWindow(pad);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor());
+    TypeText(QApplication::focusWidget(), QStringLiteral("山田"));
+    // Keys that reach the grid itself while its editor is open land there too.
+    TypeText(&grid(), QStringLiteral("太郎"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("山田太郎"));
+}
+
 TEST_F(Pad, GroupChangesStoreTheClassShownAndLoadTheNext)
 {
     table.Slot(2, 1, 1) = QStringLiteral("二年の委員長");

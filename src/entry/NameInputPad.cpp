@@ -290,6 +290,12 @@ protected:
     {
         if (keyPressed && keyPressed(event))
             return;
+        // Text typed while the open editor has lost the focus is its text.
+        if (editor && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+            editor->setFocus();
+            QCoreApplication::sendEvent(editor, event);
+            return;
+        }
         QTableWidget::keyPressEvent(event);
     }
 
@@ -304,6 +310,9 @@ protected:
     {
         QTableWidget::focusInEvent(event);
         keepEditorOpen();
+        // The keys go to the open editor, as they would to the cell.
+        if (editor)
+            editor->setFocus(event->reason());
     }
 
     void closeEditor(QWidget* closing, QAbstractItemDelegate::EndEditHint hint) override
