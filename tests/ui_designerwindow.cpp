@@ -134,7 +134,7 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
         {"newAction", "新規作成(&N)", "新規作成", true},       {"openAction", "開く(&O)...", "", true},
         {"saveAction", "上書き保存(&S)", "", true},            {"saveAsAction", "名前をつけて保存(&A)...", "", true},
         {"printAction", "印刷(&P)...", "任命書 印刷", true},    {"exitAction", "終了(&X)", "終了", true},
-        {"nameInputAction", "氏名入力(&N)", "氏名入力", false}, {"editLockAction", "編集Lock(&L)", "", true},
+        {"nameInputAction", "氏名入力(&N)", "氏名入力", true}, {"editLockAction", "編集Lock(&L)", "", true},
         {"saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", "", true}, {"restoreDefaultLayoutAction", "デフォルテの書式に戻す", "", true},
         {"nameSettingsAction", "名称設定(&N)", "", false},           {"classSettingsAction", "組 設定(&C)", "", false},
         {"helpContentsAction", "目次(&C)", "", false},              {"aboutAction", "バージョン情報(&A)", "", false},

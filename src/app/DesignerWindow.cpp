@@ -4,6 +4,7 @@
 #include "app/LayoutEditor.h"
 #include "data/Recovery.h"
 #include "data/TextHelpers.h"
+#include "entry/NameInputPad.h"
 #include "graphics/Pictures.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolTip>
 #include <cmath>
@@ -314,7 +316,7 @@ void DesignerWindow::buildMenus()
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit->setObjectName(QStringLiteral("editMenu"));
-    QAction* nameInput = add(edit, "nameInputAction", "氏名入力(&N)", [] {});
+    QAction* nameInput = add(edit, "nameInputAction", "氏名入力(&N)", [this] { openNameInputPad(); });
     edit->addSeparator();
     editLockAction = add(edit, "editLockAction", "編集Lock(&L)", [this] { layoutEditor->toggleEditLock(); });
     add(edit, "saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", [this] { saveLayoutAsDefault(); });
@@ -331,7 +333,7 @@ void DesignerWindow::buildMenus()
     QAction* about = add(help, "aboutAction", "バージョン情報(&A)", [] {});
 
     // These windows come later; their commands are there, but not usable yet.
-    for (QAction* later : {nameInput, names, classes, contents, about})
+    for (QAction* later : {names, classes, contents, about})
         later->setEnabled(false);
 
     exitAction->setToolTip(QStringLiteral("終了"));
@@ -438,6 +440,9 @@ void DesignerWindow::noteEdit()
 void DesignerWindow::autosave()
 {
     editsSinceAutosave_ = 0;
+    // The pad holds the class it shows in its grid until it changes class.
+    if (namePad_)
+        namePad_->storeNames();
     const QString folder = AppPaths::ProgramFolder();
     const QByteArray state = recoveryState();
     if (state == savedState_) {
@@ -687,6 +692,28 @@ void DesignerWindow::openPrintSelection()
     dialog.exec();
 }
 
+void DesignerWindow::openNameInputPad()
+{
+    if (namePad_) {
+        namePad_->raise();
+        namePad_->activateWindow();
+        return;
+    }
+    NameEntryContext context{ini_,  table_, queue_, layout_, printers_, [this] { controlsToSettings(); },
+                             pos(), measureNonClientHeight(), AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"))};
+    namePad_ = new NameInputPad(std::move(context), NameInputPad::Hooks(), this);
+    // Nothing else may change the names or the settings while the pad is open.
+    const auto setDesignerEnabled = [this](bool enabled) {
+        menuBar()->setEnabled(enabled);
+        centralWidget()->setEnabled(enabled);
+    };
+    setDesignerEnabled(false);
+    connect(namePad_, &NameInputPad::closed, this, [setDesignerEnabled] { setDesignerEnabled(true); });
+    // Every change of a name cell counts towards the next autosave.
+    connect(namePad_->nameGrid, &QTableWidget::itemChanged, this, &DesignerWindow::noteEdit);
+    namePad_->show();
+}
+
 void DesignerWindow::saveLayoutAsDefault()
 {
     if (dialogs.ask(QStringLiteral("現在の文字の位置や装飾などを既定値として保存してもよいですか"),
@@ -747,6 +774,9 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
     }
     closing_ = true;
     autosaveTimer_->stop();
+    // The pad keeps the class it shows in its grid until it closes.
+    if (namePad_)
+        namePad_->close();
     controlsToSettings();
     if (ini_.LastFile.isEmpty())
         ini_.LastFile = dialogs.saveFileName();

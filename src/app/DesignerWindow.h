@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSet>
 #include <array>
 #include <functional>
@@ -22,6 +23,7 @@ class QSpinBox;
 class QTimer;
 class QToolBar;
 class LayoutEditor;
+class NameInputPad;
 class PrinterSession;
 struct PictureResult;
 
@@ -87,6 +89,7 @@ public:
     SaveOutcome saveData();
     SaveOutcome saveDataAs();
     void openPrintSelection();
+    void openNameInputPad();
     void saveLayoutAsDefault();
     void restoreDefaultLayout();
 
@@ -156,4 +159,5 @@ private:
     QByteArray lastRecovery_; // as last written to the recovery file
     int editsSinceAutosave_ = 0;
     QByteArray shutdownState_; // as saved by the last shutdown save
+    QPointer<NameInputPad> namePad_;
 };

@@ -67,6 +67,12 @@ QString ToFullWidthDigits(int value)
     return text;
 }
 
+QString GradeClassLine(int grade, int classNumber)
+{
+    return QStringLiteral("第") + ToFullWidthDigits(grade) + QStringLiteral("学年") + ToFullWidthDigits(classNumber)
+        + QStringLiteral("組");
+}
+
 QString NextCommaField(QString& line)
 {
     if (line.isEmpty())

@@ -9,6 +9,9 @@ QString InsertPostName(const QString& text, const QString& name);
 // 12 -> "１２"; a minus sign becomes "－".
 QString ToFullWidthDigits(int value);
 
+// The grade-and-class line of a certificate: (2, 3) -> "第２学年３組".
+QString GradeClassLine(int grade, int classNumber);
+
 // Cuts the next comma-separated field off the front of line and returns it
 // trimmed of characters up to U+0020 (the full-width space stays).
 QString NextCommaField(QString& line);

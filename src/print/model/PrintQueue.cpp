@@ -14,12 +14,6 @@ constexpr int kOfficerPosts = 5; // 会長など役員; 専門部長 are the pos
 int ClampedClasses(int count) { return std::clamp(count, 0, kMaxClasses); }
 int ClampedPosts(int count) { return std::clamp(count, 0, kMaxPosts); }
 
-QString GradeClassLine(int grade, int cls)
-{
-    return QStringLiteral("第") + ToFullWidthDigits(grade) + QStringLiteral("学年") + ToFullWidthDigits(cls)
-        + QStringLiteral("組");
-}
-
 // Slot k, then slot 15 + k, of every committee post of one class row.
 void AddCommitteeRow(const IniData& data, const AppointeeTable& table, int block, int row,
                      const QString& grade, PrintQueue& queue)

@@ -1,0 +1,148 @@
+#pragma once
+// The name input pad: which students hold which posts, one group and one
+// class at a time. Names are typed in or picked from the roster window
+// beside the pad; the pad writes its grid back into the appointee table
+// when the class, the group or the pad changes.
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class AppointeeTable;
+class PrinterSession;
+class QAction;
+class QButtonGroup;
+class QFrame;
+class QMenu;
+class QPushButton;
+class QTabBar;
+class QTableWidget;
+class QToolButton;
+class RosterWindow;
+struct CertificateLayout;
+struct CertificateSource;
+struct IniData;
+struct PrintQueue;
+
+struct NameEntryContext {
+    IniData& ini;
+    AppointeeTable& table;
+    PrintQueue& queue;
+    const CertificateLayout& layout;
+    PrinterSession& printers;
+    std::function<void()> controlsToSettings; // the designer's texts and date into the settings
+    QPoint designerPos;                       // the designer window's left, top
+    int nonClientHeight = 0;
+    QString sealPath;
+};
+
+inline const QString kNameRefusedMessage = QStringLiteral("氏名に半角のカンマ「,」や改行は使えません。");
+
+// The table slot (1-30) of a name cell: column 1 holds the first student of
+// the row's post, column 2 the second (or the officer's grade and class).
+constexpr int SlotOfCell(int column, int row)
+{
+    return column == 1 ? row + 1 : row + 16;
+}
+
+class NameInputPad : public QWidget
+{
+    Q_OBJECT
+public:
+    // Ways to replace the dialogs and messages (tests, automation); each
+    // one left empty is the real thing.
+    struct Hooks {
+        std::function<void(const QString&)> showMessage; // a message box
+        std::function<void(const QString&)> showNotice;  // a short note at the grid (text refused)
+        // The grade-and-class pad: the text chosen (empty when the grade or
+        // the class is missing), nothing when cancelled.
+        std::function<std::optional<QString>()> askGradeClass;
+        // The print dialog for the one page; false when cancelled.
+        std::function<bool(int* from, int* to)> askPageRange;
+        std::function<void(const CertificateSource&, const PrintQueue&)> runPrint;
+        std::function<QStringList()> installedPrinters;
+    };
+
+    // Opens on grade 1, its first class, with the roster window beside it.
+    explicit NameInputPad(NameEntryContext context, Hooks hooks = Hooks(), QWidget* parent = nullptr);
+    ~NameInputPad() override;
+
+    Hooks hooks;
+
+    // Group indexes: 0-2 grades 1-3, 3 the student council, 4 the
+    // special-support group. The group buttons run chooseGroup.
+    void chooseGroup(int groupIndex);
+    int groupNumber() const { return groupNumber_; } // 1-5, as the table's blocks
+
+    // The grid into the table at the class shown, and back.
+    void storeNames();
+    void loadNames();
+
+    // Empties the selected name cells ("生徒名消去", the Delete key).
+    void clearSelectedNames();
+    // Cells copied from a spreadsheet, from the current cell rightwards and
+    // downwards; refused whole when a cell holds a comma or a line break.
+    void pasteCells(const QString& text);
+    // Prints the certificate of the cell last pressed ("印刷").
+    void printPressedCell();
+    // Typing (the cell editor always open) or moving/picking.
+    void setTyping(bool on);
+    bool isTyping() const { return typing_; }
+    bool isEditorOpen() const;
+
+    RosterWindow* roster() const { return roster_; }
+
+    QFrame* groupPanel = nullptr;
+    QButtonGroup* groupButtons = nullptr; // ids are the group indexes
+    QToolButton* clearButton = nullptr;   // 生徒名消去
+    QWidget* classArea = nullptr;
+    QTabBar* classTabs = nullptr;
+    QTableWidget* nameGrid = nullptr;
+    QFrame* buttonPanel = nullptr;
+    QPushButton* closeButton = nullptr;
+    QMenu* gridMenu = nullptr;
+    QAction* printAction = nullptr;
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void connectRoster();
+    void showGroupTabs(int groupIndex);
+    void setPostNames(int groupIndex);
+    void clearNames();
+    void changeClassTab(int index);
+    void applyEditingMode();
+    void fitNameColumns();
+    void cursorToFirstName();
+    void takePickedName(const QString& name, const QString& gradeClass);
+    void afterRosterGroupChosen();
+    void openEditorOnCurrent();
+    void toggleTyping();
+    void pasteFromClipboard();
+    void askGradeClassLater(int row);
+    void askGradeClass(int row);
+    void showGridMenu(const QPoint& globalPos);
+    void notice(const QString& text);
+    bool mayBecomeCurrent(int row, int column) const;
+    bool councilShown() const;
+    int shownBlock() const;
+    int shownClassRow() const;
+    QString cellText(int column, int row) const;
+    void setCellText(int column, int row, const QString& text);
+
+    NameEntryContext ctx_;
+    RosterWindow* roster_ = nullptr;
+    int groupNumber_ = 1;
+    int shownGroup_ = 3; // the group whose tabs are shown; 3 makes the first fill start empty
+    int shownTab_ = 0;
+    int downColumn_ = -1;
+    int downRow_ = -1;
+    bool typing_ = true;
+    bool gradeClassPending_ = false;
+};

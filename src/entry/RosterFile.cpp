@@ -1,0 +1,172 @@
+#include "entry/RosterFile.h"
+
+#include "data/IniData.h"
+#include "data/TextCodec.h"
+#include "data/TextHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace {
+
+const QChar kQuote(u'"');
+const QChar kComma(u',');
+
+bool IsBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+qsizetype SkipBlanks(const QString& line, qsizetype pos)
+{
+    while (pos < line.size() && IsBlank(line.at(pos)))
+        ++pos;
+    return pos;
+}
+
+// The text between the quote at pos and its closing quote, a doubled quote
+// standing for one; pos ends after the closing quote (at the end of the line
+// when there is none).
+QString QuotedField(const QString& line, qsizetype& pos)
+{
+    QString field;
+    ++pos;
+    while (pos < line.size()) {
+        const QChar c = line.at(pos++);
+        if (c == kQuote) {
+            if (pos < line.size() && line.at(pos) == kQuote) {
+                ++pos;
+            } else {
+                break;
+            }
+        }
+        field.append(c);
+    }
+    return field;
+}
+
+bool HasNonAscii(const QByteArray& bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Spreadsheets save CSV as UTF-8 with or without a byte-order mark; a file
+// of Japanese names in CP932 is never valid UTF-8 as a whole.
+QString DecodeRosterText(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || !HasNonAscii(bytes))
+        return DecodeFileText(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return DecodeFileText(bytes);
+}
+
+bool IsEmptyRow(const QStringList& fields)
+{
+    return std::all_of(fields.begin(), fields.end(), [](const QString& f) { return f.isEmpty(); });
+}
+
+bool IsRosterNumber(const QStringList& fields)
+{
+    if (fields.isEmpty())
+        return false;
+    const std::optional<int> number = ParseInteger(fields.at(0));
+    return number && *number != -1;
+}
+
+} // namespace
+
+QStringList SplitCommaText(const QString& line)
+{
+    QStringList fields;
+    qsizetype pos = SkipBlanks(line, 0);
+    while (pos < line.size()) {
+        if (line.at(pos) == kQuote) {
+            fields.append(QuotedField(line, pos));
+        } else {
+            const qsizetype start = pos;
+            while (pos < line.size() && !IsBlank(line.at(pos)) && line.at(pos) != kComma)
+                ++pos;
+            fields.append(line.mid(start, pos - start));
+        }
+        pos = SkipBlanks(line, pos);
+        if (pos < line.size() && line.at(pos) == kComma) {
+            if (pos + 1 == line.size())
+                fields.append(QString());
+            pos = SkipBlanks(line, pos + 1);
+        }
+    }
+    return fields;
+}
+
+RosterReadResult ParseRoster(const QByteArray& bytes)
+{
+    RosterReadResult result;
+    const QStringList lines = SplitFileLines(DecodeRosterText(bytes));
+    if (lines.isEmpty() || !lines.first().contains(kComma)) {
+        result.status = RosterReadResult::NotCsv;
+        result.Message = kNotCsvMessage;
+        return result;
+    }
+    result.status = RosterReadResult::Loaded;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringList fields = SplitCommaText(lines.at(i));
+        if (lines.at(i).isEmpty() || IsEmptyRow(fields))
+            break;
+        if (!IsRosterNumber(fields)) {
+            // A title line (番号,性別,氏名) may head the file; anywhere else
+            // a line without a number leaves the file unusable as a roster.
+            if (i == 0 && !ParseInteger(fields.first()))
+                continue;
+            result.status = RosterReadResult::Unusable;
+            break;
+        }
+        result.Rows.append({fields.value(0), fields.value(1), fields.value(2)});
+    }
+    return result;
+}
+
+RosterReadResult ReadRosterFile(const QString& path)
+{
+    RosterReadResult result;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return result;
+    QByteArray bytes;
+    QString error;
+    if (!ReadWholeFile(path, &bytes, &error)) {
+        result.status = RosterReadResult::Unreadable;
+        result.Message = QStringLiteral("名簿ファイル( %1 )を読み込めませんでした。\n%2")
+                             .arg(QDir::toNativeSeparators(path), error);
+        return result;
+    }
+    return ParseRoster(bytes);
+}
+
+int ClassOfNumber(const QString& number)
+{
+    return ParseInteger(number).value_or(0) / 100;
+}
+
+QVector<int> SplitClasses(const QVector<RosterEntry>& rows, int classCount)
+{
+    const int n = std::clamp(classCount, 1, kMaxClasses);
+    const int count = static_cast<int>(rows.size());
+    QVector<int> starts(n + 1, 0);
+    starts[n] = count;
+    for (int k = 2; k <= n; ++k) {
+        int row = starts[k - 2] + 1;
+        while (row < count && ClassOfNumber(rows.at(row).Number) != k)
+            ++row;
+        starts[k - 1] = std::min(row, count);
+    }
+    return starts;
+}
+
+bool IsBoyMark(const QString& mark)
+{
+    return mark.isEmpty() || mark == QStringLiteral("男") || mark == QStringLiteral("B") || mark == QStringLiteral("1");
+}

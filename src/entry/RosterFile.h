@@ -1,0 +1,65 @@
+#pragma once
+// Class roster files: one student a line, "number,gender mark,name", the
+// classes told apart by the number's hundreds (101-199 class 1, 1203 class
+// 12). Written by hand or by a spreadsheet, in CP932 or UTF-8. This unit only
+// reads them; the roster window shows what it gives.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct RosterEntry {
+    QString Number; // as written in the file
+    QString Gender; // the mark: only sets the colour of the name
+    QString Name;
+};
+
+struct RosterReadResult {
+    enum Status {
+        Loaded,     // Rows holds the roster
+        NoFile,     // no path, or nothing there: no roster, nothing to tell
+        NotCsv,     // the first line holds no comma; Message says so
+        Unusable,   // a line without a whole number in front: no roster, nothing to tell
+        Unreadable, // the file is there but could not be read; Message names it
+    };
+    Status status = NoFile;
+    QVector<RosterEntry> Rows; // when Unusable, the rows before the line that failed
+    QString Message;           // for the user; empty when there is nothing to tell
+    bool loaded() const { return status == Loaded; }
+};
+
+inline const QString kNotCsvMessage = QStringLiteral("このファイルは、CSVファイルではありません。");
+
+// Splits a line into fields as spreadsheet comma text is read: fields end at
+// a comma; blanks and control characters before a field are skipped; an
+// unquoted field also ends at a half-width blank or control character (so
+// "山田 太郎" gives two fields, "山田　太郎" one); a field in double quotes
+// runs to the closing quote and may hold commas and blanks ("" stands for
+// one quote); a comma that ends the line adds an empty last field.
+QStringList SplitCommaText(const QString& line);
+
+// Reads the roster file at path. An empty path, or a path with no file
+// (or a folder) there, is NoFile.
+RosterReadResult ReadRosterFile(const QString& path);
+
+// Reads the bytes of a roster file: UTF-8 when they start with a byte-order
+// mark or are valid UTF-8 holding non-ASCII text, CP932 otherwise. Lines
+// end at LF (a CR before it is dropped). A first line whose first field is
+// not a number is a title line and is skipped. The roster ends at the end of
+// the file or at the first line with nothing in it but commas and blanks.
+RosterReadResult ParseRoster(const QByteArray& bytes);
+
+// Where each class of a grade begins in the roster: entry c - 1 is the first
+// row of class c (c = 1 .. classCount, clamped to 1 .. 20) and the last entry
+// is the row count, so class c holds rows [result[c - 1], result[c]).
+// The students are listed class by class: row 0 always begins class 1, and
+// class k begins at the first row after class k - 1's start whose number's
+// hundreds are k. A class that is not found is empty, and so is every class
+// after it; its students stay with the class before.
+QVector<int> SplitClasses(const QVector<RosterEntry>& rows, int classCount);
+
+// The class a roster number stands for: its hundreds (0 when it is no number).
+int ClassOfNumber(const QString& number);
+
+// True for the marks that stand for a boy: none, "男", "B" or "1".
+bool IsBoyMark(const QString& mark);

@@ -1,0 +1,421 @@
+#include "entry/RosterWindow.h"
+
+#include "data/IniData.h"
+#include "data/TextHelpers.h"
+#include "entry/ClassTabs.h"
+#include "entry/GridMetrics.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int kGroupPanelHeight = 41;
+constexpr int kRowHeight = 24;
+constexpr int kLeftName = 2;
+constexpr int kRightName = 5;
+constexpr int kSpecialRosterIndex = 4;
+constexpr int kSpecialButton = 3;
+
+const QString kColumnWidths = QStringLiteral("35,-1,100,35,-1,100");
+
+QFont PixelFont(int pixelSize)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+bool IsNameColumn(int column)
+{
+    return column == kLeftName || column == kRightName;
+}
+
+// Names in blue for boys and fuchsia for girls, every cell bold and centred.
+class RosterCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QPalette& palette = option.palette;
+        QColor font = palette.color(QPalette::Active, QPalette::Text);
+        if (IsNameColumn(index.column())) {
+            const QString mark = index.siblingAtColumn(index.column() - 1).data().toString();
+            font = IsBoyMark(mark) ? QColor(0, 0, 255) : QColor(255, 0, 255);
+        }
+        QColor background = palette.color(QPalette::Active, QPalette::Base);
+        if (option.state & QStyle::State_Selected) {
+            background = palette.color(QPalette::Active, QPalette::Highlight);
+            font = palette.color(QPalette::Active, QPalette::HighlightedText);
+        }
+        painter->save();
+        painter->setFont(option.font);
+        CellTextStyle bold;
+        bold.Bold = true;
+        DrawCellText(*painter, option.rect, index.data().toString(), background, font, bold);
+        if (option.state & QStyle::State_HasFocus)
+            DrawCellFocus(*painter, option.rect, font);
+        painter->restore();
+    }
+};
+
+// The title row: stays in place while the names scroll.
+class TitleHeader : public QHeaderView
+{
+public:
+    explicit TitleHeader(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setSectionResizeMode(QHeaderView::Fixed);
+        setMinimumSectionSize(0);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        const QRect cell = rect.adjusted(0, 0, -1, -1);
+        painter->save();
+        painter->setFont(font());
+        CellTextStyle bold;
+        bold.Bold = true;
+        DrawCellText(*painter, cell, model()->headerData(logicalIndex, orientation()).toString(),
+                     palette().color(QPalette::Active, QPalette::Button),
+                     palette().color(QPalette::Active, QPalette::WindowText), bold);
+        DrawFixedCellEdge(*painter, cell, palette().color(QPalette::Active, QPalette::Light));
+        painter->setPen(palette().color(QPalette::Active, QPalette::Mid));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+int RosterGroupOf(int rosterIndex)
+{
+    switch (rosterIndex) {
+    case 1:
+        return 2;
+    case 2:
+        return 3;
+    case kSpecialRosterIndex:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+QString RosterCaption(int rosterGroup)
+{
+    if (rosterGroup == 4)
+        return QStringLiteral("特別支援名簿");
+    return ToFullWidthDigits(rosterGroup) + QStringLiteral(" 年 名簿");
+}
+
+RosterWindow::RosterWindow(IniData& ini, QPoint designerPos, int nonClientHeight,
+                           std::function<void(const QString&)> showMessage, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , ini_(ini)
+    , designerPos_(designerPos)
+    , nonClientHeight_(nonClientHeight)
+    , showMessage_(std::move(showMessage))
+{
+    setObjectName(QStringLiteral("rosterWindow"));
+    setWindowTitle(QStringLiteral("名簿"));
+    setFont(PixelFont(12));
+    resize(394, 347);
+    build();
+}
+
+void RosterWindow::build()
+{
+    groupPanel = new QFrame(this);
+    groupPanel->setObjectName(QStringLiteral("groupPanel"));
+    groupPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    groupButtons = new QButtonGroup(this);
+    struct Button {
+        const char* caption;
+        int left;
+        int width;
+        int fontSize;
+    };
+    const Button buttons[] = {{"１年", 11, 50, 19}, {"２年", 61, 50, 19}, {"３年", 111, 50, 19}, {"特別支援", 162, 71, 16}};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QToolButton(groupPanel);
+        button->setObjectName(QStringLiteral("rosterGroupButton%1").arg(i + 1));
+        button->setText(QString::fromUtf8(buttons[i].caption));
+        button->setGeometry(buttons[i].left, 8, buttons[i].width, 25);
+        button->setFont(PixelFont(buttons[i].fontSize));
+        button->setCheckable(true);
+        groupButtons->addButton(button, i);
+    }
+    groupButtons->button(0)->setChecked(true);
+
+    classArea = new QWidget(this);
+    classArea->setObjectName(QStringLiteral("rosterClassArea"));
+    classTabs = new QTabBar(classArea);
+    classTabs->setObjectName(QStringLiteral("rosterClassTabs"));
+    classTabs->setExpanding(false);
+    classTabs->setUsesScrollButtons(true);
+    classTabs->setDocumentMode(true);
+
+    rosterGrid = new QTableWidget(0, 6, classArea);
+    rosterGrid->setObjectName(QStringLiteral("rosterGrid"));
+    rosterGrid->setHorizontalHeader(new TitleHeader(rosterGrid));
+    rosterGrid->horizontalHeader()->setFixedHeight(kRowHeight + 1);
+    rosterGrid->verticalHeader()->hide();
+    rosterGrid->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    rosterGrid->setLineWidth(1);
+    rosterGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    rosterGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rosterGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rosterGrid->setTabKeyNavigation(false);
+    rosterGrid->setWordWrap(false);
+    rosterGrid->setItemDelegate(new RosterCellDelegate(rosterGrid));
+    rosterGrid->viewport()->installEventFilter(this);
+    SetRowHeight(*rosterGrid, kRowHeight);
+
+    connect(groupButtons, &QButtonGroup::idClicked, this, &RosterWindow::chooseGroup);
+    connect(classTabs, &QTabBar::currentChanged, this, &RosterWindow::changeClassTab);
+    layOut();
+}
+
+void RosterWindow::layOut()
+{
+    groupPanel->setGeometry(0, 0, width(), kGroupPanelHeight);
+    classArea->setGeometry(0, kGroupPanelHeight, width(), std::max(0, height() - kGroupPanelHeight));
+    const int tabHeight = std::max(classTabs->sizeHint().height(), fontMetrics().height() + 8);
+    classTabs->setGeometry(0, 0, classArea->width(), tabHeight);
+    rosterGrid->setGeometry(4, tabHeight + 2, std::max(0, classArea->width() - 8),
+                            std::max(0, classArea->height() - tabHeight - 6));
+}
+
+void RosterWindow::loadRoster(int rosterIndex)
+{
+    rosterLoaded_ = true;
+    const int group = RosterGroupOf(rosterIndex);
+    setWindowTitle(RosterCaption(group));
+    const RosterReadResult result = ReadRosterFile(ini_.RosterFile[group - 1]);
+    rows_ = result.Rows;
+    rosterLoaded_ = result.loaded();
+    if (!result.Message.isEmpty() && showMessage_)
+        showMessage_(result.Message);
+}
+
+void RosterWindow::setGroupMode(bool free, int rosterIndex)
+{
+    groupPanel->setEnabled(free);
+    for (QAbstractButton* button : groupButtons->buttons())
+        static_cast<QToolButton*>(button)->setAutoRaise(!free);
+    classTabs->setDocumentMode(!free);
+    const int group = RosterGroupOf(rosterIndex);
+    groupButtons->button(group - 1)->setChecked(true);
+}
+
+void RosterWindow::setClassTabs(int rosterIndex)
+{
+    SetClassTabs(*classTabs, ini_, shownIndex_, rosterIndex);
+    selectClassTab(0);
+    shownIndex_ = rosterIndex;
+    layOut();
+}
+
+void RosterWindow::selectClassTab(int index)
+{
+    const QSignalBlocker blocker(classTabs);
+    classTabs->setCurrentIndex(index);
+    shownTab_ = classTabs->currentIndex();
+}
+
+void RosterWindow::splitClasses(int rosterIndex)
+{
+    const int classes = rosterIndex == kSpecialRosterIndex ? 1 : ClassesOfGrade(ini_, rosterIndex);
+    classStarts_ = SplitClasses(rows_, classes);
+}
+
+void RosterWindow::showClass(int classNumber)
+{
+    rosterGrid->setVisible(rosterLoaded_);
+    if (!rosterLoaded_)
+        return;
+    int first = 0;
+    int students = 0;
+    if (classNumber >= 1 && classNumber < classStarts_.size()) {
+        first = classStarts_.at(classNumber - 1);
+        students = classStarts_.at(classNumber) - first;
+    }
+    const int half = (students + 1) / 2;
+
+    // Keep the current cell where it was, as long as the class has it.
+    const int currentRow = rosterGrid->currentRow();
+    const int currentColumn = rosterGrid->currentColumn();
+    rosterGrid->clearContents();
+    rosterGrid->setRowCount(half);
+    for (int r = 0; r < half; ++r) {
+        for (int c = 0; c < rosterGrid->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem;
+            item->setFlags(IsNameColumn(c) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
+            rosterGrid->setItem(r, c, item);
+        }
+    }
+    for (int i = 0; i < students; ++i) {
+        const RosterEntry& entry = rows_.at(first + i);
+        const int row = i < half ? i : i - half;
+        const int column = i < half ? 0 : 3;
+        rosterGrid->item(row, column)->setText(entry.Number);
+        rosterGrid->item(row, column + 1)->setText(entry.Gender);
+        rosterGrid->item(row, column + 2)->setText(entry.Name);
+    }
+    if (half > 0) {
+        const bool keep = currentRow >= 0 && currentRow < half && IsNameColumn(currentColumn);
+        rosterGrid->setCurrentCell(keep ? currentRow : 0, keep ? currentColumn : kLeftName);
+    }
+}
+
+void RosterWindow::fitMaxHeight()
+{
+    const int height = GetGridHeight(*rosterGrid, false) + kGroupPanelHeight + (classArea->height() - rosterGrid->height());
+    setMaximumHeight(height);
+}
+
+bool RosterWindow::isRosterShown() const
+{
+    return !rosterGrid->isHidden();
+}
+
+int RosterWindow::fittingWidth()
+{
+    return GetGridWidth(*rosterGrid, true) + (classArea->width() - rosterGrid->width());
+}
+
+void RosterWindow::closeForPad()
+{
+    closing_ = true;
+    close();
+}
+
+int RosterWindow::decorationHeight() const
+{
+    // Before the window manager has framed this window, its frame is taken
+    // to be that of the nearest framed window it belongs to.
+    for (const QWidget* w = this; w; w = w->parentWidget()) {
+        w = w->window();
+        const int extra = w->frameGeometry().height() - w->geometry().height();
+        if (w->isVisible() && extra > 0)
+            return extra;
+    }
+    return 0;
+}
+
+void RosterWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    SetGridColWidths(kColumnWidths, *rosterGrid);
+    SetGridTitles({QStringLiteral("番号"), QString(), QStringLiteral("氏　名"), QStringLiteral("番号"), QString(),
+                   QStringLiteral("氏　名")},
+                  *rosterGrid);
+    move(designerPos_.x() + 420, designerPos_.y() + nonClientHeight_ + 5);
+    resize(width(), ini_.MeiboHeight - decorationHeight());
+    layOut();
+    shownOnce_ = true;
+    setFixedWidth(fittingWidth());
+}
+
+void RosterWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+    if (!shownOnce_ || fittingWidth_)
+        return;
+    // A change of height may bring the scroll bar in or take it away.
+    const int fitting = fittingWidth();
+    if (fitting != width()) {
+        fittingWidth_ = true;
+        setFixedWidth(fitting);
+        fittingWidth_ = false;
+    }
+}
+
+void RosterWindow::closeEvent(QCloseEvent* event)
+{
+    if (!closing_) {
+        event->ignore();
+        return;
+    }
+    ini_.MeiboHeight = frameGeometry().height();
+    event->accept();
+}
+
+void RosterWindow::chooseGroup(int buttonId)
+{
+    const int rosterIndex = buttonId == kSpecialButton ? kSpecialRosterIndex : buttonId;
+    loadRoster(rosterIndex);
+    setClassTabs(rosterIndex);
+    splitClasses(rosterIndex);
+    showClass(1);
+    Q_EMIT groupChosen();
+    fitMaxHeight();
+}
+
+void RosterWindow::changeClassTab(int index)
+{
+    // While the pad shows a grade, the roster follows the pad's class.
+    if (!groupPanel->isEnabled()) {
+        selectClassTab(shownTab_);
+        return;
+    }
+    shownTab_ = index;
+    showClass(index + 1);
+}
+
+bool RosterWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == rosterGrid->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QModelIndex index = rosterGrid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            downRow_ = index.isValid() ? index.row() : -1;
+            downColumn_ = index.isValid() ? index.column() : -1;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            pickAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RosterWindow::pickAt(const QPoint& viewportPos)
+{
+    // Pressing on one cell and letting go on another picks nothing, and so
+    // does a click beside the cells.
+    const QModelIndex index = rosterGrid->indexAt(viewportPos);
+    if (!index.isValid() || index.row() != downRow_ || index.column() != downColumn_)
+        return;
+    const QTableWidgetItem* current = rosterGrid->currentItem();
+    const QString name = current ? current->text() : QString();
+    if (name.isEmpty())
+        return;
+    Q_EMIT namePicked(name, gradeClassText());
+}
+
+QString RosterWindow::gradeClassText() const
+{
+    const int group = groupButtons->checkedId() + 1;
+    if (group == 4)
+        return ini_.SpecialClassName;
+    return GradeClassLine(group, classTabs->currentIndex() + 1);
+}

@@ -1,0 +1,229 @@
+// Class roster files: the comma-text rule, reading whole files in both
+// encodings, and splitting a grade's roster into its classes.
+#include "data/TextCodec.h"
+#include "entry/RosterFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QDir(QStringLiteral(TSUBASA_TEST_DATA)).filePath(QString::fromLatin1(name));
+}
+
+QStringList Names(const QVector<RosterEntry>& rows)
+{
+    QStringList names;
+    for (const RosterEntry& row : rows)
+        names << row.Name;
+    return names;
+}
+
+QVector<RosterEntry> Numbered(std::initializer_list<int> numbers)
+{
+    QVector<RosterEntry> rows;
+    for (int n : numbers)
+        rows.append({QString::number(n), QString(), QStringLiteral("生徒%1").arg(n)});
+    return rows;
+}
+
+TEST(SplitCommaText, ReadsFieldsAsSpreadsheetCommaText)
+{
+    struct Case {
+        const char* what;
+        QString line;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {"plain fields", QStringLiteral("101,男,山田　太郎"), {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("山田　太郎")}},
+        {"a half-width blank ends a field: the given name is a fourth field",
+         QStringLiteral("101,男,山田 太郎"),
+         {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("山田"), QStringLiteral("太郎")}},
+        {"a quoted name keeps its blank and its comma", QStringLiteral("101,男,\"山田 太郎, 二世\""),
+         {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("山田 太郎, 二世")}},
+        {"a doubled quote stands for one", QStringLiteral("1,\"a\"\"b\""), {QStringLiteral("1"), QStringLiteral("a\"b")}},
+        {"an unclosed quote runs to the end", QStringLiteral("1,\"ab,c"), {QStringLiteral("1"), QStringLiteral("ab,c")}},
+        {"two commas give an empty field", QStringLiteral("101,,花子"), {QStringLiteral("101"), QString(), QStringLiteral("花子")}},
+        {"a leading comma gives an empty first field", QStringLiteral(",男"), {QString(), QStringLiteral("男")}},
+        {"a comma at the very end adds an empty field", QStringLiteral("101,男,"), {QStringLiteral("101"), QStringLiteral("男"), QString()}},
+        {"blanks after the last comma add nothing", QStringLiteral("101,男, "), {QStringLiteral("101"), QStringLiteral("男")}},
+        {"blanks and control characters before a field are skipped", QStringLiteral("  101,\t男,  花子\r"),
+         {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("花子")}},
+        {"a blank field between commas is empty", QStringLiteral("1,  ,x"), {QStringLiteral("1"), QString(), QStringLiteral("x")}},
+        {"an empty line has no field", QString(), {}},
+        {"blanks alone have no field", QStringLiteral("   "), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCommaText(c.line), c.fields) << c.what;
+}
+
+class RosterFiles : public ::testing::Test
+{
+protected:
+    QString write(const QByteArray& bytes)
+    {
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("roster%1.csv").arg(++count));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QString writeCp932(const QStringList& lines) { return write(EncodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))); }
+
+    QTemporaryDir dir;
+    int count = 0;
+};
+
+TEST_F(RosterFiles, ReadsTheStudentsOfEveryLine)
+{
+    struct Case {
+        const char* what;
+        QStringList lines;
+        RosterReadResult::Status status;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"number, mark and name", {QStringLiteral("101,男,山田　太郎"), QStringLiteral("102,女,鈴木　花子")},
+         RosterReadResult::Loaded, {QStringLiteral("山田　太郎"), QStringLiteral("鈴木　花子")}},
+        {"a half-width blank cuts the name", {QStringLiteral("101,男,山田 太郎")}, RosterReadResult::Loaded, {QStringLiteral("山田")}},
+        {"a quoted name stays whole", {QStringLiteral("101,男,\"山田 太郎\"")}, RosterReadResult::Loaded, {QStringLiteral("山田 太郎")}},
+        {"a short line leaves the name empty", {QStringLiteral("101,男"), QStringLiteral("102,女,花子")},
+         RosterReadResult::Loaded, {QString(), QStringLiteral("花子")}},
+        {"an empty line ends the roster", {QStringLiteral("101,男,一郎"), QString(), QStringLiteral("102,男,二郎")},
+         RosterReadResult::Loaded, {QStringLiteral("一郎")}},
+        {"a line of commas ends the roster as an empty line does",
+         {QStringLiteral("101,男,一郎"), QStringLiteral(",,"), QStringLiteral("102,男,二郎")},
+         RosterReadResult::Loaded, {QStringLiteral("一郎")}},
+        {"a title line at the top is skipped", {QStringLiteral("番号,性別,氏名"), QStringLiteral("101,男,一郎")},
+         RosterReadResult::Loaded, {QStringLiteral("一郎")}},
+        {"a title line further down leaves no roster", {QStringLiteral("101,男,一郎"), QStringLiteral("番号,性別,氏名")},
+         RosterReadResult::Unusable, {QStringLiteral("一郎")}},
+        {"full-width digits are no number", {QStringLiteral("101,男,一郎"), QStringLiteral("１０２,男,二郎")},
+         RosterReadResult::Unusable, {QStringLiteral("一郎")}},
+        {"-1 is no student number", {QStringLiteral("-1,男,一郎")}, RosterReadResult::Unusable, {}},
+        {"a missing number after the first line", {QStringLiteral("101,男,一郎"), QStringLiteral(",男,二郎")},
+         RosterReadResult::Unusable, {QStringLiteral("一郎")}},
+        {"a first line without a comma", {QStringLiteral("名簿"), QStringLiteral("101,男,一郎")}, RosterReadResult::NotCsv, {}},
+        {"an empty first line", {QString(), QStringLiteral("101,男,一郎")}, RosterReadResult::NotCsv, {}},
+    };
+    for (const Case& c : cases) {
+        const RosterReadResult result = ReadRosterFile(writeCp932(c.lines));
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(Names(result.Rows), c.names) << c.what;
+        EXPECT_EQ(result.Message.isEmpty(), c.status != RosterReadResult::NotCsv) << c.what;
+    }
+}
+
+TEST_F(RosterFiles, KeepsNumberAndMarkOfEachStudent)
+{
+    const RosterReadResult result = ReadRosterFile(writeCp932({QStringLiteral("101,,一郎"), QStringLiteral("1203,女,花子")}));
+    ASSERT_TRUE(result.loaded());
+    ASSERT_EQ(result.Rows.size(), 2);
+    EXPECT_EQ(result.Rows[0].Number, QStringLiteral("101"));
+    EXPECT_EQ(result.Rows[0].Gender, QString());
+    EXPECT_EQ(result.Rows[1].Number, QStringLiteral("1203"));
+    EXPECT_EQ(result.Rows[1].Gender, QStringLiteral("女"));
+}
+
+TEST_F(RosterFiles, ReadsUtf8WithAndWithoutByteOrderMarkAsWellAsCp932)
+{
+    const QString text = QStringLiteral("101,男,髙橋　一郎\r\n102,女,𠮷田　花子\r\n");
+    const QStringList names{QStringLiteral("髙橋　一郎"), QStringLiteral("𠮷田　花子")};
+    EXPECT_EQ(Names(ReadRosterFile(write(QByteArray("\xEF\xBB\xBF") + text.toUtf8())).Rows), names);
+    EXPECT_EQ(Names(ReadRosterFile(write(text.toUtf8())).Rows), names);
+
+    // Half-width katakana in CP932 are single bytes that could pair up as
+    // UTF-8 by chance; a CP932 file is still read as CP932.
+    const QString cp932 = QStringLiteral("101,男,ｻﾄｳ　ﾀﾛｳ\r\n102,女,山田　花子\r\n");
+    EXPECT_EQ(Names(ReadRosterFile(write(EncodeCp932(cp932))).Rows),
+              (QStringList{QStringLiteral("ｻﾄｳ　ﾀﾛｳ"), QStringLiteral("山田　花子")}));
+}
+
+TEST_F(RosterFiles, ReadsTheCommittedFixtures)
+{
+    const RosterReadResult grade1 = ReadRosterFile(Fixture("roster_grade1.csv"));
+    ASSERT_TRUE(grade1.loaded());
+    EXPECT_EQ(grade1.Rows.size(), 69);
+    EXPECT_EQ(grade1.Rows.first().Name, QStringLiteral("鈴木　花子"));
+
+    const RosterReadResult grade2 = ReadRosterFile(Fixture("roster_grade2_utf8_bom.csv"));
+    ASSERT_TRUE(grade2.loaded());
+    EXPECT_EQ(grade2.Rows.size(), 12);
+    EXPECT_EQ(grade2.Rows.first().Number, QStringLiteral("101"));
+
+    const RosterReadResult grade3 = ReadRosterFile(Fixture("roster_grade3_utf8.csv"));
+    ASSERT_TRUE(grade3.loaded());
+    EXPECT_EQ(grade3.Rows.last().Name, QStringLiteral("𠮷田　一郎"));
+    EXPECT_EQ(grade3.Rows[3].Name, QStringLiteral("髙橋　つね"));
+
+    const RosterReadResult notCsv = ReadRosterFile(Fixture("roster_not_csv.txt"));
+    EXPECT_EQ(notCsv.status, RosterReadResult::NotCsv);
+    EXPECT_EQ(notCsv.Message, QStringLiteral("このファイルは、CSVファイルではありません。"));
+}
+
+TEST_F(RosterFiles, NoFileIsNoRosterAndNothingToTell)
+{
+    for (const QString& path : {QString(), QDir(dir.path()).filePath(QStringLiteral("gone.csv")), dir.path()}) {
+        const RosterReadResult result = ReadRosterFile(path);
+        EXPECT_EQ(result.status, RosterReadResult::NoFile) << path.toStdString();
+        EXPECT_TRUE(result.Message.isEmpty());
+    }
+}
+
+TEST_F(RosterFiles, AFileThatCannotBeReadIsNamedInTheMessage)
+{
+    // Reading a process's own memory map from its start fails with an I/O
+    // error even for root, which file permissions would not stop.
+    const QString path = QStringLiteral("/proc/self/mem");
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "no /proc on this system";
+    const RosterReadResult result = ReadRosterFile(path);
+    EXPECT_EQ(result.status, RosterReadResult::Unreadable);
+    EXPECT_TRUE(result.Message.contains(path)) << result.Message.toStdString();
+    EXPECT_TRUE(result.Rows.isEmpty());
+}
+
+TEST(SplitClasses, FindsEachClassByTheHundredsOfItsNumbers)
+{
+    struct Case {
+        const char* what;
+        QVector<RosterEntry> rows;
+        int classCount;
+        QVector<int> starts;
+    };
+    QVector<RosterEntry> twoClasses;
+    for (int n = 101; n <= 135; ++n)
+        twoClasses += Numbered({n});
+    for (int n = 201; n <= 234; ++n)
+        twoClasses += Numbered({n});
+    const Case cases[] = {
+        {"35 and 34 students", twoClasses, 2, {0, 35, 69}},
+        {"a third class with nobody in it", twoClasses, 3, {0, 35, 69, 69}},
+        {"class 2 missing: class 1 keeps class 3 too", Numbered({101, 102, 301, 302}), 3, {0, 4, 4, 4}},
+        {"row 0 begins class 1 whatever its number", Numbered({205, 101, 201}), 2, {0, 2, 3}},
+        {"class 12 begins at 1201", Numbered({101, 201, 301, 401, 501, 601, 701, 801, 901, 1001, 1101, 1201, 1202}), 12,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}},
+        {"a class not found leaves every later class empty", Numbered({101, 201, 1201}), 12,
+         {0, 1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
+        {"a number that is no number counts as class 0", {{QStringLiteral("x"), {}, {}}, {QStringLiteral("201"), {}, {}}}, 2, {0, 1, 2}},
+        {"an empty roster", {}, 3, {0, 0, 0, 0}},
+        {"one class holds everybody", Numbered({101, 201, 301}), 1, {0, 3}},
+        {"more than 20 classes are 20", Numbered({101}), 25, QVector<int>{0} << QVector<int>(20, 1)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitClasses(c.rows, c.classCount), c.starts) << c.what;
+}
+
+TEST(IsBoyMark, TellsBoysByTheirMarks)
+{
+    for (const QString& mark : {QString(), QStringLiteral("男"), QStringLiteral("B"), QStringLiteral("1")})
+        EXPECT_TRUE(IsBoyMark(mark)) << mark.toStdString();
+    for (const QString& mark : {QStringLiteral("女"), QStringLiteral("2"), QStringLiteral("G"), QStringLiteral("b"), QStringLiteral("男子")})
+        EXPECT_FALSE(IsBoyMark(mark)) << mark.toStdString();
+}
+
+} // namespace

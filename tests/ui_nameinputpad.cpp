@@ -1,0 +1,946 @@
+// The name input pad with its roster window and grade-and-class pad, driven
+// as a teacher would: typing, picking, changing classes and groups, and
+// printing one certificate, with the system dialogs replaced.
+#include "app/DesignerWindow.h"
+#include "data/AppointeeTable.h"
+#include "data/IniData.h"
+#include "data/TextCodec.h"
+#include "entry/GradeClassPad.h"
+#include "entry/GridMetrics.h"
+#include "entry/NameInputPad.h"
+#include "entry/RosterWindow.h"
+#include "layout/CertificateLayout.h"
+#include "print/PrinterSession.h"
+#include "print/model/CertificateRenderer.h"
+#include "print/model/PrintQueue.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPosts[] = {QStringLiteral("学級委員長"), QStringLiteral("副委員長"), QStringLiteral("保健委員"),
+                          QStringLiteral("図書委員"), QStringLiteral("放送委員")};
+
+QString Student(int number)
+{
+    return QStringLiteral("生徒%1").arg(number);
+}
+
+// A roster line per number: "101,男,生徒101".
+QStringList RosterLines(int first, int last, const QString& mark = QStringLiteral("男"))
+{
+    QStringList lines;
+    for (int n = first; n <= last; ++n)
+        lines << QStringLiteral("%1,%2,%3").arg(n).arg(mark, Student(n));
+    return lines;
+}
+
+// Key presses carrying text, as a keyboard (or an input method that sends
+// keys) gives them; QTest's own helpers know ASCII only.
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        const int key = c == QLatin1Char(',') ? Qt::Key_Comma : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+class Pad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ini.ClassCount = {2, 3, 1};
+        ini.CommitteePostCount = 5;
+        ini.CouncilPostCount = 7;
+        for (int k = 0; k < 5; ++k)
+            ini.CommitteePostName[k] = kPosts[k];
+        for (int k = 0; k < 7; ++k)
+            ini.CouncilPostName[k] = QStringLiteral("役員%1").arg(k + 1);
+        ini.SpecialClassName = QStringLiteral("ひまわり学級");
+        ini.BodyText = QStringLiteral("本期間 □ であることを認証する");
+    }
+
+    QString writeRoster(const QString& name, const QStringList& lines)
+    {
+        const QString path = QDir(dir.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(EncodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        return path;
+    }
+
+    // Grade 1 with 35 students in class 1 and 34 in class 2.
+    void giveGrade1Roster() { ini.RosterFile[0] = writeRoster(QStringLiteral("grade1.csv"), RosterLines(101, 135) + RosterLines(201, 234, QStringLiteral("女"))); }
+
+    NameInputPad* open()
+    {
+        NameInputPad::Hooks hooks;
+        hooks.showMessage = [this](const QString& text) { messages << text; };
+        hooks.showNotice = [this](const QString& text) { notices << text; };
+        hooks.askGradeClass = [this]() {
+            ++gradeClassAsked;
+            return gradeClassAnswer;
+        };
+        hooks.askPageRange = [this](int* from, int* to) {
+            ++printDialogs;
+            *from = 1;
+            *to = 1;
+            return confirmPrint;
+        };
+        hooks.runPrint = [this](const CertificateSource&, const PrintQueue& printed) {
+            for (int page = printed.FromPage; page <= printed.ToPage; ++page)
+                printedPages << (printed.Grade[page - 1] + QLatin1Char('|') + printed.Name[page - 1] + QLatin1Char('|')
+                                 + printed.Body[page - 1]);
+        };
+        hooks.installedPrinters = [this] { return printersInstalled; };
+        NameEntryContext context{ini,  table,        queue,     layout, printers, [this] { ++controlsCopied; },
+                                 QPoint(556, 266), 40, QString()};
+        pad = new NameInputPad(std::move(context), hooks, &owner);
+        pad->show();
+        return pad;
+    }
+
+    QTableWidget& grid() { return *pad->nameGrid; }
+    QTableWidget& rosterGrid() { return *pad->roster()->rosterGrid; }
+    QString cell(int column, int row) { return grid().item(row, column)->text(); }
+    QPoint current() { return QPoint(grid().currentColumn(), grid().currentRow()); }
+
+    QLineEdit* editor()
+    {
+        for (QLineEdit* edit : grid().viewport()->findChildren<QLineEdit*>()) {
+            if (edit->isVisible())
+                return edit;
+        }
+        return nullptr;
+    }
+
+    // Types text into the cell as a teacher does in typing mode.
+    void typeInto(int column, int row, const QString& text)
+    {
+        grid().setCurrentCell(row, column);
+        QLineEdit* edit = editor();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        TypeText(edit, text);
+    }
+
+    QStringList tabs(QTabBar& bar)
+    {
+        QStringList texts;
+        for (int i = 0; i < bar.count(); ++i)
+            texts << bar.tabText(i);
+        return texts;
+    }
+
+    QRect rosterCell(int row, int column) { return rosterGrid().visualRect(rosterGrid().model()->index(row, column)); }
+
+    void clickRoster(int row, int column)
+    {
+        QTest::mouseClick(rosterGrid().viewport(), Qt::LeftButton, {}, rosterCell(row, column).center());
+    }
+
+    void chooseGroup(int index) { pad->groupButtons->button(index)->click(); }
+
+    void pressGridCell(int column, int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QRect rect = grid().visualRect(grid().model()->index(row, column));
+        QTest::mousePress(grid().viewport(), button, {}, rect.center());
+        QTest::mouseRelease(grid().viewport(), button, {}, rect.center());
+    }
+
+    QTemporaryDir dir;
+    QWidget owner;
+    QPointer<NameInputPad> pad;
+    IniData ini;
+    AppointeeTable table;
+    PrintQueue queue;
+    CertificateLayout layout;
+    PrinterSession printers;
+    QStringList messages;
+    QStringList notices;
+    std::optional<QString> gradeClassAnswer;
+    int gradeClassAsked = 0;
+    bool confirmPrint = true;
+    int printDialogs = 0;
+    QStringList printedPages;
+    QStringList printersInstalled{QStringLiteral("Office")};
+    int controlsCopied = 0;
+};
+
+TEST_F(Pad, OpensOnGrade1WithTheRosterBeside)
+{
+    giveGrade1Roster();
+    ini.MeiboHeight = 300;
+    open();
+    EXPECT_EQ(pad->windowTitle(), QStringLiteral("氏名入力パッド"));
+    EXPECT_EQ(pad->pos(), QPoint(576, 311));
+    EXPECT_EQ(pad->size(), QSize(374, 313));
+    EXPECT_EQ(pad->groupButtons->checkedId(), 0);
+    EXPECT_EQ(tabs(*pad->classTabs), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
+    EXPECT_EQ(pad->classTabs->currentIndex(), 0);
+    ASSERT_EQ(grid().rowCount(), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(cell(0, row), kPosts[row]);
+    EXPECT_EQ(current(), QPoint(1, 0));
+    // A roster to pick from: the grid is in picking mode, no editor open.
+    EXPECT_FALSE(pad->isTyping());
+    EXPECT_FALSE(pad->isEditorOpen());
+
+    RosterWindow* roster = pad->roster();
+    EXPECT_TRUE(roster->isVisible());
+    EXPECT_EQ(roster->windowTitle(), QStringLiteral("１ 年 名簿"));
+    EXPECT_EQ(roster->pos(), QPoint(976, 311));
+    EXPECT_EQ(roster->frameGeometry().height(), 300);
+    EXPECT_EQ(roster->width(), roster->fittingWidth());
+    EXPECT_FALSE(roster->groupPanel->isEnabled());
+    EXPECT_EQ(tabs(*roster->classTabs), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
+    EXPECT_EQ(rosterGrid().horizontalHeaderItem(2)->text(), QStringLiteral("氏　名"));
+    EXPECT_TRUE(rosterGrid().isColumnHidden(1));
+}
+
+TEST_F(Pad, RosterShowsEachClassInTwoHalves)
+{
+    giveGrade1Roster();
+    open();
+    // 35 students: 18 down the left half, 17 down the right.
+    ASSERT_EQ(rosterGrid().rowCount(), 18);
+    EXPECT_EQ(rosterGrid().item(0, 0)->text(), QStringLiteral("101"));
+    EXPECT_EQ(rosterGrid().item(17, 2)->text(), Student(118));
+    EXPECT_EQ(rosterGrid().item(0, 3)->text(), QStringLiteral("119"));
+    EXPECT_EQ(rosterGrid().item(16, 5)->text(), Student(135));
+    EXPECT_EQ(rosterGrid().item(17, 5)->text(), QString());
+
+    // The roster follows the pad's class tab: 34 students, 17 each side.
+    pad->classTabs->setCurrentIndex(1);
+    EXPECT_EQ(pad->roster()->classTabs->currentIndex(), 1);
+    ASSERT_EQ(rosterGrid().rowCount(), 17);
+    EXPECT_EQ(rosterGrid().item(0, 2)->text(), Student(201));
+    EXPECT_EQ(rosterGrid().item(16, 5)->text(), Student(234));
+    EXPECT_EQ(rosterGrid().item(0, 1)->text(), QStringLiteral("女"));
+}
+
+TEST_F(Pad, RosterKeepsStudentsWhoseClassIsMissing)
+{
+    ini.ClassCount[0] = 3;
+    ini.RosterFile[0] = writeRoster(QStringLiteral("g1.csv"), RosterLines(101, 103) + RosterLines(301, 302));
+    open();
+    EXPECT_EQ(rosterGrid().rowCount(), 3); // all five students in class 1
+    EXPECT_EQ(rosterGrid().item(2, 2)->text(), Student(103));
+    EXPECT_EQ(rosterGrid().item(1, 5)->text(), Student(302));
+    pad->classTabs->setCurrentIndex(2);
+    EXPECT_EQ(rosterGrid().rowCount(), 0);
+    EXPECT_TRUE(pad->roster()->isRosterShown()); // the title row alone
+}
+
+TEST_F(Pad, PicksFillBothStudentsOfAPostThenMoveDown)
+{
+    giveGrade1Roster();
+    open();
+    clickRoster(0, 2);
+    EXPECT_EQ(cell(1, 0), Student(101));
+    EXPECT_EQ(current(), QPoint(2, 0));
+    clickRoster(1, 5);
+    EXPECT_EQ(cell(2, 0), Student(120));
+    EXPECT_EQ(current(), QPoint(1, 1));
+    // A click on a number picks the name that is current already.
+    clickRoster(3, 0);
+    EXPECT_EQ(cell(1, 1), Student(120));
+    EXPECT_EQ(current(), QPoint(2, 1));
+
+    // Pressing on one name and letting go on another picks nothing.
+    QTest::mousePress(rosterGrid().viewport(), Qt::LeftButton, {}, rosterCell(4, 2).center());
+    QTest::mouseRelease(rosterGrid().viewport(), Qt::LeftButton, {}, rosterCell(5, 2).center());
+    EXPECT_EQ(cell(2, 1), QString());
+
+    // The last row's second student stays where it is.
+    grid().setCurrentCell(4, 2);
+    clickRoster(2, 2);
+    EXPECT_EQ(cell(2, 4), Student(103));
+    EXPECT_EQ(current(), QPoint(2, 4));
+}
+
+TEST_F(Pad, NamesNeverLandOnAPostName)
+{
+    giveGrade1Roster();
+    open();
+    pressGridCell(0, 2);
+    EXPECT_EQ(current(), QPoint(1, 0));
+    QTest::keyClick(&grid(), Qt::Key_Left);
+    EXPECT_EQ(current(), QPoint(1, 0));
+    // A right click on a post name leaves the cursor, and "印刷" there prints nothing.
+    pressGridCell(0, 3, Qt::RightButton);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), grid().mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&grid(), &menu);
+    pad->gridMenu->hide();
+    EXPECT_EQ(current(), QPoint(1, 0));
+    pad->printAction->trigger();
+    EXPECT_TRUE(printedPages.isEmpty());
+    EXPECT_EQ(printDialogs, 0);
+    clickRoster(0, 2);
+    EXPECT_EQ(cell(0, 0), kPosts[0]);
+    EXPECT_EQ(cell(1, 0), Student(101));
+}
+
+TEST_F(Pad, TypedNamesGoToTheirSlotsWhenTheClassChanges)
+{
+    ini.ClassCount[0] = 3;
+    open();
+    EXPECT_TRUE(pad->isTyping());
+    EXPECT_TRUE(pad->isEditorOpen());
+    pad->classTabs->setCurrentIndex(1);
+    typeInto(2, 2, QStringLiteral("山田　花子"));
+    EXPECT_TRUE(table.Slot(1, 2, 18).isEmpty()); // not yet: the grid holds it
+    pad->classTabs->setCurrentIndex(2);
+    EXPECT_EQ(table.Slot(1, 2, 18), QStringLiteral("山田　花子"));
+    EXPECT_EQ(cell(2, 2), QString());
+    pad->classTabs->setCurrentIndex(1);
+    EXPECT_EQ(cell(2, 2), QStringLiteral("山田　花子"));
+}
+
+TEST_F(Pad, TypingStraightAwayGoesIntoTheFirstCell)
+{
+    open();
+    QApplication::setActiveWindow(pad);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor());
+    TypeText(QApplication::focusWidget(), QStringLiteral("山田"));
+    // Keys that reach the grid itself while its editor is open land there too.
+    TypeText(&grid(), QStringLiteral("太郎"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("山田太郎"));
+}
+
+TEST_F(Pad, GroupChangesStoreTheClassShownAndLoadTheNext)
+{
+    table.Slot(2, 1, 1) = QStringLiteral("二年の委員長");
+    table.Slot(4, 1, 16) = QStringLiteral("第１学年１組");
+    table.Slot(5, 1, 3) = QStringLiteral("支援の保健委員");
+    open();
+    typeInto(1, 0, QStringLiteral("一年の委員長"));
+    chooseGroup(1);
+    EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("一年の委員長"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("二年の委員長"));
+    chooseGroup(3);
+    EXPECT_EQ(cell(2, 0), QStringLiteral("第１学年１組"));
+    chooseGroup(4);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("支援の保健委員"));
+    // The editor shows what the cell now holds.
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(current(), QPoint(1, 0));
+    EXPECT_EQ(editor()->text(), QString());
+
+    // The button already down stores, reloads and goes back to the first tab.
+    typeInto(2, 4, QStringLiteral("支援の放送委員"));
+    chooseGroup(4);
+    EXPECT_EQ(table.Slot(5, 1, 20), QStringLiteral("支援の放送委員"));
+    EXPECT_EQ(cell(2, 4), QStringLiteral("支援の放送委員"));
+    EXPECT_EQ(pad->classTabs->currentIndex(), 0);
+}
+
+TEST_F(Pad, ClassTabsFollowTheGradesClassCount)
+{
+    ini.ClassCount = {5, 3, 1};
+    open();
+    pad->classTabs->setCurrentIndex(4);
+    chooseGroup(1);
+    EXPECT_EQ(tabs(*pad->classTabs), (QStringList{QStringLiteral("1組"), QStringLiteral("2組"), QStringLiteral("3組")}));
+    EXPECT_EQ(pad->classTabs->currentIndex(), 0);
+    chooseGroup(0);
+    EXPECT_EQ(tabs(*pad->classTabs).size(), 5);
+    EXPECT_EQ(pad->classTabs->tabText(4), QStringLiteral("5組"));
+    EXPECT_EQ(pad->classTabs->currentIndex(), 0);
+
+    chooseGroup(3);
+    EXPECT_EQ(tabs(*pad->classTabs), QStringList{QStringLiteral("役員")});
+    ASSERT_EQ(grid().rowCount(), 7);
+    EXPECT_EQ(cell(0, 6), QStringLiteral("役員7"));
+    chooseGroup(4);
+    EXPECT_EQ(tabs(*pad->classTabs), QStringList{QStringLiteral("ひまわり学級")});
+    ASSERT_EQ(grid().rowCount(), 5);
+    EXPECT_EQ(cell(0, 4), kPosts[4]);
+    chooseGroup(2);
+    EXPECT_EQ(tabs(*pad->classTabs), QStringList{QStringLiteral("1組")});
+}
+
+TEST_F(Pad, CouncilPicksWriteTheOfficersGradeAndClass)
+{
+    giveGrade1Roster();
+    ini.RosterFile[1] = writeRoster(QStringLiteral("grade2.csv"), RosterLines(101, 102) + RosterLines(201, 203) + RosterLines(301, 304));
+    ini.RosterFile[3] = writeRoster(QStringLiteral("special.csv"), RosterLines(1, 2));
+    open();
+    chooseGroup(3);
+    RosterWindow* roster = pad->roster();
+    EXPECT_TRUE(roster->groupPanel->isEnabled());
+    EXPECT_EQ(roster->windowTitle(), QStringLiteral("１ 年 名簿"));
+    roster->groupButtons->button(1)->click();
+    EXPECT_EQ(roster->windowTitle(), QStringLiteral("２ 年 名簿"));
+    EXPECT_EQ(current(), QPoint(1, 0)); // the council's cursor stays where it was
+    roster->classTabs->setCurrentIndex(2);
+    EXPECT_EQ(rosterGrid().item(0, 2)->text(), Student(301));
+    clickRoster(0, 2);
+    EXPECT_EQ(cell(1, 0), Student(301));
+    EXPECT_EQ(cell(2, 0), QStringLiteral("第２学年３組"));
+    EXPECT_EQ(current(), QPoint(1, 1));
+
+    roster->groupButtons->button(3)->click();
+    EXPECT_EQ(roster->windowTitle(), QStringLiteral("特別支援名簿"));
+    EXPECT_EQ(tabs(*roster->classTabs), QStringList{QStringLiteral("ひまわり学級")});
+    clickRoster(0, 5);
+    EXPECT_EQ(cell(1, 1), Student(2));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("ひまわり学級"));
+    EXPECT_EQ(current(), QPoint(1, 2));
+
+    // Back on a grade the roster is locked to the pad again.
+    chooseGroup(0);
+    EXPECT_FALSE(roster->groupPanel->isEnabled());
+    roster->classTabs->setCurrentIndex(1);
+    EXPECT_EQ(roster->classTabs->currentIndex(), 0);
+}
+
+TEST_F(Pad, MovingOntoAnOfficersGradeAndClassAsksForIt)
+{
+    open();
+    chooseGroup(3);
+    grid().item(1, 2)->setText(QStringLiteral("第１学年１組"));
+    struct Case {
+        const char* what;
+        std::optional<QString> answer;
+        QString cell;
+    };
+    const Case cases[] = {
+        {"OK with a grade and a class", QStringLiteral("第３学年２組"), QStringLiteral("第３学年２組")},
+        {"OK with either missing", QString(), QString()},
+        {"Cancel", std::nullopt, QStringLiteral("第１学年１組")},
+    };
+    for (const Case& c : cases) {
+        grid().item(1, 2)->setText(QStringLiteral("第１学年１組"));
+        grid().setCurrentCell(1, 1);
+        gradeClassAnswer = c.answer;
+        gradeClassAsked = 0;
+        QTest::keyClick(editor(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(gradeClassAsked, 1) << c.what;
+        EXPECT_EQ(cell(2, 1), c.cell) << c.what;
+        EXPECT_EQ(current(), QPoint(1, 1)) << c.what;
+        EXPECT_TRUE(pad->isEditorOpen()) << c.what;
+    }
+    // A click on the cell asks as well; a click on the officer's name does not.
+    gradeClassAsked = 0;
+    gradeClassAnswer = QStringLiteral("第２学年１組");
+    pressGridCell(2, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gradeClassAsked, 1);
+    EXPECT_EQ(cell(2, 3), QStringLiteral("第２学年１組"));
+    pressGridCell(1, 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gradeClassAsked, 1);
+    EXPECT_EQ(current(), QPoint(1, 4));
+}
+
+TEST_F(Pad, DeleteEmptiesTheSelectedCells)
+{
+    giveGrade1Roster();
+    open();
+    for (int row = 0; row < 5; ++row) {
+        grid().item(row, 1)->setText(QStringLiteral("一%1").arg(row));
+        grid().item(row, 2)->setText(QStringLiteral("二%1").arg(row));
+    }
+    grid().setCurrentCell(1, 1);
+    grid().setRangeSelected(QTableWidgetSelectionRange(1, 1, 2, 2), true);
+    QTest::keyClick(&grid(), Qt::Key_Delete);
+    EXPECT_EQ(cell(1, 1) + cell(2, 1) + cell(1, 2) + cell(2, 2), QString());
+    EXPECT_EQ(cell(1, 0), QStringLiteral("一0"));
+    EXPECT_EQ(cell(2, 3), QStringLiteral("二3"));
+    EXPECT_EQ(cell(0, 1), kPosts[1]);
+
+    grid().setCurrentCell(3, 1);
+    grid().setRangeSelected(QTableWidgetSelectionRange(3, 1, 4, 2), true);
+    pad->clearButton->click();
+    EXPECT_EQ(cell(1, 3) + cell(2, 3) + cell(1, 4) + cell(2, 4), QString());
+    EXPECT_EQ(cell(1, 0), QStringLiteral("一0"));
+}
+
+TEST_F(Pad, DeleteWhileTypingEmptiesTheWholeCell)
+{
+    open();
+    typeInto(1, 0, QStringLiteral("山田　太郎"));
+    QLineEdit* edit = editor();
+    edit->setCursorPosition(0);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(cell(1, 0), QString());
+    EXPECT_EQ(edit->text(), QString());
+    pad->classTabs->setCurrentIndex(1);
+    EXPECT_EQ(table.Slot(1, 1, 1), QString());
+}
+
+TEST_F(Pad, PastedBlocksFillRightwardsAndDownwards)
+{
+    open();
+    grid().setCurrentCell(1, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("佐藤\t鈴木\r\n高橋\t田中\r\n伊藤\t渡辺\r\n"));
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(1, 1) + cell(2, 1), QStringLiteral("佐藤鈴木"));
+    EXPECT_EQ(cell(1, 3) + cell(2, 3), QStringLiteral("伊藤渡辺"));
+    EXPECT_EQ(cell(1, 0) + cell(1, 4), QString());
+    EXPECT_EQ(editor()->text(), QStringLiteral("佐藤"));
+    EXPECT_TRUE(notices.isEmpty());
+
+    // Cells beyond the name columns and the last post are left out.
+    grid().setCurrentCell(4, 2);
+    pad->pasteCells(QStringLiteral("山本\t中村\n小林\t加藤\n"));
+    EXPECT_EQ(cell(2, 4), QStringLiteral("山本"));
+    EXPECT_EQ(cell(0, 4), kPosts[4]);
+
+    // One cell with a comma refuses the whole block.
+    grid().setCurrentCell(0, 1);
+    pad->pasteCells(QStringLiteral("吉田\t山田\n林,二世\t清水\n"));
+    EXPECT_EQ(notices, QStringList{kNameRefusedMessage});
+    EXPECT_EQ(cell(1, 0) + cell(2, 0), QString());
+
+    // The editor's own menu pastes a block the same way.
+    grid().setCurrentCell(0, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("吉田\t山田\r\n"));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), editor()->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(editor(), &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
+            paste = action;
+    }
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(cell(1, 0) + cell(2, 0), QStringLiteral("吉田山田"));
+
+    pad->classTabs->setCurrentIndex(1);
+    EXPECT_EQ(table.Slot(1, 1, 17), QStringLiteral("鈴木"));
+    EXPECT_EQ(table.Slot(1, 1, 4), QStringLiteral("伊藤"));
+    EXPECT_EQ(table.Slot(1, 1, 16), QStringLiteral("山田"));
+}
+
+TEST_F(Pad, APastedColumnFillsDownInPickingMode)
+{
+    giveGrade1Roster();
+    open();
+    grid().setCurrentCell(0, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("佐藤\n鈴木\n高橋\n"));
+    QTest::keyClick(&grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(2, 0) + cell(2, 1) + cell(2, 2), QStringLiteral("佐藤鈴木高橋"));
+    EXPECT_EQ(cell(1, 0), QString());
+}
+
+TEST_F(Pad, CommasAndLineBreaksCannotEnterANameCell)
+{
+    open();
+    typeInto(1, 0, QStringLiteral("山田"));
+    TypeText(editor(), QStringLiteral(",太郎"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("山田太郎"));
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.value(0), kNameRefusedMessage);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("二,世"));
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(1, 0), QStringLiteral("山田太郎"));
+    EXPECT_EQ(notices.size(), 2);
+
+    // A full-width comma and an ideographic one are text like any other.
+    TypeText(editor(), QStringLiteral("，、"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("山田太郎，、"));
+
+    // A roster name in quotes may hold a comma: it is refused as well.
+    ini.RosterFile[0] = writeRoster(QStringLiteral("quoted.csv"), {QStringLiteral("101,男,\"山田,太郎\"")});
+    chooseGroup(0);
+    clickRoster(0, 2);
+    EXPECT_EQ(cell(1, 0), QStringLiteral("山田太郎，、"));
+    EXPECT_EQ(current(), QPoint(1, 0));
+    EXPECT_EQ(notices.size(), 3);
+}
+
+TEST_F(Pad, EnterTogglesBetweenTypingAndMoving)
+{
+    open();
+    ASSERT_TRUE(pad->isEditorOpen());
+    QTest::keyClick(editor(), Qt::Key_Return);
+    EXPECT_FALSE(pad->isEditorOpen());
+    EXPECT_EQ(current(), QPoint(1, 0));
+    QTest::keyClick(&grid(), Qt::Key_Down);
+    EXPECT_EQ(current(), QPoint(1, 1));
+    EXPECT_FALSE(pad->isEditorOpen());
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    EXPECT_TRUE(pad->isEditorOpen());
+    EXPECT_EQ(current(), QPoint(1, 1));
+}
+
+TEST_F(Pad, EscapeTakesBackWhatWasTypedInTheCell)
+{
+    table.Slot(1, 1, 2) = QStringLiteral("副委員長の名前");
+    open();
+    typeInto(1, 1, QStringLiteral("打ち間違い"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("打ち間違い"));
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(1, 1), QStringLiteral("副委員長の名前"));
+    // Typing goes on in the same cell.
+    ASSERT_TRUE(pad->isEditorOpen());
+    EXPECT_EQ(editor()->text(), QStringLiteral("副委員長の名前"));
+    EXPECT_EQ(current(), QPoint(1, 1));
+}
+
+TEST_F(Pad, AGradeWithoutClassesKeepsNoNames)
+{
+    ini.ClassCount = {0, 1, 1};
+    open();
+    EXPECT_EQ(pad->classTabs->count(), 0);
+    EXPECT_FALSE(grid().isEnabled());
+    grid().item(0, 1)->setText(QStringLiteral("行き場のない名前"));
+    chooseGroup(1);
+    EXPECT_TRUE(grid().isEnabled());
+    EXPECT_EQ(cell(1, 0), QString());
+    for (int row = 1; row <= kMaxClasses; ++row)
+        EXPECT_EQ(table.Slot(1, row, 1), QString());
+}
+
+TEST_F(Pad, EnterThatCommitsACompositionStaysInTheCell)
+{
+    open();
+    grid().setCurrentCell(2, 1);
+    QLineEdit* edit = editor();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->testAttribute(Qt::WA_InputMethodEnabled));
+
+    // The input method shows its composition in place.
+    QInputMethodEvent composing(QStringLiteral("やまだ"), {});
+    QApplication::sendEvent(edit, &composing);
+    EXPECT_EQ(edit->displayText(), QString()); // not yet text of the cell
+    QTest::keyClick(edit, Qt::Key_Return);      // a key the input method let through
+    EXPECT_TRUE(pad->isEditorOpen());
+
+    // The commit, and an Enter that the input method passes on with it.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("山田"));
+    QApplication::sendEvent(edit, &commit);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(pad->isEditorOpen());
+    EXPECT_EQ(current(), QPoint(1, 2));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("山田"));
+
+    // The teacher's own Enter afterwards ends the typing as always.
+    QTest::qWait(150);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(pad->isEditorOpen());
+    EXPECT_EQ(current(), QPoint(1, 2));
+}
+
+TEST_F(Pad, DoubleClickOpensTheEditorOnceInPickingMode)
+{
+    giveGrade1Roster();
+    open();
+    clickRoster(0, 2);
+    const QRect rect = grid().visualRect(grid().model()->index(0, 1));
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_TRUE(pad->isEditorOpen());
+    EXPECT_EQ(editor()->text(), Student(101));
+    EXPECT_FALSE(pad->isTyping());
+    grid().setCurrentCell(1, 1);
+    EXPECT_FALSE(pad->isEditorOpen());
+}
+
+TEST_F(Pad, PrintsTheCertificateOfTheCellPressed)
+{
+    ini.ClassCount = {2, 3, 3};
+    open();
+    struct Case {
+        const char* what;
+        int group;
+        int tab;
+        QPoint cell; // column, row
+        QString printed;
+    };
+    table.Slot(3, 2, 17) = QStringLiteral("三年二組の副");
+    table.Slot(5, 1, 3) = QStringLiteral("支援の保健");
+    table.Slot(4, 1, 2) = QStringLiteral("副会長");
+    table.Slot(4, 1, 17) = QStringLiteral("第２学年１組");
+    const Case cases[] = {
+        {"second student of grade 3, class 2", 2, 1, QPoint(2, 1),
+         QStringLiteral("第３学年２組|三年二組の副|本期間 副委員長であることを認証する")},
+        {"the special-support group under its print name", 4, 0, QPoint(1, 2),
+         QStringLiteral("ひまわり学級|支援の保健|本期間 保健委員であることを認証する")},
+        {"an officer's grade-and-class cell", 3, 0, QPoint(2, 1),
+         QStringLiteral("第２学年１組|副会長|本期間 役員2であることを認証する")},
+        {"an officer's name", 3, 0, QPoint(1, 1), QStringLiteral("第２学年１組|副会長|本期間 役員2であることを認証する")},
+        {"an empty cell", 0, 0, QPoint(1, 0), QString()},
+    };
+    for (const Case& c : cases) {
+        chooseGroup(c.group);
+        pad->classTabs->setCurrentIndex(c.tab);
+        printedPages.clear();
+        printDialogs = 0;
+        pressGridCell(c.cell.x(), c.cell.y(), Qt::RightButton);
+        pad->printAction->trigger();
+        EXPECT_EQ(printedPages.value(0), c.printed) << c.what;
+        EXPECT_EQ(printDialogs, c.printed.isEmpty() ? 0 : 1) << c.what;
+    }
+    EXPECT_EQ(controlsCopied, 4);
+}
+
+TEST_F(Pad, ACancelledPrintKeepsTheQueuedTexts)
+{
+    table.Slot(1, 1, 1) = QStringLiteral("一組の委員長");
+    confirmPrint = false;
+    open();
+    pressGridCell(1, 0, Qt::RightButton);
+    pad->printAction->trigger();
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_TRUE(printedPages.isEmpty());
+    ASSERT_EQ(queue.Count(), 1);
+    EXPECT_EQ(queue.Grade[0], QStringLiteral("第１学年１組"));
+    EXPECT_EQ(queue.Name[0], QStringLiteral("一組の委員長"));
+
+    printersInstalled.clear();
+    pad->printAction->trigger();
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("プリンタがありません。PDF保存をお使いください。")});
+}
+
+TEST_F(Pad, RostersThatCannotBeUsedLeaveThePadTyping)
+{
+    struct Case {
+        const char* what;
+        QString path;
+        QString message; // contained in the one message, empty for none
+    };
+    const QString notCsv = writeRoster(QStringLiteral("note.txt"), {QStringLiteral("名簿"), QStringLiteral("101,男,a")});
+    const QString title = writeRoster(QStringLiteral("title.csv"), {QStringLiteral("101,男,a"), QStringLiteral("番号,性別,氏名")});
+    const Case cases[] = {
+        {"no roster file", QString(), QString()},
+        {"a file that is gone", QDir(dir.path()).filePath(QStringLiteral("gone.csv")), QString()},
+        {"a first line without a comma", notCsv, QStringLiteral("このファイルは、CSVファイルではありません。")},
+        {"a line that is no student", title, QString()},
+        {"a file that cannot be read", QStringLiteral("/proc/self/mem"), QStringLiteral("/proc/self/mem")},
+    };
+    for (const Case& c : cases) {
+        ini.RosterFile[0] = c.path;
+        messages.clear();
+        open();
+        EXPECT_TRUE(pad->isTyping()) << c.what;
+        EXPECT_TRUE(pad->isEditorOpen()) << c.what;
+        EXPECT_FALSE(pad->roster()->isRosterShown()) << c.what;
+        EXPECT_EQ(pad->roster()->windowTitle(), QStringLiteral("１ 年 名簿")) << c.what;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(messages.size(), 1) << c.what;
+            EXPECT_TRUE(messages[0].contains(c.message)) << messages[0].toStdString();
+        }
+        // Each reading tells again.
+        chooseGroup(0);
+        EXPECT_EQ(messages.size(), c.message.isEmpty() ? 0 : 2) << c.what;
+        pad->close();
+    }
+}
+
+TEST_F(Pad, ManyPostsNarrowTheNameColumnsOnEveryOtherGroupChange)
+{
+    ini.CommitteePostCount = 15;
+    open();
+    EXPECT_EQ(ColumnWidth(grid(), 1), 120);
+    chooseGroup(1);
+    const int narrowed = 119 - ScrollBarExtent(grid()) / 2;
+    EXPECT_EQ(ColumnWidth(grid(), 1), narrowed);
+    EXPECT_EQ(ColumnWidth(grid(), 2), narrowed);
+    EXPECT_EQ(ColumnWidth(grid(), 0), 120);
+    chooseGroup(2);
+    EXPECT_EQ(ColumnWidth(grid(), 1), 120);
+}
+
+TEST_F(Pad, RosterHeightIsLimitedAndKept)
+{
+    giveGrade1Roster();
+    ini.MeiboHeight = 300;
+    open();
+    RosterWindow* roster = pad->roster();
+    EXPECT_EQ(roster->maximumHeight(), QWIDGETSIZE_MAX); // no limit before the first group change
+    chooseGroup(0);
+    const int rows = GetGridHeight(rosterGrid(), false);
+    EXPECT_EQ(rows, 19 * 24 + 20 + 2); // the title row and 18 rows of names
+    EXPECT_EQ(roster->maximumHeight(), rows + 41 + (roster->classArea->height() - rosterGrid().height()));
+    roster->resize(roster->width(), 5000);
+    EXPECT_EQ(roster->height(), roster->maximumHeight());
+    EXPECT_EQ(roster->width(), roster->fittingWidth());
+    // The roster cannot be closed on its own.
+    roster->close();
+    EXPECT_TRUE(roster->isVisible());
+
+    roster->resize(roster->width(), 250);
+    pad->close();
+    const int outer = ini.MeiboHeight;
+    EXPECT_EQ(outer, roster->frameGeometry().height());
+    open();
+    EXPECT_EQ(pad->roster()->frameGeometry().height(), outer);
+}
+
+TEST_F(Pad, ClosingStoresTheNamesShown)
+{
+    open();
+    bool closed = false;
+    QObject::connect(pad, &NameInputPad::closed, [&closed] { closed = true; });
+    typeInto(2, 3, QStringLiteral("最後の名前"));
+    pad->closeButton->click();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(table.Slot(1, 1, 19), QStringLiteral("最後の名前"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pad.isNull());
+}
+
+TEST(GradeClassPad, ListsTheClassesOfTheGradeChosen)
+{
+    IniData ini;
+    ini.ClassCount = {12, 4, 1};
+    GradeClassPad pad(ini);
+    EXPECT_EQ(pad.windowTitle(), QStringLiteral("学年・組入力パッド"));
+    EXPECT_EQ(pad.chosenGrade(), -1);
+    EXPECT_EQ(pad.classList->count(), 0);
+    EXPECT_EQ(pad.gradeClassText(), QString()); // OK at once empties the cell
+
+    pad.gradeButtons->button(1)->click();
+    ASSERT_EQ(pad.classList->count(), 4);
+    EXPECT_EQ(pad.classList->item(3)->text(), QStringLiteral("４組"));
+    EXPECT_EQ(pad.gradeClassText(), QString()); // a grade but no class
+    pad.classList->setCurrentRow(2);
+    EXPECT_EQ(pad.gradeClassText(), QStringLiteral("第２学年３組"));
+
+    pad.gradeButtons->button(0)->click();
+    EXPECT_EQ(pad.classList->count(), 12);
+    EXPECT_EQ(pad.classList->item(11)->text(), QStringLiteral("１２組"));
+    EXPECT_EQ(pad.chosenClass(), -1);
+    EXPECT_EQ(pad.gradeClassText(), QString());
+}
+
+TEST(GradeClassPad, OkAndCancelAnswerTheCaller)
+{
+    IniData ini;
+    ini.ClassCount = {3, 3, 3};
+    for (bool ok : {true, false}) {
+        GradeClassPad pad(ini);
+        QTimer::singleShot(0, &pad, [&pad, ok] {
+            pad.gradeButtons->button(2)->click();
+            pad.classList->setCurrentRow(1);
+            QTest::keyClick(&pad, ok ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        EXPECT_EQ(pad.exec(), ok ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(pad.gradeClassText(), QStringLiteral("第３学年２組"));
+    }
+}
+
+TEST(GradeClassPad, StandsAgainstThePadLevelWithItsGrid)
+{
+    // A pad at 576, 311 framed 380 x 343, with a 197-pixel grid.
+    EXPECT_EQ(GradeClassPadPlace(QRect(576, 311, 380, 343), 197, 0, 41, 41), QPoint(956, 311 + 64 + 41));
+}
+
+} // namespace
+
+namespace {
+
+class DesignerAndPad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("TSUBASA_HOME", home.path().toUtf8());
+    }
+    void TearDown() override { qunsetenv("TSUBASA_HOME"); }
+
+    std::unique_ptr<DesignerWindow> start()
+    {
+        DesignerWindow::Dialogs dialogs;
+        dialogs.saveFileName = [this] { return dataFile; };
+        dialogs.error = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+        auto window = std::make_unique<DesignerWindow>(ini, table, queue, layout, printers, dialogs);
+        window->show();
+        return window;
+    }
+
+    NameInputPad* padOf(DesignerWindow& window) { return window.findChild<NameInputPad*>(); }
+
+    void typeFirstName(NameInputPad& pad, const QString& name)
+    {
+        pad.nameGrid->setCurrentCell(0, 1);
+        QLineEdit* edit = pad.nameGrid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        TypeText(edit, name);
+    }
+
+    QTemporaryDir home;
+    QString dataFile = QDir(home.path()).filePath(QStringLiteral("school.meb"));
+    IniData ini;
+    AppointeeTable table;
+    PrintQueue queue;
+    CertificateLayout layout;
+    PrinterSession printers;
+};
+
+TEST_F(DesignerAndPad, TheDesignerWaitsWhileThePadIsOpen)
+{
+    auto window = start();
+    QAction* nameInput = window->actionNamed(QStringLiteral("nameInputAction"));
+    ASSERT_TRUE(nameInput->isEnabled());
+    nameInput->trigger();
+    QPointer<NameInputPad> pad = padOf(*window);
+    ASSERT_FALSE(pad.isNull());
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_TRUE(pad->isEnabled());
+    EXPECT_FALSE(window->menuBar()->isEnabled());
+    EXPECT_FALSE(window->centralWidget()->isEnabled());
+    EXPECT_EQ(pad->pos(), window->pos() + QPoint(20, window->measureNonClientHeight() + 5));
+
+    typeFirstName(*pad, QStringLiteral("山田　太郎"));
+    pad->close();
+    EXPECT_TRUE(window->menuBar()->isEnabled());
+    EXPECT_TRUE(window->centralWidget()->isEnabled());
+    EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("山田　太郎"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pad.isNull());
+}
+
+TEST_F(DesignerAndPad, ClosingTheDesignerKeepsTheNamesOfTheOpenPad)
+{
+    auto window = start();
+    window->openNameInputPad();
+    typeFirstName(*padOf(*window), QStringLiteral("鈴木　花子"));
+    window->close();
+    QFile file(dataFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(DecodeFileText(file.readAll()).contains(QStringLiteral("鈴木　花子")));
+}
+
+} // namespace
