@@ -2,6 +2,7 @@
 // as a teacher would: typing, picking, changing classes and groups, and
 // printing one certificate, with the system dialogs replaced.
 #include "app/DesignerWindow.h"
+#include "data/Recovery.h"
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "data/TextCodec.h"
@@ -941,6 +942,19 @@ TEST_F(DesignerAndPad, ClosingTheDesignerKeepsTheNamesOfTheOpenPad)
     QFile file(dataFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(DecodeFileText(file.readAll()).contains(QStringLiteral("鈴木　花子")));
+}
+
+// Names typed in the pad reach the recovery file while the pad is still on
+// the same class: a crash in the middle of a class loses nothing.
+TEST_F(DesignerAndPad, NamesTypedInThePadReachTheRecoveryFile)
+{
+    auto window = start();
+    window->openNameInputPad();
+    typeFirstName(*padOf(*window), QStringLiteral("佐藤　一郎"));
+    window->autosave();
+    QFile recovery(QDir(home.path()).filePath(kRecoveryDataFile));
+    ASSERT_TRUE(recovery.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(DecodeFileText(recovery.readAll()).contains(QStringLiteral("佐藤　一郎")));
 }
 
 } // namespace
