@@ -140,7 +140,55 @@ TEST(DataFileSave, WritesTheCountsAndOnlyTheSlotsInUse)
                              "2,1\r\nn1-1-1,n1-1-16\r\nn1-2-1,n1-2-16\r\n"
                              "0,1\r\n"
                              "1,1\r\nn3-1-1,n3-1-16\r\n"
-                             "1,0\r\n\r\n"));
+                             "1,0\r\n\r\n"
+                             "1,1\r\nn5-1-1,n5-1-16\r\n")); // the special-support group after the four blocks
+}
+
+// The special-support names were lost at every close: they now follow the
+// four blocks, where the Windows program (which reads only the blocks its
+// headers announce) never looks. A file without them stays byte for byte.
+TEST(DataFileSpecialSupport, KeptAfterTheFourBlocksAndReadBack)
+{
+    QTemporaryDir dir;
+    Example example;
+    example.data.LastFile = dir.filePath(QStringLiteral("school.meb"));
+    const QByteArray windowsFile = FileBytes(Fixture("data_example.meb"));
+    ASSERT_EQ(DataFileBytes(example.data, example.table), windowsFile) << "no special-support names: as before";
+
+    example.table.Slot(5, 1, 1) = QStringLiteral("特支　一郎");
+    example.table.Slot(5, 1, 17) = QStringLiteral("特支　二子");
+    ASSERT_TRUE(SaveDataFile(example.data, example.table).ok());
+    const QByteArray saved = FileBytes(example.data.LastFile);
+    EXPECT_TRUE(saved.startsWith(windowsFile)) << "the four blocks stay as the Windows program reads them";
+    EXPECT_EQ(DecodeFileText(saved.mid(windowsFile.size())), QStringLiteral("1,2\r\n特支　一郎,,,特支　二子\r\n"));
+
+    const struct {
+        const char* what;
+        QByteArray tail;        // after the four blocks
+        QString first, second;  // slots 1 and 17 of the special-support row afterwards
+    } cases[] = {
+        {"the fifth block replaces the names", EncodeCp932(QStringLiteral("1,2\r\n新,,,\r\n")), QStringLiteral("新"), QString()},
+        {"a Windows file keeps them", QByteArray(), QStringLiteral("前"), QStringLiteral("前２")},
+        {"anything else after the blocks is ignored", QByteArray("x,y\r\n"), QStringLiteral("前"), QStringLiteral("前２")},
+        {"a header without its line is ignored", QByteArray("1,2\r\n"), QStringLiteral("前"), QStringLiteral("前２")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(example.data.LastFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(windowsFile + c.tail);
+        file.close();
+        IniData data;
+        data.LastFile = example.data.LastFile;
+        AppointeeTable table;
+        table.Slot(5, 1, 1) = QStringLiteral("前");
+        table.Slot(5, 1, 17) = QStringLiteral("前２");
+        const DataFileResult result = LoadDataFile(data, table);
+        ASSERT_TRUE(result.ok()) << result.message.toStdString();
+        EXPECT_EQ(table.Slot(5, 1, 1), c.first);
+        EXPECT_EQ(table.Slot(5, 1, 17), c.second);
+        EXPECT_EQ(table.Slot(1, 1, 1), example.table.Slot(1, 1, 1));
+    }
 }
 
 TEST(DataFileSave, TextsBeyondCp932MakeTheFileUtf8)
@@ -367,7 +415,9 @@ TEST(DataFileLoad, SaveThenLoadGivesBackEverythingInUse)
             expected.Slot(3, row, slot).clear();
             expected.Slot(4, row, slot).clear();
         }
-    expected.ClearBlock(5);
+    for (int row = 2; row <= AppointeeTable::kRows; ++row)
+        for (int slot = 1; slot <= AppointeeTable::kSlots; ++slot)
+            expected.Slot(5, row, slot).clear(); // the special-support group has one row
     EXPECT_EQ(back, expected);
 }
 

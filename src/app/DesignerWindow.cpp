@@ -420,10 +420,7 @@ void DesignerWindow::offerRecovery()
 
 QByteArray DesignerWindow::recoveryState()
 {
-    QByteArray state = currentDataBytes();
-    for (int slot = 1; slot <= AppointeeTable::kSlots; ++slot)
-        state += '\n' + table_.Slot(int(Group::Special), 1, slot).toUtf8();
-    return state;
+    return currentDataBytes();
 }
 
 bool DesignerWindow::hasUnsavedNames()

@@ -9,7 +9,12 @@
 
 namespace {
 
-constexpr int kStoredBlocks = 4; // the special-support block is never stored
+// Blocks 1-4 as the Windows program wrote them. The special-support block,
+// which it never stored (its names were lost at every close), follows as a
+// fifth block when it holds a name: the Windows program reads the four
+// blocks its headers announce and never looks past them.
+constexpr int kStoredBlocks = 4;
+constexpr int kSpecialBlock = static_cast<int>(Group::Special);
 constexpr int kCouncilBlock = static_cast<int>(Group::Council);
 
 bool InRange(int value, int first, int last)
@@ -146,6 +151,23 @@ std::optional<ReadError> ReadBlock(LineReader& reader, int block, IniData& data,
     return std::nullopt;
 }
 
+// The special-support names after the four blocks, when the file has them;
+// a file without them (every file of the Windows program) leaves the block
+// as it was, and anything else after the blocks is ignored, as there.
+void ReadSpecialBlock(LineReader& reader, AppointeeTable& table)
+{
+    QString header;
+    QString line;
+    if (!reader.next(&header))
+        return;
+    const std::optional<int> classes = NextIntegerField(header);
+    const std::optional<int> posts = NextIntegerField(header);
+    if (classes != 1 || !posts || *posts < 0 || *posts > kMaxPosts || !reader.next(&line))
+        return;
+    table.ClearBlock(kSpecialBlock);
+    ReadClassLine(line, table, kSpecialBlock, 1, *posts);
+}
+
 std::optional<ReadError> ParseDataFile(const QString& text, IniData& data, AppointeeTable& table)
 {
     LineReader reader{SplitFileLines(text)};
@@ -159,6 +181,7 @@ std::optional<ReadError> ParseDataFile(const QString& text, IniData& data, Appoi
         if (std::optional<ReadError> error = ReadBlock(reader, block, data, table))
             return error;
     }
+    ReadSpecialBlock(reader, table);
     return std::nullopt;
 }
 
@@ -271,6 +294,14 @@ QByteArray DataFileBytes(const IniData& data, const AppointeeTable& table)
         for (int row = 1; row <= shape.classes; ++row)
             text += ClassLine(table, block, row, shape.posts) + lineEnd;
     }
+    const int specialPosts = qBound(0, data.CommitteePostCount, kMaxPosts);
+    bool specialNames = false;
+    for (int k = 1; k <= specialPosts; ++k)
+        specialNames = specialNames || !table.Slot(kSpecialBlock, 1, k).isEmpty()
+                       || !table.Slot(kSpecialBlock, 1, kMaxPosts + k).isEmpty();
+    if (specialNames)
+        text += QStringLiteral("1,") + QString::number(specialPosts) + lineEnd
+                + ClassLine(table, kSpecialBlock, 1, specialPosts) + lineEnd;
     return EncodeFileText(text);
 }
 

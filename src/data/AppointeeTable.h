@@ -45,7 +45,8 @@ bool IsStorableText(const QString& text);
 
 // Reads the data file named by data.LastFile. The file is parsed whole
 // first: on success the term, date, counts and every name of blocks 1-4 are
-// replaced (block 5 is kept); on a missing file nothing changes and
+// replaced, and block 5 when the file holds it (otherwise it is kept); on a
+// missing file nothing changes and
 // LastFile keeps its value; on any other failure nothing changes except
 // that LastFile is emptied. Bytes that stand for no character are read as
 // U+FFFD and named, with their first line, in the result's warning.
@@ -53,6 +54,7 @@ DataFileResult LoadDataFile(IniData& data, AppointeeTable& table);
 
 // Writes the data file named by data.LastFile through a temporary file and
 // rename: CP932 with CR LF, or UTF-8 with BOM when a text does not fit CP932.
+// Blocks 1-4, then block 5 as a fifth block when it holds a name.
 DataFileResult SaveDataFile(const IniData& data, const AppointeeTable& table);
 
 // The exact bytes SaveDataFile writes.

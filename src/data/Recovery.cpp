@@ -11,16 +11,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Recovery");
 const QString kFileKey = QStringLiteral("File");
-const QString kSpecialKey = QStringLiteral("Special");
-constexpr int kSpecialBlock = int(Group::Special);
-
-QString specialSlots(const AppointeeTable& table)
-{
-    QStringList slots;
-    for (int slot = 1; slot <= AppointeeTable::kSlots; ++slot)
-        slots << table.Slot(kSpecialBlock, 1, slot);
-    return slots.join(QLatin1Char(','));
-}
 
 } // namespace
 
@@ -31,7 +21,6 @@ bool WriteRecovery(const QString& folder, const IniData& data, const AppointeeTa
         return false;
     IniFile info;
     info.WriteString(kSection, kFileKey, data.LastFile);
-    info.WriteString(kSection, kSpecialKey, specialSlots(table));
     return info.Save(dir.filePath(kRecoveryInfoFile), error);
 }
 
@@ -58,9 +47,6 @@ RecoveryResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable
         result.message = read.message;
         return result;
     }
-    const QStringList special = info.ReadString(kSection, kSpecialKey, QString()).split(QLatin1Char(','));
-    for (int slot = 1; slot <= AppointeeTable::kSlots; ++slot)
-        names.Slot(kSpecialBlock, 1, slot) = special.value(slot - 1);
     result.dataFile = info.ReadString(kSection, kFileKey, QString());
     loaded.LastFile = result.dataFile;
     data = loaded;

@@ -5,8 +5,7 @@
 // crash offers to restore it.
 //
 // Two files beside the settings: "recovery.meb" in the data-file format, and
-// "recovery.ini" naming the data file the names belong to and holding the
-// special-support group, which the data-file format leaves out. The .ini is
+// "recovery.ini" naming the data file the names belong to. The .ini is
 // written last, so a recovery counts only when both are whole.
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
@@ -25,8 +24,8 @@ struct RecoveryResult {
     QString message;  // for the user when not ok
 };
 
-// Reads the recovery into data and table (the term, date, counts and names
-// of the data file, and the special-support names); LastFile is set to the
-// data file the names belong to. Nothing changes when it cannot be read.
+// Reads the recovery into data and table (the term, date, counts and
+// names); LastFile is set to the data file the names belong to. Nothing
+// changes when it cannot be read.
 RecoveryResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table);
 void RemoveRecovery(const QString& folder);
