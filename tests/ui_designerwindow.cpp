@@ -133,8 +133,8 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
         {"printAction", "印刷(&P)...", "任命書 印刷", true},    {"exitAction", "終了(&X)", "終了", true},
         {"nameInputAction", "氏名入力(&N)", "氏名入力", false}, {"editLockAction", "編集Lock(&L)", "", false},
         {"saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", "", true}, {"restoreDefaultLayoutAction", "デフォルテの書式に戻す", "", true},
-        {"nameSettingsAction", "名称設定(&N)", "", false},           {"classSettingsAction", "組 設定(&C)", "", false},
-        {"helpContentsAction", "目次(&C)", "", false},              {"aboutAction", "バージョン情報(&A)", "", false},
+        {"nameSettingsAction", "名称設定(&N)", "", true},           {"classSettingsAction", "組 設定(&C)", "", true},
+        {"helpContentsAction", "目次(&C)", "", true},              {"aboutAction", "バージョン情報(&A)", "", true},
     };
     for (const auto& item : items) {
         QAction* action = window->actionNamed(QString::fromLatin1(item.name));

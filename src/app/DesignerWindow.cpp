@@ -2,7 +2,12 @@
 
 #include "app/AppPaths.h"
 #include "data/TextHelpers.h"
+#include "dialogs/ClassSettingsDialog.h"
+#include "dialogs/FieldText.h"
+#include "dialogs/NameSettingsDialog.h"
 #include "graphics/Pictures.h"
+#include "help/AboutBox.h"
+#include "help/HelpWindow.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 #include "print/PrintSelectionDialog.h"
@@ -22,14 +27,11 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolBar>
-#include <QToolTip>
 #include <cmath>
 
 int MainNonClientHeight = 0;
 
 namespace {
-
-const QString kCommaRefused = QStringLiteral("半角のカンマ「,」は使えません。");
 
 enum class IconKind { Exit, New, NameInput, Print };
 
@@ -88,21 +90,6 @@ void setLabelFont(QLabel* label, const LayoutFont& font)
     palette.setColor(QPalette::WindowText, ColorFromWin(font.Color));
     label->setPalette(palette);
     label->adjustSize();
-}
-
-// Removes ASCII commas as they are typed: the data file has no way to hold them.
-void refuseCommas(QLineEdit* edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        if (!text.contains(QLatin1Char(',')))
-            return;
-        const int cursor = edit->cursorPosition() - text.left(edit->cursorPosition()).count(QLatin1Char(','));
-        QString cleaned = text;
-        cleaned.remove(QLatin1Char(','));
-        edit->setText(cleaned);
-        edit->setCursorPosition(cursor);
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), kCommaRefused, edit);
-    });
 }
 
 } // namespace
@@ -277,7 +264,7 @@ void DesignerWindow::buildClient()
     termBox->addItems({QStringLiteral("１学期"), QStringLiteral("２学期"), QStringLiteral("３学期"), QString()});
     termBox->setMaxVisibleItems(5);
     termBox->setInsertPolicy(QComboBox::NoInsert);
-    refuseCommas(termBox->lineEdit());
+    RefuseFieldBreaks(termBox->lineEdit());
 
     sealImage = new QLabel(client_);
     sealImage->setObjectName(QStringLiteral("sealImage"));
@@ -318,16 +305,16 @@ void DesignerWindow::buildMenus()
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("設定(&O)"));
     settings->setObjectName(QStringLiteral("settingsMenu"));
-    QAction* names = add(settings, "nameSettingsAction", "名称設定(&N)", [] {});
-    QAction* classes = add(settings, "classSettingsAction", "組 設定(&C)", [] {});
+    add(settings, "nameSettingsAction", "名称設定(&N)", [this] { openNameSettings(); });
+    add(settings, "classSettingsAction", "組 設定(&C)", [this] { openClassSettings(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    QAction* contents = add(help, "helpContentsAction", "目次(&C)", [] {});
-    QAction* about = add(help, "aboutAction", "バージョン情報(&A)", [] {});
+    add(help, "helpContentsAction", "目次(&C)", [this] { openHelp(); });
+    add(help, "aboutAction", "バージョン情報(&A)", [this] { openAbout(); });
 
     // These windows come later; their commands are there, but not usable yet.
-    for (QAction* later : {nameInput, editLockAction, names, classes, contents, about})
+    for (QAction* later : {nameInput, editLockAction})
         later->setEnabled(false);
 
     exitAction->setToolTip(QStringLiteral("終了"));
@@ -583,6 +570,30 @@ void DesignerWindow::openPrintSelection()
                              AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"))};
     PrintSelectionDialog dialog(std::move(context), this);
     dialog.exec();
+}
+
+void DesignerWindow::openNameSettings()
+{
+    NameSettingsDialog dialog({ini_, [this] { loadBackground(); }, pos(), measureNonClientHeight()}, this);
+    dialog.exec();
+}
+
+void DesignerWindow::openClassSettings()
+{
+    ClassSettingsDialog dialog(ini_, pos(), measureNonClientHeight(), this);
+    dialog.exec();
+}
+
+void DesignerWindow::openHelp()
+{
+    auto* help = new HelpWindow(ini_, AppPaths::ReadOnlyFile(QStringLiteral("help.html")), this);
+    help->show();
+}
+
+void DesignerWindow::openAbout()
+{
+    AboutBox about(ini_.WebAddress, ini_.MailAddress, this);
+    about.exec();
 }
 
 void DesignerWindow::saveLayoutAsDefault()

@@ -77,6 +77,10 @@ public:
     SaveOutcome saveData();
     SaveOutcome saveDataAs();
     void openPrintSelection();
+    void openNameSettings();
+    void openClassSettings();
+    void openHelp();
+    void openAbout();
     void saveLayoutAsDefault();
     void restoreDefaultLayout();
 

@@ -14,6 +14,7 @@ const QString kCouncil = QStringLiteral("生徒会役員");
 const QString kGradeSection = QStringLiteral("学年");
 const QString kRosterSection = QStringLiteral("名簿");
 const QString kCount = QStringLiteral("count");
+const QString kAbout = QStringLiteral("About");
 
 QString PostKey(int post)
 {
@@ -97,6 +98,13 @@ void LoadSchool(const IniFile& ini, IniData& data)
     }
 }
 
+void LoadAbout(const IniFile& ini, IniData& data)
+{
+    const IniData defaults;
+    data.WebAddress = ini.ReadString(kAbout, QStringLiteral("URL"), defaults.WebAddress);
+    data.MailAddress = ini.ReadString(kAbout, QStringLiteral("Mail"), defaults.MailAddress);
+}
+
 void SaveWindow(IniFile& ini, const IniData& data, const QPoint& windowPos)
 {
     ini.WriteInteger(kWindow, QStringLiteral("Left"), windowPos.x());
@@ -146,6 +154,12 @@ void SaveSchool(IniFile& ini, const IniData& data)
         ini.WriteString(kRosterSection, RosterKey(group), data.RosterFile[group - 1]);
 }
 
+void SaveAbout(IniFile& ini, const IniData& data)
+{
+    ini.WriteString(kAbout, QStringLiteral("URL"), data.WebAddress);
+    ini.WriteString(kAbout, QStringLiteral("Mail"), data.MailAddress);
+}
+
 } // namespace
 
 void LoadSettings(IniData& data, const QString& path, QPoint& windowPos)
@@ -156,6 +170,7 @@ void LoadSettings(IniData& data, const QString& path, QPoint& windowPos)
     LoadTexts(ini, data);
     LoadPosts(ini, data);
     LoadSchool(ini, data);
+    LoadAbout(ini, data);
 }
 
 bool SaveSettings(const IniData& data, const QPoint& windowPos, const QString& path)
@@ -168,5 +183,6 @@ bool SaveSettings(const IniData& data, const QPoint& windowPos, const QString& p
     SaveTexts(ini, data);
     SavePosts(ini, data);
     SaveSchool(ini, data);
+    SaveAbout(ini, data);
     return ini.Save(path);
 }
