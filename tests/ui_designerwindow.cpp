@@ -146,8 +146,13 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
         }
     }
     QStringList toolBar;
-    for (QAction* action : window->toolBar->actions())
+    for (QAction* action : window->toolBar->actions()) {
         toolBar << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+        // The theme's icon, or the program's own picture where the theme has none.
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().pixmap(24, 24).isNull()) << action->objectName().toStdString();
+        }
+    }
     EXPECT_EQ(toolBar.join(QLatin1Char(' ')), QStringLiteral("exitAction | newAction | nameInputAction printAction"));
 }
 

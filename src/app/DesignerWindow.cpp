@@ -1,6 +1,7 @@
 #include "app/DesignerWindow.h"
 
 #include "app/AppPaths.h"
+#include "app/Icons.h"
 #include "data/TextHelpers.h"
 #include "dialogs/ClassSettingsDialog.h"
 #include "dialogs/FieldText.h"
@@ -32,48 +33,6 @@
 int MainNonClientHeight = 0;
 
 namespace {
-
-enum class IconKind { Exit, New, NameInput, Print };
-
-QIcon makeIcon(IconKind kind)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1.5));
-    switch (kind) {
-    case IconKind::Exit:
-        p.setBrush(QColor(250, 235, 200));
-        p.drawRect(5, 3, 12, 18);
-        p.setPen(QPen(QColor(200, 40, 40), 2.5));
-        p.drawLine(12, 12, 21, 12);
-        p.drawLine(18, 9, 21, 12);
-        p.drawLine(18, 15, 21, 12);
-        break;
-    case IconKind::New:
-        p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF({QPointF(5, 2), QPointF(15, 2), QPointF(20, 7), QPointF(20, 22), QPointF(5, 22)}));
-        p.drawPolyline(QPolygonF({QPointF(15, 2), QPointF(15, 7), QPointF(20, 7)}));
-        break;
-    case IconKind::NameInput:
-        p.setBrush(QColor(230, 240, 255));
-        p.drawRect(3, 4, 18, 16);
-        p.drawLine(6, 9, 18, 9);
-        p.drawLine(6, 13, 18, 13);
-        p.drawLine(6, 17, 13, 17);
-        break;
-    case IconKind::Print:
-        p.setBrush(Qt::white);
-        p.drawRect(7, 3, 10, 7);
-        p.setBrush(QColor(180, 180, 190));
-        p.drawRoundedRect(3, 9, 18, 9, 2, 2);
-        p.setBrush(Qt::white);
-        p.drawRect(7, 15, 10, 6);
-        break;
-    }
-    return QIcon(pixmap);
-}
 
 QRect desktopRect()
 {
@@ -321,10 +280,10 @@ void DesignerWindow::buildMenus()
     newAction->setToolTip(QStringLiteral("新規作成"));
     nameInput->setToolTip(QStringLiteral("氏名入力"));
     printAction->setToolTip(QStringLiteral("任命書 印刷"));
-    exitAction->setIcon(makeIcon(IconKind::Exit));
-    newAction->setIcon(makeIcon(IconKind::New));
-    nameInput->setIcon(makeIcon(IconKind::NameInput));
-    printAction->setIcon(makeIcon(IconKind::Print));
+    exitAction->setIcon(ThemedIcon(QStringLiteral("application-exit")));
+    newAction->setIcon(ThemedIcon(QStringLiteral("document-new")));
+    nameInput->setIcon(ThemedIcon(QStringLiteral("x-office-address-book")));
+    printAction->setIcon(ThemedIcon(QStringLiteral("document-print")));
     toolBar->addAction(exitAction);
     toolBar->addSeparator();
     toolBar->addAction(newAction);
