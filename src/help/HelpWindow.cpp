@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -104,12 +104,6 @@ void HelpWindow::build()
     connect(forwardAction, &QAction::triggered, browser, &QTextBrowser::forward);
     connect(reloadAction, &QAction::triggered, browser, &QTextBrowser::reload);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    // Enter and Esc close the window, as its default and cancel button.
-    for (auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
-    }
     placeCloseButton();
 }
 
@@ -132,19 +126,43 @@ void HelpWindow::resizeEvent(QResizeEvent* event)
     placeCloseButton();
 }
 
+void HelpWindow::fitFrameToRememberedSize()
+{
+    const QSize frame = frameGeometry().size() - size();
+    if (framed_ || frame.isNull())
+        return;
+    framed_ = true;
+    resize(remembered_.size() - frame);
+    move(remembered_.topLeft());
+}
+
+void HelpWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitFrameToRememberedSize();
+}
+
 bool HelpWindow::event(QEvent* event)
 {
-    // Once the window manager has framed the window, give the frame the
-    // remembered outer size.
-    if (!framed_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move) && isVisible()) {
-        const QSize frame = frameGeometry().size() - size();
-        if (!frame.isNull()) {
-            framed_ = true;
-            resize(remembered_.size() - frame);
-            move(remembered_.topLeft());
-        }
-    }
+    // A window manager may frame the window only after it is shown.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move)
+        fitFrameToRememberedSize();
     return QWidget::event(event);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Esc close the window, as its default and cancel button;
+    // they arrive here when the page has no use for them.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void HelpWindow::closeEvent(QCloseEvent* event)

@@ -35,12 +35,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void build();
     void placeCloseButton();
+    void fitFrameToRememberedSize();
 
     IniData& ini_;
     QString startPage_;

@@ -198,7 +198,7 @@ QString DefaultHtmlHandlerCommand()
 
 bool IsWebAddress(const QString& address)
 {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QUrl url(address.trimmed());
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.host().isEmpty();
@@ -208,7 +208,7 @@ bool OpenUrl(const QString& address, LinkOpeners openers)
 {
     if (!IsWebAddress(address))
         return false;
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QUrl url(address.trimmed());
     if (!openers.desktop)
         openers.desktop = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
     if (!openers.htmlHandlerCommand)

@@ -41,7 +41,8 @@ std::optional<ProgramCall> HandlerCall(const QString& command, const QString& ad
 QString DefaultHtmlHandlerCommand();
 
 // Only web pages are opened: an address from the settings file that names a
-// local file or another program is refused.
+// local file or another program is refused. Characters a web address cannot
+// hold as they are (blanks, "`", "|" …) are percent-encoded on the way.
 bool IsWebAddress(const QString& address);
 
 // Ways the links reach the desktop; each left empty is the real one.
