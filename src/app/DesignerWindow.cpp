@@ -318,7 +318,8 @@ void DesignerWindow::startUp()
         loadDataFileAndShow();
         updateTitle();
     }
-    LoadStartupLayout(AppPaths::ProgramFolder(), layout_);
+    if (!LoadLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_))
+        LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_);
     applyLayout();
     rememberSavedState();
     adjustSize();
@@ -569,7 +570,7 @@ void DesignerWindow::restoreDefaultLayout()
     if (dialogs.ask(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"),
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    LoadLayoutFile(AppPaths::ProgramFile(kDefaultLayoutFile), layout_);
+    LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_);
     applyLayout();
 }
 
