@@ -3,11 +3,17 @@
 #include "app/AppPaths.h"
 #include "app/DesignerWindow.h"
 #include "app/Translations.h"
+#include "dialogs/ClassSettingsDialog.h"
+#include "dialogs/NameSettingsDialog.h"
+#include "help/AboutBox.h"
+#include "help/HelpWindow.h"
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFileDialog>
@@ -516,6 +522,61 @@ TEST_F(Designer, TheTermBoxRefusesCommas)
     QTest::keyClicks(edit, QStringLiteral("1,2"));
     EXPECT_EQ(window->termBox->currentText(), QStringLiteral("12"));
     EXPECT_EQ(edit->cursorPosition(), 2);
+}
+
+// Runs check on the modal dialog that command opens, then closes it.
+template <typename Dialog>
+void WithModalDialog(QAction* command, const std::function<void(Dialog*)>& check)
+{
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            check(dialog);
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    command->trigger();
+    EXPECT_TRUE(seen) << command->objectName().toStdString();
+}
+
+TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
+{
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(path(QStringLiteral("back.png"))));
+    writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"),
+                                               QStringLiteral("背景画像ファイル名=") + path(QStringLiteral("back.png"))});
+    auto window = start();
+    EXPECT_FALSE(window->backgroundImage->pixmap().isNull());
+
+    WithModalDialog<ClassSettingsDialog>(window->actionNamed(QStringLiteral("classSettingsAction")),
+                                         [](ClassSettingsDialog* dialog) {
+                                             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("初期設定"));
+                                         });
+    // The background removed in the names settings dialog leaves the designer at once.
+    WithModalDialog<NameSettingsDialog>(window->actionNamed(QStringLiteral("nameSettingsAction")),
+                                        [&](NameSettingsDialog* dialog) {
+                                            dialog->removePictureAction->trigger();
+                                            EXPECT_TRUE(window->backgroundImage->pixmap().isNull());
+                                        });
+    EXPECT_TRUE(ini.BackgroundFile.isEmpty());
+    WithModalDialog<AboutBox>(window->actionNamed(QStringLiteral("aboutAction")), [&](AboutBox* about) {
+        EXPECT_EQ(about->webLink->text(), ini.WebAddress);
+        EXPECT_EQ(about->mailLink->text(), ini.MailAddress);
+    });
+
+    // Each use of 目次 opens one more help window, owned by the designer.
+    QAction* contents = window->actionNamed(QStringLiteral("helpContentsAction"));
+    contents->trigger();
+    contents->trigger();
+    const QList<HelpWindow*> help = window->findChildren<HelpWindow*>();
+    ASSERT_EQ(help.size(), 2);
+    EXPECT_EQ(help.first()->startPage(), AppPaths::ReadOnlyFile(QStringLiteral("help.html")));
+    EXPECT_TRUE(help.first()->isVisible());
 }
 
 TEST(KeepOnDesktopTest, PullsTheWindowOntoTheDesktop)
