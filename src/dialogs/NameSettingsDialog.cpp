@@ -196,7 +196,7 @@ void NameSettingsDialog::build()
 
 QWidget* NameSettingsDialog::buildSettingsPage()
 {
-    auto* page = new QWidget;
+    auto* page = new QWidget(this);
     auto addLabel = [page](const QString& text, int left, int top, int pixelSize) {
         auto* label = new QLabel(text, page);
         label->setFont(pixelFont(pixelSize));
@@ -255,7 +255,7 @@ QWidget* NameSettingsDialog::buildSettingsPage()
 QTableWidget* NameSettingsDialog::buildNamesGrid(const char* name, int rows,
                                                  const std::array<QString, kMaxPosts>& names)
 {
-    auto* grid = new QTableWidget(qBound(0, rows, kMaxPosts), 1);
+    auto* grid = new QTableWidget(qBound(0, rows, kMaxPosts), 1, this);
     grid->setObjectName(QString::fromLatin1(name));
     grid->setFont(pixelFont(19));
     grid->horizontalHeader()->hide();
