@@ -4,11 +4,17 @@
 #include "app/DesignerWindow.h"
 #include "app/Translations.h"
 #include "data/Recovery.h"
+#include "dialogs/ClassSettingsDialog.h"
+#include "dialogs/NameSettingsDialog.h"
+#include "help/AboutBox.h"
+#include "help/HelpWindow.h"
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFileDialog>
@@ -136,8 +142,8 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
         {"printAction", "印刷(&P)...", "任命書 印刷", true},    {"exitAction", "終了(&X)", "終了", true},
         {"nameInputAction", "氏名入力(&N)", "氏名入力", true}, {"editLockAction", "編集Lock(&L)", "", true},
         {"saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", "", true}, {"restoreDefaultLayoutAction", "デフォルテの書式に戻す", "", true},
-        {"nameSettingsAction", "名称設定(&N)", "", false},           {"classSettingsAction", "組 設定(&C)", "", false},
-        {"helpContentsAction", "目次(&C)", "", false},              {"aboutAction", "バージョン情報(&A)", "", false},
+        {"nameSettingsAction", "名称設定(&N)", "", true},           {"classSettingsAction", "組 設定(&C)", "", true},
+        {"helpContentsAction", "目次(&C)", "", true},              {"aboutAction", "バージョン情報(&A)", "", true},
     };
     for (const auto& item : items) {
         QAction* action = window->actionNamed(QString::fromLatin1(item.name));
@@ -149,8 +155,13 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
         }
     }
     QStringList toolBar;
-    for (QAction* action : window->toolBar->actions())
+    for (QAction* action : window->toolBar->actions()) {
         toolBar << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+        // The theme's icon, or the program's own picture where the theme has none.
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().pixmap(24, 24).isNull()) << action->objectName().toStdString();
+        }
+    }
     EXPECT_EQ(toolBar.join(QLatin1Char(' ')), QStringLiteral("exitAction | newAction | nameInputAction printAction"));
 }
 
@@ -635,6 +646,61 @@ TEST_F(Designer, TheTermBoxRefusesCommas)
     QTest::keyClicks(edit, QStringLiteral("1,2"));
     EXPECT_EQ(window->termBox->currentText(), QStringLiteral("12"));
     EXPECT_EQ(edit->cursorPosition(), 2);
+}
+
+// Runs check on the modal dialog that command opens, then closes it.
+template <typename Dialog>
+void WithModalDialog(QAction* command, const std::function<void(Dialog*)>& check)
+{
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            check(dialog);
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    command->trigger();
+    EXPECT_TRUE(seen) << command->objectName().toStdString();
+}
+
+TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
+{
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(path(QStringLiteral("back.png"))));
+    writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"),
+                                               QStringLiteral("背景画像ファイル名=") + path(QStringLiteral("back.png"))});
+    auto window = start();
+    EXPECT_FALSE(window->backgroundImage->pixmap().isNull());
+
+    WithModalDialog<ClassSettingsDialog>(window->actionNamed(QStringLiteral("classSettingsAction")),
+                                         [](ClassSettingsDialog* dialog) {
+                                             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("初期設定"));
+                                         });
+    // The background removed in the names settings dialog leaves the designer at once.
+    WithModalDialog<NameSettingsDialog>(window->actionNamed(QStringLiteral("nameSettingsAction")),
+                                        [&](NameSettingsDialog* dialog) {
+                                            dialog->removePictureAction->trigger();
+                                            EXPECT_TRUE(window->backgroundImage->pixmap().isNull());
+                                        });
+    EXPECT_TRUE(ini.BackgroundFile.isEmpty());
+    WithModalDialog<AboutBox>(window->actionNamed(QStringLiteral("aboutAction")), [&](AboutBox* about) {
+        EXPECT_EQ(about->webLink->text(), ini.WebAddress);
+        EXPECT_EQ(about->mailLink->text(), ini.MailAddress);
+    });
+
+    // Each use of 目次 opens one more help window, owned by the designer.
+    QAction* contents = window->actionNamed(QStringLiteral("helpContentsAction"));
+    contents->trigger();
+    contents->trigger();
+    const QList<HelpWindow*> help = window->findChildren<HelpWindow*>();
+    ASSERT_EQ(help.size(), 2);
+    EXPECT_EQ(help.first()->startPage(), AppPaths::ReadOnlyFile(QStringLiteral("help.html")));
+    EXPECT_TRUE(help.first()->isVisible());
 }
 
 TEST(KeepOnDesktopTest, PullsTheWindowOntoTheDesktop)

@@ -33,9 +33,14 @@ QString ProgramFolder()
     if (!home.isEmpty())
         return ensureFolder(home);
     const QString dir = programDir();
-    if (QFileInfo(dir).isWritable())
+    if (QFileInfo(dir).isWritable() && !QFileInfo(InstalledDataFolder()).isDir())
         return QDir::cleanPath(dir);
     return ensureFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString InstalledDataFolder()
+{
+    return QDir::cleanPath(QDir(programDir()).filePath(QStringLiteral("../share/tsubasa")));
 }
 
 QString ProgramFile(const QString& name)
@@ -50,7 +55,7 @@ QString ReadOnlyFile(const QString& name)
         candidates << QDir(programDir()).filePath(name);
         for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::AppDataLocation))
             candidates << QDir(dir).filePath(name);
-        candidates << QDir(programDir()).filePath(QStringLiteral("../share/tsubasa/") + name);
+        candidates << QDir(InstalledDataFolder()).filePath(name);
     }
     for (const QString& path : candidates)
         if (QFileInfo(path).isFile())

@@ -1,18 +1,23 @@
 #pragma once
 // Where the program keeps its files. On Windows everything lay beside the
-// program; here that holds when the program's folder is writable (a build
-// tree, a portable copy). Otherwise files the program writes go to the
-// per-user folders and files it only reads are also looked up in the
-// installed data folder. TSUBASA_HOME overrides both (tests use it).
+// program; here that holds when the program's folder is writable and the
+// program is not installed (a build tree, a portable copy). An installed
+// program (one with its data folder ../share/tsubasa beside its bin folder)
+// or one in a folder it cannot write keeps the files it writes in the
+// per-user data folder, and looks up the files it only reads (the manual,
+// the default layout) in the installed data folder too. TSUBASA_HOME
+// overrides both (tests use it).
 #include <QString>
 
 namespace AppPaths {
 // The folder for the settings file, the layout files and new data files.
 QString ProgramFolder();
+// The installed data folder: ../share/tsubasa beside the program's folder.
+QString InstalledDataFolder();
 // A file of the program's folder by name ("NowFont.tsb", "stamp.bmp").
 QString ProgramFile(const QString& name);
-// A file the program only reads ("stamp.bmp", "help.html"): the program's
-// folder first, then the installed data folder. Returns the first existing
+// A file the program only reads ("stamp.bmp", "help.html", "IniFont.tsb"):
+// the program's folder first, then the installed data folder. Returns the first existing
 // path, or ProgramFile(name) when none exists.
 QString ReadOnlyFile(const QString& name);
 // tsubasa.ini in the program's folder.

@@ -1,11 +1,17 @@
 #include "app/DesignerWindow.h"
 
 #include "app/AppPaths.h"
+#include "app/Icons.h"
 #include "app/LayoutEditor.h"
 #include "data/Recovery.h"
 #include "data/TextHelpers.h"
+#include "dialogs/ClassSettingsDialog.h"
+#include "dialogs/FieldText.h"
+#include "dialogs/NameSettingsDialog.h"
 #include "entry/NameInputPad.h"
 #include "graphics/Pictures.h"
+#include "help/AboutBox.h"
+#include "help/HelpWindow.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 #include "print/PrintSelectionDialog.h"
@@ -27,56 +33,11 @@
 #include <QToolBar>
 #include <QTableWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <cmath>
 
 int MainNonClientHeight = 0;
 
 namespace {
-
-const QString kCommaRefused = QStringLiteral("半角のカンマ「,」は使えません。");
-
-enum class IconKind { Exit, New, NameInput, Print };
-
-QIcon makeIcon(IconKind kind)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 1.5));
-    switch (kind) {
-    case IconKind::Exit:
-        p.setBrush(QColor(250, 235, 200));
-        p.drawRect(5, 3, 12, 18);
-        p.setPen(QPen(QColor(200, 40, 40), 2.5));
-        p.drawLine(12, 12, 21, 12);
-        p.drawLine(18, 9, 21, 12);
-        p.drawLine(18, 15, 21, 12);
-        break;
-    case IconKind::New:
-        p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF({QPointF(5, 2), QPointF(15, 2), QPointF(20, 7), QPointF(20, 22), QPointF(5, 22)}));
-        p.drawPolyline(QPolygonF({QPointF(15, 2), QPointF(15, 7), QPointF(20, 7)}));
-        break;
-    case IconKind::NameInput:
-        p.setBrush(QColor(230, 240, 255));
-        p.drawRect(3, 4, 18, 16);
-        p.drawLine(6, 9, 18, 9);
-        p.drawLine(6, 13, 18, 13);
-        p.drawLine(6, 17, 13, 17);
-        break;
-    case IconKind::Print:
-        p.setBrush(Qt::white);
-        p.drawRect(7, 3, 10, 7);
-        p.setBrush(QColor(180, 180, 190));
-        p.drawRoundedRect(3, 9, 18, 9, 2, 2);
-        p.setBrush(Qt::white);
-        p.drawRect(7, 15, 10, 6);
-        break;
-    }
-    return QIcon(pixmap);
-}
 
 QRect desktopRect()
 {
@@ -93,21 +54,6 @@ void setLabelFont(QLabel* label, const LayoutFont& font)
     palette.setColor(QPalette::WindowText, ColorFromWin(font.Color));
     label->setPalette(palette);
     label->adjustSize();
-}
-
-// Removes ASCII commas as they are typed: the data file has no way to hold them.
-void refuseCommas(QLineEdit* edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        if (!text.contains(QLatin1Char(',')))
-            return;
-        const int cursor = edit->cursorPosition() - text.left(edit->cursorPosition()).count(QLatin1Char(','));
-        QString cleaned = text;
-        cleaned.remove(QLatin1Char(','));
-        edit->setText(cleaned);
-        edit->setCursorPosition(cursor);
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), kCommaRefused, edit);
-    });
 }
 
 } // namespace
@@ -283,7 +229,7 @@ void DesignerWindow::buildClient()
     termBox->addItems({QStringLiteral("１学期"), QStringLiteral("２学期"), QStringLiteral("３学期"), QString()});
     termBox->setMaxVisibleItems(5);
     termBox->setInsertPolicy(QComboBox::NoInsert);
-    refuseCommas(termBox->lineEdit());
+    RefuseFieldBreaks(termBox->lineEdit());
 
     sealImage = new QLabel(client_);
     sealImage->setObjectName(QStringLiteral("sealImage"));
@@ -324,26 +270,22 @@ void DesignerWindow::buildMenus()
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("設定(&O)"));
     settings->setObjectName(QStringLiteral("settingsMenu"));
-    QAction* names = add(settings, "nameSettingsAction", "名称設定(&N)", [] {});
-    QAction* classes = add(settings, "classSettingsAction", "組 設定(&C)", [] {});
+    add(settings, "nameSettingsAction", "名称設定(&N)", [this] { openNameSettings(); });
+    add(settings, "classSettingsAction", "組 設定(&C)", [this] { openClassSettings(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    QAction* contents = add(help, "helpContentsAction", "目次(&C)", [] {});
-    QAction* about = add(help, "aboutAction", "バージョン情報(&A)", [] {});
-
-    // These windows come later; their commands are there, but not usable yet.
-    for (QAction* later : {names, classes, contents, about})
-        later->setEnabled(false);
+    add(help, "helpContentsAction", "目次(&C)", [this] { openHelp(); });
+    add(help, "aboutAction", "バージョン情報(&A)", [this] { openAbout(); });
 
     exitAction->setToolTip(QStringLiteral("終了"));
     newAction->setToolTip(QStringLiteral("新規作成"));
     nameInput->setToolTip(QStringLiteral("氏名入力"));
     printAction->setToolTip(QStringLiteral("任命書 印刷"));
-    exitAction->setIcon(makeIcon(IconKind::Exit));
-    newAction->setIcon(makeIcon(IconKind::New));
-    nameInput->setIcon(makeIcon(IconKind::NameInput));
-    printAction->setIcon(makeIcon(IconKind::Print));
+    exitAction->setIcon(ThemedIcon(QStringLiteral("application-exit")));
+    newAction->setIcon(ThemedIcon(QStringLiteral("document-new")));
+    nameInput->setIcon(ThemedIcon(QStringLiteral("x-office-address-book")));
+    printAction->setIcon(ThemedIcon(QStringLiteral("document-print")));
     toolBar->addAction(exitAction);
     toolBar->addSeparator();
     toolBar->addAction(newAction);
@@ -380,7 +322,8 @@ void DesignerWindow::startUp()
         loadDataFileAndShow();
         updateTitle();
     }
-    LoadStartupLayout(AppPaths::ProgramFolder(), layout_);
+    if (!LoadLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_))
+        LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_);
     applyLayout();
     rememberSavedState();
     offerRecovery();
@@ -711,6 +654,30 @@ void DesignerWindow::openNameInputPad()
     namePad_->show();
 }
 
+void DesignerWindow::openNameSettings()
+{
+    NameSettingsDialog dialog({ini_, [this] { loadBackground(); }, pos(), measureNonClientHeight()}, this);
+    dialog.exec();
+}
+
+void DesignerWindow::openClassSettings()
+{
+    ClassSettingsDialog dialog(ini_, pos(), measureNonClientHeight(), this);
+    dialog.exec();
+}
+
+void DesignerWindow::openHelp()
+{
+    auto* help = new HelpWindow(ini_, AppPaths::ReadOnlyFile(QStringLiteral("help.html")), this);
+    help->show();
+}
+
+void DesignerWindow::openAbout()
+{
+    AboutBox about(ini_.WebAddress, ini_.MailAddress, this);
+    about.exec();
+}
+
 void DesignerWindow::saveLayoutAsDefault()
 {
     if (dialogs.ask(QStringLiteral("現在の文字の位置や装飾などを既定値として保存してもよいですか"),
@@ -726,7 +693,7 @@ void DesignerWindow::restoreDefaultLayout()
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const CertificateLayout before = layout_;
-    LoadLayoutFile(AppPaths::ProgramFile(kDefaultLayoutFile), layout_);
+    LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_);
     applyLayout();
     layoutEditor->recordLayoutChange(before, QStringLiteral("既定の書式に戻す"));
 }

@@ -90,6 +90,10 @@ public:
     SaveOutcome saveDataAs();
     void openPrintSelection();
     void openNameInputPad();
+    void openNameSettings();
+    void openClassSettings();
+    void openHelp();
+    void openAbout();
     void saveLayoutAsDefault();
     void restoreDefaultLayout();
 

@@ -1,6 +1,7 @@
 // ツバサ: designs and prints appointment certificates for junior high schools.
 #include "app/DesignerWindow.h"
 #include "app/ExportCommand.h"
+#include "app/Icons.h"
 #include "app/TerminationSignals.h"
 #include "app/Translations.h"
 #include "layout/Fonts.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv)
     describeApplication();
     InstallFontSubstitutions();
     InstallJapaneseTranslations(app);
+    QApplication::setWindowIcon(ProgramIcon());
+    // Desktops find the program's menu entry, and with it its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tsubasa"));
 
     // Program-wide state, alive for the whole run.
     IniData ini;

@@ -15,6 +15,7 @@ const QString kCouncil = QStringLiteral("生徒会役員");
 const QString kGradeSection = QStringLiteral("学年");
 const QString kRosterSection = QStringLiteral("名簿");
 const QString kCount = QStringLiteral("count");
+const QString kAbout = QStringLiteral("About");
 
 QString PostKey(int post)
 {
@@ -98,6 +99,13 @@ void LoadSchool(const IniFile& ini, IniData& data)
     }
 }
 
+void LoadAbout(const IniFile& ini, IniData& data)
+{
+    const IniData defaults;
+    data.WebAddress = ini.ReadString(kAbout, QStringLiteral("URL"), defaults.WebAddress);
+    data.MailAddress = ini.ReadString(kAbout, QStringLiteral("Mail"), defaults.MailAddress);
+}
+
 void SaveWindow(IniFile& ini, const IniData& data, const QPoint& windowPos)
 {
     ini.WriteInteger(kWindow, QStringLiteral("Left"), windowPos.x());
@@ -147,6 +155,12 @@ void SaveSchool(IniFile& ini, const IniData& data)
         ini.WriteString(kRosterSection, RosterKey(group), data.RosterFile[group - 1]);
 }
 
+void SaveAbout(IniFile& ini, const IniData& data)
+{
+    ini.WriteString(kAbout, QStringLiteral("URL"), data.WebAddress);
+    ini.WriteString(kAbout, QStringLiteral("Mail"), data.MailAddress);
+}
+
 } // namespace
 
 SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos)
@@ -157,6 +171,7 @@ SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& wind
     LoadTexts(ini, data);
     LoadPosts(ini, data);
     LoadSchool(ini, data);
+    LoadAbout(ini, data);
 
     SettingsLoadResult result;
     if (ini.FirstUnreadableLine() > 0)
@@ -174,5 +189,6 @@ bool SaveSettings(const IniData& data, const QPoint& windowPos, const QString& p
     SaveTexts(ini, data);
     SavePosts(ini, data);
     SaveSchool(ini, data);
+    SaveAbout(ini, data);
     return ini.Save(path);
 }

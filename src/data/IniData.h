@@ -37,6 +37,9 @@ struct IniData {
     int HelpTop = kDesignedTop;
     int HelpWidth = 400;
     int HelpHeight = 400;
+    // The maker's addresses of the about box ("About"/"URL", "About"/"Mail").
+    QString WebAddress = QStringLiteral("https://example.org/tsubasa/");
+    QString MailAddress = QStringLiteral("tsubasa@example.org");
 };
 
 struct SettingsLoadResult {

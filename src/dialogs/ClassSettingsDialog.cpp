@@ -1,0 +1,162 @@
+#include "dialogs/ClassSettingsDialog.h"
+
+#include "app/AppPaths.h"
+#include "app/Icons.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+QFont pixelFont(int pixelSize)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// A path's folder and file name; both empty for an empty path.
+QString folderOf(const QString& path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
+
+QString fileNameOf(const QString& path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+} // namespace
+
+ClassSettingsDialog::ClassSettingsDialog(IniData& ini, QPoint designerPos, int nonClientHeight, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , ini_(ini)
+{
+    chooseRosterFile = [this](const QString& folder, const QString& fileName) {
+        const QString start = folder.isEmpty() ? AppPaths::DocumentFolder(ini_.LastFile) : folder;
+        QFileDialog dialog(this, QStringLiteral("名簿ファイル名選択"), start);
+        // The caption of the first filter is the one the Windows program
+        // showed; the patterns after it are what the dialog filters by.
+        dialog.setNameFilters({QStringLiteral("テキストファイル(*.txt,*csv,*.dat) (*.txt *.csv *.dat)"),
+                               QStringLiteral("すぺてのファイル(*.*) (*)")});
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (!fileName.isEmpty())
+            dialog.selectFile(fileName);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    build();
+    move(designerPos.x() + 20, designerPos.y() + nonClientHeight);
+}
+
+void ClassSettingsDialog::build()
+{
+    setWindowTitle(QStringLiteral("初期設定"));
+    setFont(pixelFont(12));
+
+    auto* rows = new QFrame(this);
+    rows->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    rows->setLineWidth(2);
+    rows->setGeometry(0, 0, 338, 162);
+    auto* buttons = new QFrame(this);
+    buttons->setGeometry(0, 162, 338, 41);
+
+    auto addLabel = [rows](const QString& text, int left, int top) {
+        auto* label = new QLabel(text, rows);
+        label->setFont(pixelFont(16));
+        label->move(left, top);
+        label->adjustSize();
+        return label;
+    };
+    addLabel(QStringLiteral("クラス数"), 60, 12)->setFont(pixelFont(12));
+    addLabel(QStringLiteral("名簿ファイル名"), 160, 12)->setFont(pixelFont(12));
+
+    struct Row {
+        const char* caption;
+        int labelTop;
+        int spinTop; // -1: no class count (the special-support group is one class)
+        int editTop;
+    };
+    const Row layout[kRosterGroups] = {{"１学年", 32, 28, 32},
+                                       {"２学年", 64, 57, 63},
+                                       {"３学年", 96, 86, 92},
+                                       {"特別支援", 128, -1, 124}};
+    const char* spinNames[kGrades] = {"grade1ClassSpin", "grade2ClassSpin", "grade3ClassSpin"};
+    for (int group = 1; group <= kRosterGroups; ++group) {
+        const Row& row = layout[group - 1];
+        addLabel(QString::fromUtf8(row.caption), 8, row.labelTop);
+        if (row.spinTop >= 0) {
+            auto* spin = new QSpinBox(rows);
+            spin->setObjectName(QString::fromLatin1(spinNames[group - 1]));
+            spin->setFont(pixelFont(16));
+            spin->setRange(1, kMaxClasses);
+            spin->setGeometry(59, row.spinTop, 49, 26);
+            spin->setValue(ini_.ClassCount[group - 1]);
+            classCountSpins[group - 1] = spin;
+        }
+        auto* edit = new QLineEdit(rows);
+        edit->setObjectName(QStringLiteral("rosterFileEdit%1").arg(group));
+        edit->setReadOnly(true);
+        edit->setGeometry(112, row.editTop, 185, 20);
+        rosterFileEdits[group - 1] = edit;
+
+        auto* open = new QToolButton(rows);
+        open->setObjectName(QStringLiteral("rosterOpenButton%1").arg(group));
+        open->setIcon(ThemedIcon(QStringLiteral("document-open")));
+        open->setToolTip(QStringLiteral("名簿ファイルを開く"));
+        open->setAutoRaise(true);
+        open->setGeometry(298, row.editTop, 23, 22);
+        rosterOpenButtons[group - 1] = open;
+        connect(open, &QToolButton::clicked, this, [this, group] { chooseRoster(group); });
+        showRoster(group);
+    }
+
+    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), buttons);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setGeometry(69, 8, 89, 25);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("キャンセル"),
+                                   buttons);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setGeometry(181, 8, 89, 25);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setFixedSize(338, 203);
+}
+
+void ClassSettingsDialog::showRoster(int group)
+{
+    const QString& path = ini_.RosterFile[group - 1];
+    QLineEdit* edit = rosterFileEdits[group - 1];
+    edit->setText(fileNameOf(path));
+    edit->setToolTip(QDir::toNativeSeparators(path));
+    edit->setCursorPosition(0);
+}
+
+void ClassSettingsDialog::chooseRoster(int group)
+{
+    if (group < 1 || group > kRosterGroups)
+        return;
+    const QString& current = ini_.RosterFile[group - 1];
+    const QString chosen = chooseRosterFile(folderOf(current), fileNameOf(current));
+    if (chosen.isEmpty())
+        return;
+    ini_.RosterFile[group - 1] = QFileInfo(chosen).absoluteFilePath();
+    showRoster(group);
+}
+
+void ClassSettingsDialog::accept()
+{
+    for (int grade = 1; grade <= kGrades; ++grade)
+        ini_.ClassCount[grade - 1] = classCountSpins[grade - 1]->value();
+    QDialog::accept();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Texts that end up as one field of the data file or as one value of the
+// settings file (names, post names, the term, the special-support name)
+// cannot hold a comma or a line break: neither file has a way to quote them.
+#include <QString>
+
+class QLineEdit;
+
+inline const QString kFieldBreakRefused = QStringLiteral("半角のカンマ「,」や改行は使えません。");
+
+// text without ASCII commas, carriage returns and line feeds.
+QString WithoutFieldBreaks(const QString& text);
+
+// Makes edit refuse commas and line breaks as they are typed or pasted: they
+// are taken out again at once, the cursor stays where the user was, and a
+// short note below the edit says why.
+void RefuseFieldBreaks(QLineEdit* edit);

@@ -1,0 +1,333 @@
+#include "dialogs/NameSettingsDialog.h"
+
+#include "app/AppPaths.h"
+#include "app/Icons.h"
+#include "dialogs/FieldText.h"
+#include "graphics/Pictures.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+const QString kEllipsis = QStringLiteral("...");
+
+QFont pixelFont(int pixelSize)
+{
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+// The part of path that names where it starts: "C:\", "/", "\\" (a network
+// share), or nothing for a relative path.
+int rootLength(const QString& path)
+{
+    if (path.size() >= 3 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':') && isSeparator(path.at(2)))
+        return 3;
+    if (path.size() >= 2 && isSeparator(path.at(0)) && isSeparator(path.at(1)))
+        return 2;
+    if (!path.isEmpty() && isSeparator(path.at(0)))
+        return 1;
+    return 0;
+}
+
+// Names of the picture files the program draws, for the picture dialog.
+QStringList pictureFilters()
+{
+    return {QStringLiteral("画像ファイル (*.bmp *.dib *.jpg *.jpeg *.jpe *.gif *.png *.ico)"),
+            QStringLiteral("ビットマップ (*.bmp *.dib)"), QStringLiteral("JPEG (*.jpg *.jpeg *.jpe)"),
+            QStringLiteral("GIF (*.gif)"), QStringLiteral("PNG (*.png)"), QStringLiteral("アイコン (*.ico)"),
+            QStringLiteral("すべてのファイル (*)")};
+}
+
+// The picture dialog: the file dialog with a preview of the picture under
+// the cursor, drawn by the same loader the certificate uses.
+QString runPictureDialog(QWidget* parent, const QString& folder, const QString& file)
+{
+    QFileDialog dialog(parent, QStringLiteral("背景画像の指定"), folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(pictureFilters());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!file.isEmpty())
+        dialog.selectFile(file);
+
+    auto* preview = new QLabel(&dialog);
+    preview->setFixedSize(180, 180);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+        preview->clear();
+        if (!QFileInfo(path).isFile())
+            return;
+        const QImage image = LoadPictureFile(path).image;
+        if (!image.isNull())
+            preview->setPixmap(QPixmap::fromImage(
+                image.scaled(preview->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    });
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+// Cell editors of the post-name grids refuse commas and line breaks.
+class PostNameDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            RefuseFieldBreaks(edit);
+        return editor;
+    }
+};
+
+// Writes the text of an editor still open on the grid into its cell.
+void commitOpenEditor(QTableWidget* grid)
+{
+    const QModelIndex index = grid->currentIndex();
+    if (QWidget* editor = index.isValid() ? grid->indexWidget(index) : nullptr)
+        grid->itemDelegate()->setModelData(editor, grid->model(), index);
+}
+
+QString cellText(const QTableWidget* grid, int row)
+{
+    const QTableWidgetItem* item = grid->item(row, 0);
+    return item ? WithoutFieldBreaks(item->text()) : QString();
+}
+
+} // namespace
+
+QString ShortenedPath(const QString& path, const std::function<int(const QString&)>& textWidth, int available)
+{
+    const auto fits = [&](const QString& text) { return textWidth(text) <= available; };
+    if (fits(path))
+        return path;
+    const int root = rootLength(path);
+    int lastSeparator = int(path.size()) - 1;
+    while (lastSeparator >= root && !isSeparator(path.at(lastSeparator)))
+        --lastSeparator;
+    const QString file = path.mid(lastSeparator + 1);
+    if (lastSeparator < root)
+        return file;
+    const QChar separator = path.at(lastSeparator);
+    const QStringList folders = path.mid(root, lastSeparator - root).split(separator, Qt::SkipEmptyParts);
+    for (int dropped = 1; dropped <= folders.size(); ++dropped) {
+        QString shortened = path.left(root) + kEllipsis;
+        for (int i = dropped; i < folders.size(); ++i)
+            shortened += separator + folders.at(i);
+        shortened += separator + file;
+        if (fits(shortened))
+            return shortened;
+    }
+    const QString withoutRoot = kEllipsis + separator + file;
+    return fits(withoutRoot) ? withoutRoot : file;
+}
+
+NameSettingsDialog::NameSettingsDialog(NameSettingsContext context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , ctx_(std::move(context))
+{
+    choosePicture = [this](const QString& folder, const QString& file) {
+        return runPictureDialog(this, folder.isEmpty() ? AppPaths::DocumentFolder(ctx_.ini.LastFile) : folder, file);
+    };
+    showMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    build();
+    move(ctx_.designerPos.x() + 20, ctx_.designerPos.y() + ctx_.nonClientHeight);
+}
+
+void NameSettingsDialog::build()
+{
+    setWindowTitle(QStringLiteral("名称設定"));
+    setFont(pixelFont(12));
+
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    pages->setGeometry(0, 0, 208, 288);
+    pages->addTab(buildSettingsPage(), QStringLiteral("設定"));
+    committeeNamesGrid = buildNamesGrid("committeeNamesGrid", ctx_.ini.CommitteePostCount, ctx_.ini.CommitteePostName);
+    councilNamesGrid = buildNamesGrid("councilNamesGrid", ctx_.ini.CouncilPostCount, ctx_.ini.CouncilPostName);
+    pages->addTab(committeeNamesGrid, QStringLiteral("委員"));
+    pages->addTab(councilNamesGrid, QStringLiteral("生徒会"));
+    pages->setCurrentIndex(0);
+
+    // The grids follow the counts at once, before OK.
+    connect(committeeCountSpin, qOverload<int>(&QSpinBox::valueChanged), committeeNamesGrid,
+            &QTableWidget::setRowCount);
+    connect(councilCountSpin, qOverload<int>(&QSpinBox::valueChanged), councilNamesGrid, &QTableWidget::setRowCount);
+
+    auto* buttons = new QFrame(this);
+    buttons->setGeometry(0, 288, 208, 38);
+    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), buttons);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setGeometry(22, 8, 75, 25);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("キャンセル"),
+                                   buttons);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setGeometry(110, 8, 75, 25);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setFixedSize(208, 326);
+}
+
+QWidget* NameSettingsDialog::buildSettingsPage()
+{
+    auto* page = new QWidget(this);
+    auto addLabel = [page](const QString& text, int left, int top, int pixelSize) {
+        auto* label = new QLabel(text, page);
+        label->setFont(pixelFont(pixelSize));
+        label->move(left, top);
+        label->adjustSize();
+        return label;
+    };
+    auto addCountSpin = [page](const char* name, int top, int value) {
+        auto* spin = new QSpinBox(page);
+        spin->setObjectName(QString::fromLatin1(name));
+        spin->setFont(pixelFont(16));
+        spin->setRange(1, kMaxPosts);
+        spin->setGeometry(120, top, 41, 26);
+        spin->setValue(value);
+        return spin;
+    };
+    addLabel(QStringLiteral("学級委員"), 32, 32, 16);
+    committeeCountSpin = addCountSpin("committeeCountSpin", 25, ctx_.ini.CommitteePostCount);
+    addLabel(QStringLiteral("生徒会役員"), 32, 64, 16);
+    councilCountSpin = addCountSpin("councilCountSpin", 57, ctx_.ini.CouncilPostCount);
+
+    addLabel(QStringLiteral("特別支援学級の印刷名"), 3, 124, 13);
+    specialClassNameEdit = new QLineEdit(ctx_.ini.SpecialClassName, page);
+    specialClassNameEdit->setObjectName(QStringLiteral("specialClassNameEdit"));
+    specialClassNameEdit->setPlaceholderText(QStringLiteral("通称名を入れてください"));
+    specialClassNameEdit->setGeometry(3, 140, 195, 20);
+    RefuseFieldBreaks(specialClassNameEdit);
+
+    addLabel(QStringLiteral("背景画像の指定"), 2, 174, 13);
+    backgroundEdit = new QLineEdit(page);
+    backgroundEdit->setObjectName(QStringLiteral("backgroundEdit"));
+    backgroundEdit->setReadOnly(true);
+    backgroundEdit->setPlaceholderText(QStringLiteral("背景画像を指定できます"));
+    backgroundEdit->setGeometry(0, 193, 198, 20);
+
+    backgroundMenu = new QMenu(this);
+    choosePictureAction = backgroundMenu->addAction(ThemedIcon(QStringLiteral("document-open")),
+                                                    QStringLiteral("画像ファイル指定"));
+    choosePictureAction->setObjectName(QStringLiteral("choosePictureAction"));
+    removePictureAction = backgroundMenu->addAction(ThemedIcon(QStringLiteral("edit-delete")),
+                                                    QStringLiteral("画像ファイル削除"));
+    removePictureAction->setObjectName(QStringLiteral("removePictureAction"));
+    connect(choosePictureAction, &QAction::triggered, this, &NameSettingsDialog::chooseBackground);
+    connect(removePictureAction, &QAction::triggered, this, &NameSettingsDialog::removeBackground);
+
+    backgroundMenuAction = backgroundEdit->addAction(ThemedIcon(QStringLiteral("go-down")), QLineEdit::TrailingPosition);
+    backgroundMenuAction->setObjectName(QStringLiteral("backgroundMenuAction"));
+    connect(backgroundMenuAction, &QAction::triggered, this, [this] {
+        backgroundMenu->popup(backgroundEdit->mapToGlobal(QPoint(backgroundEdit->width(), backgroundEdit->height())) -
+                              QPoint(backgroundMenu->sizeHint().width(), 0));
+    });
+    showBackgroundPath();
+    return page;
+}
+
+QTableWidget* NameSettingsDialog::buildNamesGrid(const char* name, int rows,
+                                                 const std::array<QString, kMaxPosts>& names)
+{
+    auto* grid = new QTableWidget(qBound(0, rows, kMaxPosts), 1, this);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setFont(pixelFont(19));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setDefaultSectionSize(26);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid->setItemDelegate(new PostNameDelegate(grid));
+    for (int row = 0; row < grid->rowCount(); ++row)
+        grid->setItem(row, 0, new QTableWidgetItem(names[row]));
+    return grid;
+}
+
+void NameSettingsDialog::showBackgroundPath()
+{
+    const QString path = QDir::toNativeSeparators(ctx_.ini.BackgroundFile);
+    const QFontMetrics metrics(backgroundEdit->font());
+    const int frame = backgroundEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    // Room for the text: the edit less its frame, its inner margins and the
+    // menu button at its right end.
+    const int room = backgroundEdit->width() - 2 * frame - 4 - (backgroundEdit->height() + 6);
+    backgroundEdit->setText(
+        ShortenedPath(path, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, room));
+    backgroundEdit->setToolTip(path);
+    backgroundEdit->setCursorPosition(0);
+}
+
+void NameSettingsDialog::chooseBackground()
+{
+    const QString& current = ctx_.ini.BackgroundFile;
+    const QFileInfo info(current);
+    const QString folder = !current.isEmpty() && QFileInfo(info.absolutePath()).isDir() ? info.absolutePath() : QString();
+    const QString file = !current.isEmpty() && info.isFile() ? info.absoluteFilePath() : QString();
+    const QString chosen = choosePicture(folder, file);
+    if (chosen.isEmpty())
+        return;
+    // A file that gives no picture would leave the certificate without its
+    // background: say so and keep the picture in use.
+    const PictureResult picture = LoadPictureFile(chosen);
+    if (picture.image.isNull()) {
+        showMessage(picture.failed ? picture.message
+                                   : QStringLiteral("画像ファイル( %1 )がありません。").arg(QDir::toNativeSeparators(chosen)));
+        return;
+    }
+    ctx_.ini.BackgroundFile = QFileInfo(chosen).absoluteFilePath();
+    showBackgroundPath();
+    if (ctx_.loadBackground)
+        ctx_.loadBackground();
+}
+
+void NameSettingsDialog::removeBackground()
+{
+    ctx_.ini.BackgroundFile.clear();
+    showBackgroundPath();
+    if (ctx_.loadBackground)
+        ctx_.loadBackground();
+}
+
+void NameSettingsDialog::accept()
+{
+    commitOpenEditor(committeeNamesGrid);
+    commitOpenEditor(councilNamesGrid);
+    IniData& ini = ctx_.ini;
+    ini.CommitteePostCount = committeeCountSpin->value();
+    ini.CouncilPostCount = councilCountSpin->value();
+    ini.SpecialClassName = WithoutFieldBreaks(specialClassNameEdit->text());
+    for (int row = 0; row < ini.CommitteePostCount; ++row)
+        ini.CommitteePostName[row] = cellText(committeeNamesGrid, row);
+    for (int row = 0; row < ini.CouncilPostCount; ++row)
+        ini.CouncilPostName[row] = cellText(councilNamesGrid, row);
+    QDialog::accept();
+}

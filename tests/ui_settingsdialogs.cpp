@@ -1,0 +1,436 @@
+// The initial settings dialog and the names settings dialog, driven as a
+// user would, with the file dialogs replaced by scripted answers.
+#include "dialogs/ClassSettingsDialog.h"
+#include "dialogs/FieldText.h"
+#include "dialogs/NameSettingsDialog.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+} // namespace
+
+// Readable QString values in failure messages.
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+QPushButton* button(QWidget* dialog, const char* name)
+{
+    return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+// Types text key by key; QTest spells out only ASCII keys, so other
+// characters arrive as key events that carry just their text.
+void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The cell editor of grid on row, opened as a click on the cell opens it.
+QLineEdit* openCellEditor(QTableWidget* grid, int row)
+{
+    grid->setCurrentCell(row, 0);
+    const QModelIndex index = grid->model()->index(row, 0);
+    if (!grid->indexWidget(index))
+        grid->edit(index);
+    return qobject_cast<QLineEdit*>(grid->indexWidget(index));
+}
+
+// ------------------------------------------------------------------ 初期設定
+
+class ClassSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ini.ClassCount = {4, 5, 6};
+        ini.RosterFile = {dir.filePath(QStringLiteral("1年.csv")), QString(), QString(), QString()};
+    }
+
+    std::unique_ptr<ClassSettingsDialog> open()
+    {
+        auto dialog = std::make_unique<ClassSettingsDialog>(ini, QPoint(100, 200), 50);
+        dialog->chooseRosterFile = [this](const QString& folder, const QString& fileName) {
+            asked << (folder + QLatin1Char('|') + fileName);
+            return answer;
+        };
+        return dialog;
+    }
+
+    QTemporaryDir dir;
+    IniData ini;
+    QStringList asked;
+    QString answer;
+};
+
+TEST_F(ClassSettings, ShowsTheCountsAndRosterNamesWithTheirFullPaths)
+{
+    auto dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("初期設定"));
+    EXPECT_EQ(dialog->pos(), QPoint(120, 250));
+    for (int g = 0; g < kGrades; ++g) {
+        EXPECT_EQ(dialog->classCountSpins[g]->value(), ini.ClassCount[g]);
+        EXPECT_EQ(dialog->classCountSpins[g]->minimum(), 1);
+        EXPECT_EQ(dialog->classCountSpins[g]->maximum(), 20);
+    }
+    EXPECT_EQ(dialog->rosterFileEdits[0]->text(), QStringLiteral("1年.csv"));
+    EXPECT_EQ(dialog->rosterFileEdits[0]->toolTip(), ini.RosterFile[0]);
+    EXPECT_TRUE(dialog->rosterFileEdits[0]->isReadOnly());
+    // No roster: an empty edit and an empty hint.
+    EXPECT_TRUE(dialog->rosterFileEdits[3]->text().isEmpty());
+    EXPECT_TRUE(dialog->rosterFileEdits[3]->toolTip().isEmpty());
+    EXPECT_EQ(dialog->rosterOpenButtons[3]->toolTip(), QStringLiteral("名簿ファイルを開く"));
+}
+
+TEST_F(ClassSettings, OkStoresTheCountsAndCancelStoresNone)
+{
+    {
+        auto dialog = open();
+        dialog->classCountSpins[1]->setValue(12);
+        button(dialog.get(), "cancelButton")->click();
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_EQ(ini.ClassCount, (std::array<int, 3>{4, 5, 6}));
+    }
+    {
+        auto dialog = open();
+        dialog->classCountSpins[1]->setValue(12);
+        dialog->classCountSpins[2]->setValue(25); // the spin box keeps it within 20
+        button(dialog.get(), "okButton")->click();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(ini.ClassCount, (std::array<int, 3>{4, 12, 20}));
+    }
+    {
+        ini.ClassCount = {0, 5, 6}; // a hand-edited file: OK stores what the spins show
+        auto dialog = open();
+        button(dialog.get(), "okButton")->click();
+        EXPECT_EQ(ini.ClassCount, (std::array<int, 3>{1, 5, 6}));
+    }
+}
+
+TEST_F(ClassSettings, ARosterChosenStaysInForceAfterCancel)
+{
+    auto dialog = open();
+    answer = dir.filePath(QStringLiteral("2年名簿.csv"));
+    dialog->classCountSpins[0]->setValue(9);
+    dialog->rosterOpenButtons[1]->click();
+    // An empty roster path starts the dialog with no folder and no name.
+    EXPECT_EQ(asked, QStringList{QStringLiteral("|")});
+    EXPECT_EQ(ini.RosterFile[1], answer);
+    EXPECT_EQ(dialog->rosterFileEdits[1]->text(), QStringLiteral("2年名簿.csv"));
+    EXPECT_EQ(dialog->rosterFileEdits[1]->toolTip(), answer);
+    button(dialog.get(), "cancelButton")->click();
+    EXPECT_EQ(ini.RosterFile[1], answer);
+    EXPECT_EQ(ini.ClassCount, (std::array<int, 3>{4, 5, 6}));
+}
+
+TEST_F(ClassSettings, TheOpenDialogStartsAtTheCurrentRosterAndCancelChangesNothing)
+{
+    auto dialog = open();
+    answer.clear();
+    dialog->rosterOpenButtons[0]->click();
+    EXPECT_EQ(asked, QStringList{dir.path() + QStringLiteral("|1年.csv")});
+    EXPECT_EQ(ini.RosterFile[0], dir.filePath(QStringLiteral("1年.csv")));
+    EXPECT_EQ(dialog->rosterFileEdits[0]->text(), QStringLiteral("1年.csv"));
+}
+
+// ------------------------------------------------------------------ 名称設定
+
+class NameSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ini.CommitteePostCount = 7;
+        ini.CouncilPostCount = 3;
+        for (int i = 0; i < kMaxPosts; ++i) {
+            ini.CommitteePostName[i] = QStringLiteral("委員%1").arg(i + 1);
+            ini.CouncilPostName[i] = QStringLiteral("役員%1").arg(i + 1);
+        }
+        ini.SpecialClassName = QStringLiteral("ひまわり学級");
+    }
+
+    std::unique_ptr<NameSettingsDialog> open()
+    {
+        auto dialog = std::make_unique<NameSettingsDialog>(
+            NameSettingsContext{ini, [this] { backgroundLoads << ini.BackgroundFile; }, QPoint(100, 200), 50});
+        dialog->choosePicture = [this](const QString& folder, const QString& file) {
+            asked << (folder + QLatin1Char('|') + file);
+            return answer;
+        };
+        dialog->showMessage = [this](const QString& text) { messages << text; };
+        return dialog;
+    }
+
+    static QStringList column(const QTableWidget* grid)
+    {
+        QStringList texts;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            texts << (grid->item(row, 0) ? grid->item(row, 0)->text() : QString());
+        return texts;
+    }
+
+    static void setCell(QTableWidget* grid, int row, const QString& text)
+    {
+        if (!grid->item(row, 0))
+            grid->setItem(row, 0, new QTableWidgetItem);
+        grid->item(row, 0)->setText(text);
+    }
+
+    QString writePicture(const QString& name)
+    {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString path = dir.filePath(name);
+        image.save(path, "PNG");
+        return path;
+    }
+
+    QTemporaryDir dir;
+    IniData ini;
+    QStringList asked;
+    QString answer;
+    QStringList messages;
+    QStringList backgroundLoads;
+};
+
+TEST_F(NameSettings, ShowsTheCountsNamesAndPrintName)
+{
+    auto dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("名称設定"));
+    EXPECT_EQ(dialog->pos(), QPoint(120, 250));
+    EXPECT_EQ(dialog->pages->currentIndex(), 0);
+    EXPECT_EQ(dialog->pages->tabText(0), QStringLiteral("設定"));
+    EXPECT_EQ(dialog->pages->tabText(1), QStringLiteral("委員"));
+    EXPECT_EQ(dialog->pages->tabText(2), QStringLiteral("生徒会"));
+    EXPECT_EQ(dialog->committeeCountSpin->value(), 7);
+    EXPECT_EQ(dialog->councilCountSpin->value(), 3);
+    EXPECT_EQ(dialog->committeeCountSpin->maximum(), 15);
+    // Names beyond the counts are not shown.
+    EXPECT_EQ(column(dialog->councilNamesGrid), (QStringList{QStringLiteral("役員1"), QStringLiteral("役員2"), QStringLiteral("役員3")}));
+    EXPECT_EQ(dialog->committeeNamesGrid->rowCount(), 7);
+    EXPECT_EQ(dialog->specialClassNameEdit->text(), QStringLiteral("ひまわり学級"));
+    EXPECT_EQ(dialog->specialClassNameEdit->placeholderText(), QStringLiteral("通称名を入れてください"));
+    EXPECT_EQ(dialog->backgroundEdit->placeholderText(), QStringLiteral("背景画像を指定できます"));
+    EXPECT_TRUE(dialog->backgroundEdit->text().isEmpty());
+}
+
+TEST_F(NameSettings, TheGridsFollowTheCountsAtOnce)
+{
+    auto dialog = open();
+    dialog->councilCountSpin->setValue(5);
+    EXPECT_EQ(dialog->councilNamesGrid->rowCount(), 5);
+    dialog->councilCountSpin->setValue(2);
+    EXPECT_EQ(column(dialog->councilNamesGrid), (QStringList{QStringLiteral("役員1"), QStringLiteral("役員2")}));
+    QTest::keyClick(dialog->committeeCountSpin, Qt::Key_Up);
+    EXPECT_EQ(dialog->committeeNamesGrid->rowCount(), 8);
+    EXPECT_EQ(ini.CouncilPostCount, 3); // nothing stored before OK
+}
+
+TEST_F(NameSettings, LoweringACountKeepsTheLaterNamesInMemoryAndRaisingShowsThemEmpty)
+{
+    {
+        auto dialog = open();
+        dialog->committeeCountSpin->setValue(5);
+        setCell(dialog->committeeNamesGrid, 0, QStringLiteral("学級委員長"));
+        button(dialog.get(), "okButton")->click();
+    }
+    EXPECT_EQ(ini.CommitteePostCount, 5);
+    EXPECT_EQ(ini.CommitteePostName[0], QStringLiteral("学級委員長"));
+    EXPECT_EQ(ini.CommitteePostName[5], QStringLiteral("委員6"));
+    EXPECT_EQ(ini.CommitteePostName[6], QStringLiteral("委員7"));
+    {
+        auto dialog = open();
+        dialog->committeeCountSpin->setValue(7);
+        EXPECT_EQ(column(dialog->committeeNamesGrid).mid(5), (QStringList{QString(), QString()}));
+        button(dialog.get(), "okButton")->click();
+    }
+    EXPECT_EQ(ini.CommitteePostCount, 7);
+    EXPECT_TRUE(ini.CommitteePostName[5].isEmpty());
+    EXPECT_TRUE(ini.CommitteePostName[6].isEmpty());
+    EXPECT_EQ(ini.CommitteePostName[7], QStringLiteral("委員8")); // beyond the count: untouched
+}
+
+TEST_F(NameSettings, CancelStoresNoCountNameOrPrintName)
+{
+    auto dialog = open();
+    dialog->committeeCountSpin->setValue(2);
+    setCell(dialog->committeeNamesGrid, 0, QStringLiteral("変更"));
+    dialog->specialClassNameEdit->setText(QString());
+    button(dialog.get(), "cancelButton")->click();
+    EXPECT_EQ(ini.CommitteePostCount, 7);
+    EXPECT_EQ(ini.CommitteePostName[0], QStringLiteral("委員1"));
+    EXPECT_EQ(ini.SpecialClassName, QStringLiteral("ひまわり学級"));
+}
+
+TEST_F(NameSettings, AnEmptyPrintNameIsStoredAsTyped)
+{
+    auto dialog = open();
+    dialog->specialClassNameEdit->clear();
+    button(dialog.get(), "okButton")->click();
+    EXPECT_TRUE(ini.SpecialClassName.isEmpty());
+}
+
+TEST_F(NameSettings, ANameStillBeingTypedIsStoredByOk)
+{
+    auto dialog = open();
+    dialog->show();
+    QTableWidget* grid = dialog->councilNamesGrid;
+    dialog->pages->setCurrentIndex(2);
+    QLineEdit* editor = openCellEditor(grid, 1);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    typeText(editor, QStringLiteral("副会長"));
+    dialog->accept();
+    EXPECT_EQ(ini.CouncilPostName[1], QStringLiteral("副会長"));
+}
+
+TEST_F(NameSettings, CommasAndLineBreaksAreRefusedWhereTheyAreTyped)
+{
+    auto dialog = open();
+    dialog->show();
+    QLineEdit* name = dialog->specialClassNameEdit;
+    name->clear();
+    typeText(name, QStringLiteral("ひまわり,学級"));
+    EXPECT_EQ(name->text(), QStringLiteral("ひまわり学級"));
+    EXPECT_EQ(name->cursorPosition(), 6);
+
+    QTableWidget* grid = dialog->committeeNamesGrid;
+    dialog->pages->setCurrentIndex(1);
+    QLineEdit* editor = openCellEditor(grid, 0);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    typeText(editor, QStringLiteral("委員,長"));
+    EXPECT_EQ(editor->text(), QStringLiteral("委員長"));
+    dialog->accept();
+    EXPECT_EQ(ini.CommitteePostName[0], QStringLiteral("委員長"));
+}
+
+TEST(FieldText, PastedCommasAndLineBreaksAreTakenOut)
+{
+    QLineEdit edit;
+    RefuseFieldBreaks(&edit);
+    edit.setText(QStringLiteral("ab"));
+    edit.setCursorPosition(1);
+    edit.insert(QStringLiteral("x,\r\ny")); // a paste goes through insert
+    EXPECT_EQ(edit.text(), QStringLiteral("axyb"));
+    EXPECT_EQ(edit.cursorPosition(), 3);
+    EXPECT_EQ(WithoutFieldBreaks(QStringLiteral("第1,\n2")), QStringLiteral("第12"));
+}
+
+TEST_F(NameSettings, ABackgroundChosenOrRemovedIsInForceAtOnceEvenAfterCancel)
+{
+    const QString picture = writePicture(QStringLiteral("背景.png"));
+    {
+        auto dialog = open();
+        answer = picture;
+        dialog->choosePictureAction->trigger();
+        EXPECT_EQ(asked, QStringList{QStringLiteral("|")}); // no path yet: no folder, no file
+        EXPECT_EQ(ini.BackgroundFile, picture);
+        EXPECT_EQ(backgroundLoads, QStringList{picture});
+        EXPECT_EQ(dialog->backgroundEdit->toolTip(), picture);
+        EXPECT_TRUE(dialog->backgroundEdit->text().endsWith(QStringLiteral("背景.png")));
+        button(dialog.get(), "cancelButton")->click();
+    }
+    EXPECT_EQ(ini.BackgroundFile, picture);
+    {
+        auto dialog = open();
+        asked.clear();
+        answer.clear();
+        dialog->choosePictureAction->trigger(); // starts at the picture in use; cancelled
+        EXPECT_EQ(asked, QStringList{dir.path() + QLatin1Char('|') + picture});
+        EXPECT_EQ(ini.BackgroundFile, picture);
+        dialog->removePictureAction->trigger();
+        EXPECT_TRUE(ini.BackgroundFile.isEmpty());
+        EXPECT_TRUE(dialog->backgroundEdit->text().isEmpty());
+        EXPECT_EQ(backgroundLoads, (QStringList{picture, QString()}));
+        button(dialog.get(), "cancelButton")->click();
+    }
+    EXPECT_TRUE(ini.BackgroundFile.isEmpty());
+}
+
+TEST_F(NameSettings, AMissingBackgroundShowsAsStoredAndPreselectsNothing)
+{
+    ini.BackgroundFile = dir.filePath(QStringLiteral("消えた.png"));
+    auto dialog = open();
+    EXPECT_EQ(dialog->backgroundEdit->toolTip(), ini.BackgroundFile);
+    dialog->choosePictureAction->trigger();
+    EXPECT_EQ(asked, QStringList{dir.path() + QLatin1Char('|')});
+    ini.BackgroundFile = QStringLiteral("/もう無いフォルダ/背景.png");
+    asked.clear();
+    dialog->choosePictureAction->trigger();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("|")});
+}
+
+TEST_F(NameSettings, APictureThatCannotBeReadIsRefusedAndTheOldOneKept)
+{
+    const QString good = writePicture(QStringLiteral("good.png"));
+    ini.BackgroundFile = good;
+    const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xD8\xFF\xE0 not really a picture");
+    file.close();
+
+    auto dialog = open();
+    answer = broken;
+    dialog->choosePictureAction->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("broken.jpg"))) << messages.first().toStdString();
+    EXPECT_EQ(ini.BackgroundFile, good);
+    EXPECT_TRUE(backgroundLoads.isEmpty());
+}
+
+TEST(ShortenedPathTest, DropsLeadingFoldersThenTheRootThenTheEllipsis)
+{
+    // One pixel per character keeps the cases readable.
+    const auto width = [](const QString& text) { return int(text.size()); };
+    const struct {
+        const char* path;
+        int room;
+        const char* shown;
+    } cases[] = {
+        {"C:\\Users\\me\\Pictures\\bg.jpg", 100, "C:\\Users\\me\\Pictures\\bg.jpg"},
+        {"C:\\Users\\me\\Pictures\\bg.jpg", 27, "C:\\Users\\me\\Pictures\\bg.jpg"},
+        {"C:\\Users\\me\\Pictures\\bg.jpg", 26, "C:\\...\\me\\Pictures\\bg.jpg"},
+        {"C:\\Users\\me\\Pictures\\bg.jpg", 24, "C:\\...\\Pictures\\bg.jpg"},
+        {"C:\\Users\\me\\Pictures\\bg.jpg", 21, "C:\\...\\bg.jpg"},
+        {"C:\\Users\\me\\Pictures\\bg.jpg", 12, "...\\bg.jpg"},
+        {"C:\\Users\\me\\Pictures\\bg.jpg", 9, "bg.jpg"},
+        {"C:\\Users\\me\\Pictures\\bg.jpg", 2, "bg.jpg"},
+        {"/home/先生/画像/背景.jpg", 17, "/.../先生/画像/背景.jpg"},
+        {"/home/先生/画像/背景.jpg", 16, "/.../画像/背景.jpg"},
+        {"/home/先生/画像/背景.jpg", 13, "/.../背景.jpg"},
+        {"/home/先生/画像/背景.jpg", 10, ".../背景.jpg"},
+        {"\\\\server\\share\\bg.jpg", 20, "\\\\...\\share\\bg.jpg"},
+        {"\\\\server\\share\\bg.jpg", 11, "...\\bg.jpg"},
+        {"背景.jpg", 3, "背景.jpg"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShortenedPath(QString::fromUtf8(c.path), width, c.room), QString::fromUtf8(c.shown))
+            << c.path << " in " << c.room;
+}
+
+} // namespace
