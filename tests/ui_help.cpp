@@ -272,7 +272,7 @@ TEST(Links, TheMailLinkIsPercentEncoded)
     for (char c : encoded)
         EXPECT_TRUE(c > ' ' && c < 127) << encoded.constData(); // no blank, no raw Japanese
     EXPECT_EQ(QUrlQuery(link).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
-              QStringLiteral("『ツバサ』について"));
+              QStringLiteral("『のんびりポン！』について"));
     // An address cannot add fields of its own to the link.
     EXPECT_FALSE(MailLink(QStringLiteral("a@b.jp?bcc=x@y.jp")).toEncoded().contains("?bcc"));
 }

@@ -230,7 +230,7 @@ QUrl MailLink(const QString& address)
     link.setScheme(QStringLiteral("mailto"));
     link.setPath(address.trimmed());
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("『ツバサ』について"));
+    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("『のんびりポン！』について"));
     link.setQuery(query);
     return link;
 }
