@@ -187,6 +187,14 @@ keys alt+f p
 shoot print-selection '^印刷設定$'
 keys Escape
 
+keys alt+e n
+shoot name-input-pad '^氏名入力パッド$'
+shoot roster '名簿$'
+xdotool windowactivate --sync "$(window '^氏名入力パッド$')" 2>/dev/null || true
+keys alt+c
+xdotool windowactivate --sync "$designer" 2>/dev/null || true
+sleep 0.5
+
 keys alt+h a
 shoot about '^バージョン情報$'
 keys Escape
