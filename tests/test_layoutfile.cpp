@@ -262,7 +262,6 @@ TEST_F(LayoutFileTest, BadFieldsStopTheRead)
         {"extra fields ignored", "1,2,20,255,\"Arial\",B,x,x,x,9,9,9\r\n", true, QPoint(1, 2), -27, 255, true, "Arial"},
         {"blanks around commas", "  1 , 2 ,20,\t255, \"Arial\" ,B,x,x,x\r\n", true, QPoint(1, 2), -27, 255, true, "Arial"},
         {"signed numbers", "+1,-2,20,-2147483648,\"Arial\",B,x,x,x\r\n", true, QPoint(1, -2), -27, qint32(0x80000000), true, "Arial"},
-        {"largest number", "2147483647,2,20,255,\"Arial\",B,x,x,x\r\n", true, QPoint(2147483647, 2), -27, 255, true, "Arial"},
         {"empty face keeps the face", "1,2,20,255,\"\",B,x,x,x\r\n", true, QPoint(1, 2), -27, 255, true, "ＭＳ 明朝"},
         {"empty line", "\r\n", false, QPoint(41, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
         {"left too large", "2147483648,2,20,255,\"Arial\",B,x,x,x\r\n", false, QPoint(41, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
@@ -290,6 +289,62 @@ TEST_F(LayoutFileTest, BadFieldsStopTheRead)
         EXPECT_EQ(grade.Font.Bold, c.bold);
         EXPECT_EQ(grade.Font.Face, QString::fromUtf8(c.face));
         EXPECT_EQ(layout.SealPos, QPoint(384, 288));
+    }
+}
+
+// Places and sizes beyond what a page can show break the file as a field
+// that is no number does; at the bounds they are read.
+TEST_F(LayoutFileTest, PlacesAndSizesOutOfBoundsBreakTheFile)
+{
+    struct {
+        const char* what;
+        const char* record; // stands in line 1
+        bool ok;
+        QPoint pos;         // of the grade-and-class label afterwards
+        int points;
+    } const cases[] = {
+        {"left far out", "677720808,2,20,255,\"Arial\",B,x,x,x", false, QPoint(41, 68), 20},
+        {"size far out", "1,2,1700000000,255,\"Arial\",B,x,x,x", false, QPoint(1, 2), 20},
+        {"top at the 32-bit minimum", "1,-2147483648,20,255,\"Arial\",B,x,x,x", false, QPoint(1, 68), 20},
+        {"largest 32-bit left", "2147483647,2,20,255,\"Arial\",B,x,x,x", false, QPoint(41, 68), 20},
+        {"places at the bounds", "-32768,32767,20,255,\"Arial\",B,x,x,x", true, QPoint(-32768, 32767), 20},
+        {"left one below", "-32769,2,20,255,\"Arial\",B,x,x,x", false, QPoint(41, 68), 20},
+        {"top one above", "1,32768,20,255,\"Arial\",B,x,x,x", false, QPoint(1, 68), 20},
+        {"smallest size", "1,2,1,255,\"Arial\",B,x,x,x", true, QPoint(1, 2), 1},
+        {"largest size", "1,2,999,255,\"Arial\",B,x,x,x", true, QPoint(1, 2), 999},
+        {"size 0", "1,2,0,255,\"Arial\",B,x,x,x", false, QPoint(1, 2), 20},
+        {"size 1000", "1,2,1000,255,\"Arial\",B,x,x,x", false, QPoint(1, 2), 20},
+        {"negative size", "1,2,-20,255,\"Arial\",B,x,x,x", false, QPoint(1, 2), 20},
+    };
+    const QByteArray builtIn = ReadBytes(Fixture("layout_builtin.tsb"));
+    const QByteArray rest = builtIn.mid(builtIn.indexOf('\n') + 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path(QStringLiteral("case.tsb"));
+        ASSERT_TRUE(WriteBytes(path, QByteArray(c.record) + "\r\n" + rest));
+        CertificateLayout layout;
+        EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
+        EXPECT_EQ(layout.Labels[CertificateText::GradeClass].Pos, c.pos);
+        EXPECT_EQ(layout.Labels[CertificateText::GradeClass].Font.SizePt(), c.points);
+    }
+
+    const QByteArray fonts = ReadBytes(Fixture("layout_no_seal.tsb"));
+    struct {
+        const char* seal;
+        bool ok;
+        QPoint pos;
+    } const seals[] = {
+        {"-32768,32767", true, QPoint(-32768, 32767)},
+        {"32768,20", false, QPoint(384, 288)},
+        {"10,-2147483648", false, QPoint(10, 288)},
+    };
+    for (const auto& c : seals) {
+        SCOPED_TRACE(c.seal);
+        const QString path = Path(QStringLiteral("seal.tsb"));
+        ASSERT_TRUE(WriteBytes(path, fonts + c.seal + "\r\n"));
+        CertificateLayout layout;
+        EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
+        EXPECT_EQ(layout.SealPos, c.pos);
     }
 }
 
@@ -352,6 +407,19 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
         CertificateLayout layout;
         LoadStartupLayout(folder.path(), layout);
         EXPECT_TRUE(layout == c.expected);
+    }
+
+    // A current file with a place no page can show is broken too: the default
+    // file is applied whole over it.
+    {
+        QTemporaryDir folder;
+        QByteArray far = ReadBytes(Fixture("layout_custom.tsb"));
+        far.replace(far.indexOf("12,34"), 5, "677720808,34");
+        ASSERT_TRUE(WriteBytes(folder.filePath(kNowLayoutFile), far));
+        ASSERT_TRUE(QFile::copy(Fixture("layout_builtin.tsb"), folder.filePath(kDefaultLayoutFile)));
+        CertificateLayout layout;
+        LoadStartupLayout(folder.path(), layout);
+        EXPECT_TRUE(layout == CertificateLayout());
     }
 
     // Both broken: the built-in values overlaid by what either applied.

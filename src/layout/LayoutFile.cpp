@@ -96,6 +96,20 @@ public:
         return Text(index, text) && ParseInt32(text, value);
     }
 
+    bool NumberWithin(int index, int lowest, int highest, qint32& value) const
+    {
+        qint32 number = 0;
+        if (!Number(index, number) || number < lowest || number > highest)
+            return false;
+        value = number;
+        return true;
+    }
+
+    bool Coordinate(int index, qint32& value) const
+    {
+        return NumberWithin(index, kMinLayoutCoordinate, kMaxLayoutCoordinate, value);
+    }
+
 private:
     QStringList fields_;
 };
@@ -106,13 +120,13 @@ bool ApplyFontRecord(const QString& line, LayoutItem& item)
 {
     const FieldReader fields(line);
     qint32 number = 0;
-    if (!fields.Number(0, number))
+    if (!fields.Coordinate(0, number))
         return false;
     item.Pos.setX(number);
-    if (!fields.Number(1, number))
+    if (!fields.Coordinate(1, number))
         return false;
     item.Pos.setY(number);
-    if (!fields.Number(2, number))
+    if (!fields.NumberWithin(2, kMinFontPoints, kMaxFontPoints, number))
         return false;
     item.Font.SetSizePt(number);
     if (!fields.Number(3, number))
@@ -149,10 +163,10 @@ bool ApplySealRecord(const QString& line, QPoint& seal)
 {
     const FieldReader fields(line);
     qint32 number = 0;
-    if (!fields.Number(0, number))
+    if (!fields.Coordinate(0, number))
         return false;
     seal.setX(number);
-    if (!fields.Number(1, number))
+    if (!fields.Coordinate(1, number))
         return false;
     seal.setY(number);
     return true;

@@ -9,7 +9,10 @@ inline const QString kNowLayoutFile = QStringLiteral("NowFont.tsb");
 inline const QString kDefaultLayoutFile = QStringLiteral("IniFont.tsb");
 
 // Reads path into layout, record by record; true when all 11 records were
-// applied. What was applied before a failing field stays applied.
+// applied. A field that is no whole number, a place outside
+// kMinLayoutCoordinate..kMaxLayoutCoordinate or a size outside
+// kMinFontPoints..kMaxFontPoints fails the read at that field. What was
+// applied before a failing field stays applied.
 bool LoadLayoutFile(const QString& path, CertificateLayout& layout);
 
 // Writes layout to path through a temporary file and rename.
