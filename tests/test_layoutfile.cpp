@@ -2,6 +2,8 @@
 // start-up fallback from the current to the default file.
 #include "layout/LayoutFile.h"
 
+#include "data/TextCodec.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -420,6 +422,30 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
         CertificateLayout layout;
         LoadStartupLayout(folder.path(), layout);
         EXPECT_TRUE(layout == CertificateLayout());
+    }
+
+    // A current file above the size limit is not read: the default file is
+    // used and the user told which file was refused.
+    {
+        QTemporaryDir folder;
+        QFile big(folder.filePath(kNowLayoutFile));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.write(ReadBytes(Fixture("layout_builtin.tsb"))) > 0);
+        ASSERT_TRUE(big.resize(kMaxReadFileSize + 1));
+        big.close();
+        ASSERT_TRUE(QFile::copy(Fixture("layout_custom.tsb"), folder.filePath(kDefaultLayoutFile)));
+        CertificateLayout layout;
+        EXPECT_EQ(LoadStartupLayout(folder.path(), layout),
+                  QStringLiteral("書式ファイル( NowFont.tsb )を読めませんでした。\n") + FileTooLargeReason()
+                      + QStringLiteral("\n既定の書式を使います。"));
+        EXPECT_TRUE(layout == CustomLayout());
+
+        ASSERT_TRUE(QFile::remove(folder.filePath(kDefaultLayoutFile)));
+        ASSERT_TRUE(QFile::copy(folder.filePath(kNowLayoutFile), folder.filePath(kDefaultLayoutFile)));
+        CertificateLayout neither;
+        EXPECT_EQ(LoadStartupLayout(folder.path(), neither).count(QStringLiteral("を読めませんでした")), 2)
+            << "both files named";
+        EXPECT_TRUE(neither == CertificateLayout());
     }
 
     // Both broken: the built-in values overlaid by what either applied.

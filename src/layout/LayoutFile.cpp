@@ -3,6 +3,7 @@
 #include "data/TextCodec.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <limits>
 
 namespace {
@@ -241,11 +242,15 @@ QString LayoutFontRecord(const LayoutItem& item)
     return fields.join(QLatin1Char(','));
 }
 
-bool LoadLayoutFile(const QString& path, CertificateLayout& layout)
+bool LoadLayoutFile(const QString& path, CertificateLayout& layout, QString* refusal)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(path, &bytes))
+    if (const FileReadResult read = ReadWholeFile(path, &bytes); !read) {
+        if (read.status == FileReadResult::TooLarge && refusal)
+            *refusal = QStringLiteral("書式ファイル( ") + QFileInfo(path).fileName()
+                       + QStringLiteral(" )を読めませんでした。\n") + FileTooLargeReason();
         return false;
+    }
     const QStringList lines = SplitFileLines(DecodeFileText(bytes));
     // Past the end of the file a line reads as empty, so a short file fails
     // at its first missing record.
@@ -264,9 +269,20 @@ bool SaveLayoutFile(const QString& path, const CertificateLayout& layout)
     return WriteFileAtomically(path, EncodeFileText(LayoutFileText(layout)));
 }
 
-void LoadStartupLayout(const QString& folder, CertificateLayout& layout)
+QString LoadStartupLayout(const QString& folder, CertificateLayout& layout)
 {
     const QDir dir(folder);
-    if (!LoadLayoutFile(dir.filePath(kNowLayoutFile), layout))
-        LoadLayoutFile(dir.filePath(kDefaultLayoutFile), layout);
+    QString refusal;
+    if (LoadLayoutFile(dir.filePath(kNowLayoutFile), layout, &refusal))
+        return QString();
+    QString defaultRefusal;
+    LoadLayoutFile(dir.filePath(kDefaultLayoutFile), layout, &defaultRefusal);
+    QStringList told;
+    for (const QString& text : {refusal, defaultRefusal}) {
+        if (!text.isEmpty())
+            told.append(text);
+    }
+    if (told.isEmpty())
+        return QString();
+    return told.join(QLatin1Char('\n')) + QStringLiteral("\n既定の書式を使います。");
 }
