@@ -18,7 +18,10 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <string>
 #include <functional>
 #include <random>
 #include <sys/mman.h>
@@ -52,30 +55,41 @@ struct KillCounts {
     int insideSave = 0; // kills that landed while a save was running
 };
 
-// A flag the child sets around each save, in memory the parent shares, so
-// the parent knows after the kill whether it landed inside a save.
-class SharedFlag
+// What the child tells the parent, in memory they share: whether a save is
+// running (so the parent knows whether its kill landed inside one) and how
+// many saves it has finished (so the parent learns how long a save takes in
+// the child, which under load is much more than in the parent).
+struct ChildProgress {
+    std::atomic<int> saving{0};
+    std::atomic<int> saves{0};
+};
+
+class SharedProgress
 {
 public:
-    SharedFlag()
+    SharedProgress()
     {
-        void* memory = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        flag_ = memory == MAP_FAILED ? nullptr : new (memory) std::atomic<int>(0);
+        void* memory = mmap(nullptr, sizeof(ChildProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        progress_ = memory == MAP_FAILED ? nullptr : new (memory) ChildProgress;
     }
-    ~SharedFlag()
+    ~SharedProgress()
     {
-        if (flag_)
-            munmap(flag_, sizeof(std::atomic<int>));
+        if (progress_)
+            munmap(progress_, sizeof(ChildProgress));
     }
-    SharedFlag(const SharedFlag&) = delete;
-    SharedFlag& operator=(const SharedFlag&) = delete;
-    bool valid() const { return flag_ != nullptr; }
-    void set(int value) { flag_->store(value); }
-    int get() const { return flag_->load(); }
+    SharedProgress(const SharedProgress&) = delete;
+    SharedProgress& operator=(const SharedProgress&) = delete;
+    bool valid() const { return progress_ != nullptr; }
+    ChildProgress* operator->() const { return progress_; }
 
 private:
-    std::atomic<int>* flag_ = nullptr;
+    ChildProgress* progress_ = nullptr;
 };
+
+std::string SystemError(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 // Writes the old file, then lets a child save new, old, new, ... until it is
 // killed at a random moment within a few save times; checks the file each
@@ -87,32 +101,29 @@ KillCounts KillWhileSaving(const QString& fileName, const Save& save,
     QTemporaryDir dir;
     const QDir folder(dir.path());
     const QString path = folder.filePath(fileName);
-
-    // How long one save takes here, so that the kills spread over whole saves.
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < 6; ++i)
-        save(path, i % 2);
-    const qint64 saveMicros = std::max<qint64>(timer.nsecsElapsed() / 6000, 1);
-    RemoveLeftOvers(folder, fileName);
-    SharedFlag saving;
-    if (!saving.valid()) {
-        ADD_FAILURE() << "no shared memory";
+    SharedProgress child;
+    if (!child.valid()) {
+        ADD_FAILURE() << SystemError("mmap");
         return {};
     }
 
     std::mt19937 random(20091);
-    std::uniform_int_distribution<qint64> delay(0, 3 * saveMicros);
+    double saveMicros = 1000; // learnt from the child as the kills go on
     KillCounts counts;
     for (int i = 0; i < kills; ++i) {
-        EXPECT_TRUE(save(path, 0));
-        int started[2];
-        if (pipe(started) != 0) {
-            ADD_FAILURE() << "pipe failed";
+        if (!save(path, 0)) {
+            ADD_FAILURE() << "the old file could not be saved";
             return counts;
         }
-        const pid_t child = fork();
-        if (child == 0) {
+        int started[2];
+        if (pipe(started) != 0) {
+            ADD_FAILURE() << SystemError("pipe");
+            return counts;
+        }
+        child->saving = 0;
+        child->saves = 0;
+        const pid_t pid = fork();
+        if (pid == 0) {
             // A first save of the old file touches the memory a save uses
             // (a fresh child copies it page by page), then the child says
             // it has started, so the delay counts from there and not from
@@ -121,27 +132,33 @@ KillCounts KillWhileSaving(const QString& fileName, const Save& save,
             if (!save(path, 0) || write(started[1], &go, 1) != 1)
                 _exit(4);
             for (int version = 1;; version ^= 1) {
-                saving.set(1);
+                child->saving = 1;
                 if (!save(path, version))
                     _exit(3);
-                saving.set(0);
+                child->saving = 0;
+                ++child->saves;
             }
         }
         close(started[1]);
-        if (child < 0) {
+        if (pid < 0) {
             close(started[0]);
-            ADD_FAILURE() << "fork failed";
+            ADD_FAILURE() << SystemError("fork");
             return counts;
         }
         char go = 0;
         const bool childStarted = read(started[0], &go, 1) == 1;
         close(started[0]);
-        EXPECT_TRUE(childStarted);
-        usleep(useconds_t(delay(random)));
-        kill(child, SIGKILL);
+        EXPECT_TRUE(childStarted) << "the child could not save the old file";
+
+        QElapsedTimer timer;
+        timer.start();
+        usleep(useconds_t(std::uniform_real_distribution<double>(0, 3 * saveMicros)(random)));
+        kill(pid, SIGKILL);
+        const double elapsedMicros = timer.nsecsElapsed() / 1000.0;
         int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child stopped by itself";
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the saving child stopped by itself with status " << status;
 
         const QByteArray onDisk = FileBytes(path);
         const int version = versionOf(onDisk);
@@ -149,8 +166,12 @@ KillCounts KillWhileSaving(const QString& fileName, const Save& save,
                                                  << onDisk.size() << " bytes, neither the old nor the new file";
         counts.old += version == 0 ? 1 : 0;
         counts.fresh += version == 1 ? 1 : 0;
-        counts.insideSave += saving.get();
-        saving.set(0);
+        counts.insideSave += child->saving;
+        const int saves = child->saves;
+        if (saves > 0)
+            saveMicros = 0.7 * saveMicros + 0.3 * (elapsedMicros / saves);
+        else if (elapsedMicros > saveMicros)
+            saveMicros = 0.7 * saveMicros + 0.3 * elapsedMicros; // not one save finished in that time
         RemoveLeftOvers(folder, fileName);
     }
     return counts;
