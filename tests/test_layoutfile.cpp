@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <climits>
+
 namespace {
 
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
@@ -348,6 +350,26 @@ TEST_F(LayoutFileTest, PlacesAndSizesOutOfBoundsBreakTheFile)
         EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
         EXPECT_EQ(layout.SealPos, c.pos);
     }
+}
+
+// A layout holding more than a file may (a font typed larger than 999 pt)
+// is written at the bounds, so the file it gives is never refused.
+TEST_F(LayoutFileTest, WhatIsWrittenIsAlwaysRead)
+{
+    CertificateLayout layout;
+    layout.Labels[CertificateText::Name].Pos = QPoint(40000, -40000);
+    layout.Labels[CertificateText::Name].Font.SetSizePt(1638);
+    layout.Term.Font.Height = 0;
+    layout.SealPos = QPoint(INT_MAX, INT_MIN);
+    const QString path = Path(QStringLiteral("large.tsb"));
+    ASSERT_TRUE(SaveLayoutFile(path, layout));
+
+    CertificateLayout read;
+    ASSERT_TRUE(LoadLayoutFile(path, read));
+    EXPECT_EQ(read.Labels[CertificateText::Name].Pos, QPoint(32767, -32768));
+    EXPECT_EQ(read.Labels[CertificateText::Name].Font.SizePt(), 999);
+    EXPECT_EQ(read.Term.Font.SizePt(), 1);
+    EXPECT_EQ(read.SealPos, QPoint(32767, -32768));
 }
 
 TEST_F(LayoutFileTest, SealRecord)

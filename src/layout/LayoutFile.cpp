@@ -4,12 +4,21 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 const int kFontRecordCount = 10;
 const QString kLineEnd = QStringLiteral("\r\n");
+
+// What is written is always what the reader takes: a place or a size beyond
+// the bounds (a font typed larger than any the file may hold) is written at
+// the bound instead of making the whole file unreadable.
+int WithinLayoutBounds(int coordinate)
+{
+    return std::clamp(coordinate, kMinLayoutCoordinate, kMaxLayoutCoordinate);
+}
 
 bool EndsField(QChar c)
 {
@@ -192,7 +201,8 @@ QString LayoutFileText(const CertificateLayout& layout)
     QString text;
     for (const LayoutItem* item : FontRecordItems(layout))
         text += LayoutFontRecord(*item) + kLineEnd;
-    text += QString::number(layout.SealPos.x()) + QLatin1Char(',') + QString::number(layout.SealPos.y()) + kLineEnd;
+    text += QString::number(WithinLayoutBounds(layout.SealPos.x())) + QLatin1Char(',')
+            + QString::number(WithinLayoutBounds(layout.SealPos.y())) + kLineEnd;
     return text;
 }
 
@@ -227,9 +237,9 @@ QString LayoutFontRecord(const LayoutItem& item)
     QString face = font.Face;
     face.replace(QLatin1Char('"'), QLatin1String("\"\""));
     QStringList fields{
-        QString::number(item.Pos.x()),
-        QString::number(item.Pos.y()),
-        QString::number(font.SizePt()),
+        QString::number(WithinLayoutBounds(item.Pos.x())),
+        QString::number(WithinLayoutBounds(item.Pos.y())),
+        QString::number(std::clamp(font.SizePt(), kMinFontPoints, kMaxFontPoints)),
         QString::number(font.Color),
         QLatin1Char('"') + face + QLatin1Char('"'),
         font.Bold ? QStringLiteral("B") : QStringLiteral("x"),

@@ -29,5 +29,6 @@ QString LoadStartupLayout(const QString& folder, CertificateLayout& layout);
 // the very end adds an empty field.
 QStringList SplitLayoutFields(const QString& line);
 
-// One record as written (without the line end).
+// One record as written (without the line end). Places and sizes beyond
+// the bounds the reader takes are written at the bound.
 QString LayoutFontRecord(const LayoutItem& item);
