@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     PrintQueue queue;
     BuildPrintQueue(settings, table, EverySelection(), queue);
-    (void)DateText(settings.Era, settings.Year, settings.Month, settings.Day);
+    DateText(settings.Era, settings.Year, settings.Month, settings.Day);
 
     const QByteArray saved = DataFileBytes(settings, table);
     fuzz::Expect(SaveDataFile(settings, table).ok(), "data file saved");

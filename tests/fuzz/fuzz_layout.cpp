@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::WriteInput(path, data, size);
 
     CertificateLayout layout;
-    const QString refusal = LoadStartupLayout(folder, layout);
-    (void)refusal.size();
+    LoadStartupLayout(folder, layout);
 
     // A page at A4 landscape, 600 dpi: the scales the PDF export uses.
     const PrintScales scales = ComputePrintScales(7016, 600, 600);

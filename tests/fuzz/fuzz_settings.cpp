@@ -50,16 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QPoint place(kDesignedLeft, kDesignedTop);
     const SettingsLoadResult loaded = LoadSettings(settings, path, place);
     ExpectWithinTheTables(settings);
-    (void)loaded.warning.size();
+    fuzz::Expect(loaded.warning.isEmpty() || loaded.warning.contains(QStringLiteral("( tsubasa.ini )")),
+                 "a warning names the file");
 
+    // What the designer shows and the print selection builds from them.
     const QString body = InsertPostName(settings.BodyText, settings.CommitteePostName[0]);
-    const QString date = DateText(settings.Era, settings.Year, settings.Month, settings.Day);
-    (void)ToFullWidthDigits(settings.Year);
+    fuzz::Expect(!settings.BodyText.isEmpty() || body.isEmpty(), "no body text from none");
+    DateText(settings.Era, settings.Year, settings.Month, settings.Day);
     PrintQueue queue;
     const int count = BuildPrintQueue(settings, FilledTable(), EverySelection(), queue);
     fuzz::Expect(count == queue.Count() && queue.ToPage == count, "the queue holds what was counted");
-    (void)body.size();
-    (void)date.size();
 
     // Saved back at close, and what was saved reads back the same.
     fuzz::Expect(SaveSettings(settings, place, path), "settings saved");
