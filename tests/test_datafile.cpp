@@ -465,6 +465,39 @@ TEST(DataFileLoad, AnUnreadableFileChangesNothingAndNamesTheLine)
     }
 }
 
+// A data file above the size limit fails as an unreadable one does, before
+// it is read, and its message names it; one at the limit is read.
+TEST(DataFileLoad, AFileAboveTheSizeLimitIsRefusedWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("大きな.meb"));
+    QByteArray padded = FileBytes(Fixture("data_example.meb"));
+    padded.append(QByteArray(kMaxReadFileSize - padded.size(), 'x')); // a line after the last block is ignored
+    for (const bool tooLarge : {false, true}) {
+        SCOPED_TRACE(tooLarge ? "one byte above the limit" : "at the limit");
+        ASSERT_TRUE(WriteBytes(path, tooLarge ? padded + 'x' : padded));
+        IniData data;
+        data.LastFile = path;
+        data.Term = QStringLiteral("前の学期");
+        IniData before = data;
+        AppointeeTable table = FullTable(QStringLiteral("前"));
+        const AppointeeTable tableBefore = table;
+
+        const DataFileResult result = LoadDataFile(data, table);
+        if (!tooLarge) {
+            EXPECT_TRUE(result.ok()) << result.message.toStdString();
+            EXPECT_EQ(data.Term, QStringLiteral("１学期"));
+            continue;
+        }
+        EXPECT_EQ(result.status, DataFileResult::Unreadable);
+        EXPECT_EQ(result.message,
+                  QStringLiteral("データファイル( 大きな.meb )を読めませんでした。\n") + FileTooLargeReason());
+        before.LastFile.clear();
+        ExpectSameFileFields(data, before);
+        EXPECT_TRUE(table == tableBefore);
+    }
+}
+
 TEST(DataFileLoad, AMissingFileChangesNothingAndKeepsItsName)
 {
     QTemporaryDir dir;

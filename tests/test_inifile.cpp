@@ -26,7 +26,7 @@ public:
         if (file.open(QIODevice::WriteOnly))
             file.write(EncodeCp932(Lines(lines)));
         file.close();
-        loaded = ini.Load(path_);
+        loaded = bool(ini.Load(path_));
     }
     QString path() const { return path_; }
 

@@ -2,12 +2,16 @@
 // start-up fallback from the current to the default file.
 #include "layout/LayoutFile.h"
 
+#include "data/TextCodec.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <climits>
 
 namespace {
 
@@ -262,7 +266,6 @@ TEST_F(LayoutFileTest, BadFieldsStopTheRead)
         {"extra fields ignored", "1,2,20,255,\"Arial\",B,x,x,x,9,9,9\r\n", true, QPoint(1, 2), -27, 255, true, "Arial"},
         {"blanks around commas", "  1 , 2 ,20,\t255, \"Arial\" ,B,x,x,x\r\n", true, QPoint(1, 2), -27, 255, true, "Arial"},
         {"signed numbers", "+1,-2,20,-2147483648,\"Arial\",B,x,x,x\r\n", true, QPoint(1, -2), -27, qint32(0x80000000), true, "Arial"},
-        {"largest number", "2147483647,2,20,255,\"Arial\",B,x,x,x\r\n", true, QPoint(2147483647, 2), -27, 255, true, "Arial"},
         {"empty face keeps the face", "1,2,20,255,\"\",B,x,x,x\r\n", true, QPoint(1, 2), -27, 255, true, "ＭＳ 明朝"},
         {"empty line", "\r\n", false, QPoint(41, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
         {"left too large", "2147483648,2,20,255,\"Arial\",B,x,x,x\r\n", false, QPoint(41, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
@@ -291,6 +294,82 @@ TEST_F(LayoutFileTest, BadFieldsStopTheRead)
         EXPECT_EQ(grade.Font.Face, QString::fromUtf8(c.face));
         EXPECT_EQ(layout.SealPos, QPoint(384, 288));
     }
+}
+
+// Places and sizes beyond what a page can show break the file as a field
+// that is no number does; at the bounds they are read.
+TEST_F(LayoutFileTest, PlacesAndSizesOutOfBoundsBreakTheFile)
+{
+    struct {
+        const char* what;
+        const char* record; // stands in line 1
+        bool ok;
+        QPoint pos;         // of the grade-and-class label afterwards
+        int points;
+    } const cases[] = {
+        {"left far out", "677720808,2,20,255,\"Arial\",B,x,x,x", false, QPoint(41, 68), 20},
+        {"size far out", "1,2,1700000000,255,\"Arial\",B,x,x,x", false, QPoint(1, 2), 20},
+        {"top at the 32-bit minimum", "1,-2147483648,20,255,\"Arial\",B,x,x,x", false, QPoint(1, 68), 20},
+        {"largest 32-bit left", "2147483647,2,20,255,\"Arial\",B,x,x,x", false, QPoint(41, 68), 20},
+        {"places at the bounds", "-32768,32767,20,255,\"Arial\",B,x,x,x", true, QPoint(-32768, 32767), 20},
+        {"left one below", "-32769,2,20,255,\"Arial\",B,x,x,x", false, QPoint(41, 68), 20},
+        {"top one above", "1,32768,20,255,\"Arial\",B,x,x,x", false, QPoint(1, 68), 20},
+        {"smallest size", "1,2,1,255,\"Arial\",B,x,x,x", true, QPoint(1, 2), 1},
+        {"largest size", "1,2,999,255,\"Arial\",B,x,x,x", true, QPoint(1, 2), 999},
+        {"size 0", "1,2,0,255,\"Arial\",B,x,x,x", false, QPoint(1, 2), 20},
+        {"size 1000", "1,2,1000,255,\"Arial\",B,x,x,x", false, QPoint(1, 2), 20},
+        {"negative size", "1,2,-20,255,\"Arial\",B,x,x,x", false, QPoint(1, 2), 20},
+    };
+    const QByteArray builtIn = ReadBytes(Fixture("layout_builtin.tsb"));
+    const QByteArray rest = builtIn.mid(builtIn.indexOf('\n') + 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path(QStringLiteral("case.tsb"));
+        ASSERT_TRUE(WriteBytes(path, QByteArray(c.record) + "\r\n" + rest));
+        CertificateLayout layout;
+        EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
+        EXPECT_EQ(layout.Labels[CertificateText::GradeClass].Pos, c.pos);
+        EXPECT_EQ(layout.Labels[CertificateText::GradeClass].Font.SizePt(), c.points);
+    }
+
+    const QByteArray fonts = ReadBytes(Fixture("layout_no_seal.tsb"));
+    struct {
+        const char* seal;
+        bool ok;
+        QPoint pos;
+    } const seals[] = {
+        {"-32768,32767", true, QPoint(-32768, 32767)},
+        {"32768,20", false, QPoint(384, 288)},
+        {"10,-2147483648", false, QPoint(10, 288)},
+    };
+    for (const auto& c : seals) {
+        SCOPED_TRACE(c.seal);
+        const QString path = Path(QStringLiteral("seal.tsb"));
+        ASSERT_TRUE(WriteBytes(path, fonts + c.seal + "\r\n"));
+        CertificateLayout layout;
+        EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
+        EXPECT_EQ(layout.SealPos, c.pos);
+    }
+}
+
+// A layout holding more than a file may (a font typed larger than 999 pt)
+// is written at the bounds, so the file it gives is never refused.
+TEST_F(LayoutFileTest, WhatIsWrittenIsAlwaysRead)
+{
+    CertificateLayout layout;
+    layout.Labels[CertificateText::Name].Pos = QPoint(40000, -40000);
+    layout.Labels[CertificateText::Name].Font.SetSizePt(1638);
+    layout.Term.Font.Height = 0;
+    layout.SealPos = QPoint(INT_MAX, INT_MIN);
+    const QString path = Path(QStringLiteral("large.tsb"));
+    ASSERT_TRUE(SaveLayoutFile(path, layout));
+
+    CertificateLayout read;
+    ASSERT_TRUE(LoadLayoutFile(path, read));
+    EXPECT_EQ(read.Labels[CertificateText::Name].Pos, QPoint(32767, -32768));
+    EXPECT_EQ(read.Labels[CertificateText::Name].Font.SizePt(), 999);
+    EXPECT_EQ(read.Term.Font.SizePt(), 1);
+    EXPECT_EQ(read.SealPos, QPoint(32767, -32768));
 }
 
 TEST_F(LayoutFileTest, SealRecord)
@@ -352,6 +431,43 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
         CertificateLayout layout;
         LoadStartupLayout(folder.path(), layout);
         EXPECT_TRUE(layout == c.expected);
+    }
+
+    // A current file with a place no page can show is broken too: the default
+    // file is applied whole over it.
+    {
+        QTemporaryDir folder;
+        QByteArray far = ReadBytes(Fixture("layout_custom.tsb"));
+        far.replace(far.indexOf("12,34"), 5, "677720808,34");
+        ASSERT_TRUE(WriteBytes(folder.filePath(kNowLayoutFile), far));
+        ASSERT_TRUE(QFile::copy(Fixture("layout_builtin.tsb"), folder.filePath(kDefaultLayoutFile)));
+        CertificateLayout layout;
+        LoadStartupLayout(folder.path(), layout);
+        EXPECT_TRUE(layout == CertificateLayout());
+    }
+
+    // A current file above the size limit is not read: the default file is
+    // used and the user told which file was refused.
+    {
+        QTemporaryDir folder;
+        QFile big(folder.filePath(kNowLayoutFile));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.write(ReadBytes(Fixture("layout_builtin.tsb"))) > 0);
+        ASSERT_TRUE(big.resize(kMaxReadFileSize + 1));
+        big.close();
+        ASSERT_TRUE(QFile::copy(Fixture("layout_custom.tsb"), folder.filePath(kDefaultLayoutFile)));
+        CertificateLayout layout;
+        EXPECT_EQ(LoadStartupLayout(folder.path(), layout),
+                  QStringLiteral("書式ファイル( NowFont.tsb )を読めませんでした。\n") + FileTooLargeReason()
+                      + QStringLiteral("\n既定の書式を使います。"));
+        EXPECT_TRUE(layout == CustomLayout());
+
+        ASSERT_TRUE(QFile::remove(folder.filePath(kDefaultLayoutFile)));
+        ASSERT_TRUE(QFile::copy(folder.filePath(kNowLayoutFile), folder.filePath(kDefaultLayoutFile)));
+        CertificateLayout neither;
+        EXPECT_EQ(LoadStartupLayout(folder.path(), neither).count(QStringLiteral("を読めませんでした")), 2)
+            << "both files named";
+        EXPECT_TRUE(neither == CertificateLayout());
     }
 
     // Both broken: the built-in values overlaid by what either applied.

@@ -59,6 +59,28 @@ TEST(PrintArithmetic, ScaleTruncatesTowardZero)
     }
 }
 
+TEST(PrintArithmetic, ScaleHoldsResultsBeyondAnyPage)
+{
+    struct Case {
+        const char* what;
+        long double value, scale;
+        int expected;
+    } cases[] = {
+        {"largest int", INT_MAX, 9.375L, kDeviceLimit},
+        {"smallest int above the tool bar", (long double)INT_MIN - 29, 9.375L, -kDeviceLimit},
+        {"just inside", kDeviceLimit, 1, kDeviceLimit},
+        {"not a number", std::nanl(""), 1, 0},
+        {"infinite", HUGE_VALL, 1, kDeviceLimit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ScaleTrunc(c.value, c.scale), c.expected);
+    }
+    EXPECT_EQ(PrinterFontHeight(INT_MAX, 600), -kDeviceLimit);
+    EXPECT_EQ(PrinterFontHeight(INT_MIN, 600), kDeviceLimit);
+    EXPECT_EQ(PrinterFontHeight(999, 600), -8325);
+}
+
 TEST(PrintArithmetic, PrinterFontHeightRoundsHalvesAwayFromZero)
 {
     struct Case {
@@ -295,6 +317,44 @@ TEST(CertificatePage, PicturesAreStretchedIntoTheirPlaces)
         EXPECT_EQ(BoxOf(page, IsRed), c.sealRect);
         EXPECT_EQ(BoxOf(page, IsBlue), c.backgroundRect);
     }
+}
+
+// Places and sizes at the bounds a layout file may hold land where the
+// arithmetic says, however far off the page; values no file can hold (set
+// in code) are held at the device limit instead of overflowing.
+TEST(CertificatePage, PlacesAtTheLayoutBoundsAreWorkedOutExactly)
+{
+    const PrintScales scales = ComputePrintScales(4800, 600, 600); // 9.375, font scale 1.5
+    CertificateSource source = FullSource();
+    CertificateLayout& layout = source.Layout;
+    layout.Labels[CertificateText::GradeClass].Pos = QPoint(kMaxLayoutCoordinate, kMinLayoutCoordinate);
+    layout.Labels[CertificateText::GradeClass].Font.SetSizePt(kMaxFontPoints);
+    layout.DateLabels[DatePart::Era].Pos = QPoint(kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+    layout.DateLabels[DatePart::Era].Font.SetSizePt(kMinFontPoints);
+    layout.SealPos = QPoint(kMaxLayoutCoordinate, kMinLayoutCoordinate);
+    source.Seal = QImage(10, 10, QImage::Format_RGB32);
+
+    const PageDrawing drawing = PreparePageDrawing(source, scales, 600);
+    const PageText& grade = drawing.Labels[CertificateText::GradeClass];
+    EXPECT_TRUE(grade.Visible);
+    EXPECT_EQ(grade.Pos, QPoint(307190, -307471));      // 32767 x 9.375; (-32768 - 29) x 9.375
+    EXPECT_EQ(grade.Font.pixelSize(), 12487);           // 999 pt: 8325 dots x 1.5
+    EXPECT_EQ(drawing.Date.Pos, QPoint(308315, 309028)); // panel (120, 225) plus the era label
+    EXPECT_EQ(drawing.Date.Font.pixelSize(), 12);       // 1 pt: 8 dots x 1.5
+    EXPECT_EQ(drawing.SealRect, QRect(307190, -307471, 610, 610));
+
+    layout.Labels[CertificateText::Name].Pos = QPoint(INT_MIN, INT_MAX);
+    layout.Labels[CertificateText::Name].Font.Height = INT_MIN;
+    layout.DatePanelPos = QPoint(INT_MAX, INT_MAX);
+    layout.SealPos = QPoint(INT_MAX, INT_MIN);
+    const PageDrawing far = PreparePageDrawing(source, scales, 600);
+    EXPECT_EQ(far.Labels[CertificateText::Name].Pos, QPoint(-kDeviceLimit, kDeviceLimit));
+    EXPECT_EQ(far.Labels[CertificateText::Name].Font.pixelSize(), kDeviceLimit);
+    EXPECT_EQ(far.Date.Pos, QPoint(kDeviceLimit, kDeviceLimit));
+    EXPECT_EQ(far.SealRect.topLeft(), QPoint(kDeviceLimit, -kDeviceLimit));
+    QImage page(64, 64, QImage::Format_RGB32);
+    QPainter painter(&page);
+    DrawPreparedPage(painter, far, QStringLiteral("第１学年１組"), QStringLiteral("山田"), QString());
 }
 
 // ---- source preparation --------------------------------------------------

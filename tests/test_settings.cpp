@@ -216,6 +216,36 @@ TEST(Settings, CharactersThatCannotBeReadAreLoadedAndNamedInAWarning)
     EXPECT_EQ(settings.data.Term, QChar(0xFFFD) + QStringLiteral("２学期"));
 }
 
+// A settings file above the size limit is not read: every setting has its
+// default and the user is told which file it was. One at the limit is read.
+TEST(Settings, AFileAboveTheSizeLimitGivesTheDefaultsAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+    QByteArray settings = EncodeCp932(QStringLiteral("[Data]\r\n学期=３学期\r\n;"));
+    settings.append(QByteArray(kMaxReadFileSize - settings.size(), 'x')); // one long comment
+    for (const bool tooLarge : {false, true}) {
+        SCOPED_TRACE(tooLarge ? "one byte above the limit" : "at the limit");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(tooLarge ? settings + 'x' : settings), settings.size() + (tooLarge ? 1 : 0));
+        file.close();
+
+        IniData data;
+        QPoint place = kDesignedPlace;
+        const SettingsLoadResult result = LoadSettings(data, path, place);
+        EXPECT_EQ(data.Term, tooLarge ? QStringLiteral("１学期") : QStringLiteral("３学期"));
+        if (tooLarge) {
+            EXPECT_EQ(result.warning, QStringLiteral("設定ファイル( tsubasa.ini )を読めませんでした。\n")
+                                          + FileTooLargeReason()
+                                          + QStringLiteral("\n既定の設定を使います。"
+                                                           "終了するときに、このファイルは書き直されます。"));
+        } else {
+            EXPECT_TRUE(result.warning.isEmpty()) << result.warning.toStdString();
+        }
+    }
+}
+
 TEST(Settings, CountsAreKeptWithinTheTables)
 {
     struct Case {

@@ -332,3 +332,44 @@ TEST(ReadWholeFile, ReadsBytesAsTheyAreOrSaysWhyNot)
     EXPECT_FALSE(ReadWholeFile(dir.filePath(QStringLiteral("none.txt")), &bytes, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+// Files above the limit are refused before they are read; one at the limit
+// is read whole.
+TEST(ReadWholeFile, RefusesFilesAboveTheLimit)
+{
+    QTemporaryDir dir;
+    struct {
+        const char* what;
+        qint64 size;
+        bool read;
+    } const cases[] = {
+        {"empty", 0, true},
+        {"at the limit", kMaxReadFileSize, true},
+        {"one byte above", kMaxReadFileSize + 1, false},
+        {"fifty megabytes", 50 * 1024 * 1024, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("big.meb"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize(c.size)); // sparse: nothing is written
+        file.close();
+
+        QByteArray bytes("old");
+        QString error;
+        const FileReadResult result = ReadWholeFile(path, &bytes, &error);
+        EXPECT_EQ(bool(result), c.read);
+        EXPECT_EQ(result.status, c.read ? FileReadResult::Ok : FileReadResult::TooLarge);
+        EXPECT_EQ(bytes.size(), c.read ? c.size : 0);
+        EXPECT_EQ(error, c.read ? QString() : FileTooLargeReason());
+    }
+
+    // A device has no size to look at first: it is read no further than the limit.
+    if (QFile::exists(QStringLiteral("/dev/zero"))) {
+        QByteArray bytes;
+        EXPECT_EQ(ReadWholeFile(QStringLiteral("/dev/zero"), &bytes).status, FileReadResult::TooLarge);
+        EXPECT_TRUE(bytes.isEmpty());
+    }
+    EXPECT_EQ(FileTooLargeReason(), QStringLiteral("ファイルが大きすぎます（4 MB を超えています）。"));
+}

@@ -322,8 +322,11 @@ void DesignerWindow::startUp()
         loadDataFileAndShow();
         updateTitle();
     }
-    if (!LoadLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_))
-        LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_);
+    QString refusal;
+    if (!LoadLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_, &refusal))
+        LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_, &refusal);
+    if (!refusal.isEmpty())
+        dialogs.error(refusal);
     applyLayout();
     rememberSavedState();
     offerRecovery();
@@ -693,7 +696,10 @@ void DesignerWindow::restoreDefaultLayout()
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const CertificateLayout before = layout_;
-    LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_);
+    QString refusal;
+    LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_, &refusal);
+    if (!refusal.isEmpty())
+        dialogs.error(refusal);
     applyLayout();
     layoutEditor->recordLayoutChange(before, QStringLiteral("既定の書式に戻す"));
 }

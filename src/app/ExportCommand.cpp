@@ -81,9 +81,15 @@ int RunExportCommand(const QStringList& arguments)
 
     IniData ini;
     QPoint place(kDesignedLeft, kDesignedTop);
-    LoadSettings(ini, AppPaths::SettingsFile(), place);
+    // Warnings about the settings and layout files: the export goes on with
+    // the defaults.
+    const SettingsLoadResult settings = LoadSettings(ini, AppPaths::SettingsFile(), place);
+    if (!settings.warning.isEmpty())
+        fail(settings.warning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
     CertificateLayout layout;
-    LoadStartupLayout(AppPaths::ProgramFolder(), layout);
+    const QString layoutWarning = LoadStartupLayout(AppPaths::ProgramFolder(), layout);
+    if (!layoutWarning.isEmpty())
+        fail(layoutWarning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
 
     AppointeeTable table;
     ini.LastFile = QFileInfo(dataFile).absoluteFilePath();

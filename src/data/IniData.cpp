@@ -166,7 +166,7 @@ void SaveAbout(IniFile& ini, const IniData& data)
 SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos)
 {
     IniFile ini;
-    ini.Load(path);
+    const FileReadResult read = ini.Load(path);
     LoadWindow(ini, data, windowPos);
     LoadTexts(ini, data);
     LoadPosts(ini, data);
@@ -174,7 +174,11 @@ SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& wind
     LoadAbout(ini, data);
 
     SettingsLoadResult result;
-    if (ini.FirstUnreadableLine() > 0)
+    if (read.status == FileReadResult::TooLarge)
+        result.warning = QStringLiteral("設定ファイル( ") + QFileInfo(path).fileName()
+                         + QStringLiteral(" )を読めませんでした。\n") + FileTooLargeReason()
+                         + QStringLiteral("\n既定の設定を使います。終了するときに、このファイルは書き直されます。");
+    else if (ini.FirstUnreadableLine() > 0)
         result.warning = UnreadableCharactersWarning(QStringLiteral("設定ファイル"), path, ini.FirstUnreadableLine());
     return result;
 }

@@ -43,8 +43,9 @@ struct IniData {
 };
 
 struct SettingsLoadResult {
-    // For the user when the file held characters that could not be read
-    // (they are loaded as U+FFFD); empty otherwise.
+    // For the user when the file was refused as too large (every setting
+    // then has its default) or held characters that could not be read (they
+    // are loaded as U+FFFD); empty otherwise.
     QString warning;
 };
 

@@ -63,14 +63,14 @@ bool ParseSectionHeader(const QString& trimmedLine, QString* name)
 
 } // namespace
 
-bool IniFile::Load(const QString& path)
+FileReadResult IniFile::Load(const QString& path)
 {
     sections_.clear();
     sections_.append(Section{});
     firstUnreadableLine_ = 0;
     QByteArray bytes;
-    if (!ReadWholeFile(path, &bytes))
-        return false;
+    if (const FileReadResult read = ReadWholeFile(path, &bytes); !read)
+        return read;
 
     const DecodedText decoded = DecodeFileTextChecked(bytes);
     firstUnreadableLine_ = decoded.firstUnreadableLine;
@@ -92,7 +92,7 @@ bool IniFile::Load(const QString& path)
         }
         sections_.back().entries.append(entry);
     }
-    return true;
+    return FileReadResult{};
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const

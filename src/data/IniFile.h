@@ -3,6 +3,7 @@
 // and key names compared without case, keys and sections this program does
 // not write are kept in place, integers in decimal or hexadecimal
 // ("0x", "0X", "$"), values read up to 2047 characters.
+#include "data/TextCodec.h"
 #include <QString>
 #include <QVector>
 
@@ -11,9 +12,9 @@ class IniFile
 public:
     IniFile() = default;
 
-    // Reads path (CP932, or UTF-8 with BOM). A missing or unreadable file
-    // gives an empty store and false.
-    bool Load(const QString& path);
+    // Reads path (CP932, or UTF-8 with BOM). A missing, unreadable or too
+    // large file (see ReadWholeFile) gives an empty store and says why.
+    FileReadResult Load(const QString& path);
     // The first line of the file last loaded that held bytes standing for no
     // character (they read as U+FFFD); 0 when there was none.
     int FirstUnreadableLine() const { return firstUnreadableLine_; }

@@ -216,19 +216,39 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     return true;
 }
 
-bool ReadWholeFile(const QString& path, QByteArray* bytes, QString* error)
+FileReadResult ReadWholeFile(const QString& path, QByteArray* bytes, QString* error)
 {
+    bytes->clear();
+    auto failed = [error](FileReadResult::Status status, const QString& reason) {
+        if (error)
+            *error = reason;
+        return FileReadResult{status};
+    };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(FileReadResult::CannotOpen, file.errorString());
+    if (file.size() > kMaxReadFileSize)
+        return failed(FileReadResult::TooLarge, FileTooLargeReason());
+    // Read in pieces and stop one piece past the limit: a file that grew
+    // since, or a device that gives bytes without end, is not read whole.
+    QByteArray read;
+    read.reserve(qsizetype(file.size()));
+    char piece[64 * 1024];
+    while (read.size() <= kMaxReadFileSize) {
+        const qint64 got = file.read(piece, sizeof piece);
+        if (got < 0)
+            return failed(FileReadResult::ReadFailed, file.errorString());
+        if (got == 0)
+            break;
+        read.append(piece, qsizetype(got));
     }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (read.size() > kMaxReadFileSize)
+        return failed(FileReadResult::TooLarge, FileTooLargeReason());
+    *bytes = read;
+    return FileReadResult{};
+}
+
+QString FileTooLargeReason()
+{
+    return QStringLiteral("ファイルが大きすぎます（%1 MB を超えています）。").arg(kMaxReadFileSize / (1024 * 1024));
 }

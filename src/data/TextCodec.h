@@ -49,5 +49,24 @@ QStringList SplitFileLines(const QString& text);
 // reason and false is returned.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const QString& path, QByteArray* bytes, QString* error = nullptr);
+// The largest settings, data, layout or roster file that is read. Real ones
+// are a few kilobytes; a larger file is no file of this program, and reading
+// and splitting it would take seconds and much memory.
+constexpr qint64 kMaxReadFileSize = 4 * 1024 * 1024;
+
+struct FileReadResult {
+    enum Status { Ok, CannotOpen, TooLarge, ReadFailed };
+    Status status = Ok;
+    explicit operator bool() const { return status == Ok; }
+};
+
+// Reads a whole file. Every reader of the program's text files comes here,
+// so that a file above kMaxReadFileSize is refused (TooLarge) before its
+// bytes are read; a device or pipe that has no size is read no further than
+// the limit. On failure *bytes is empty and *error (when given) holds a short
+// reason: the system's for a file that cannot be opened or read, a sentence
+// for the user (FileTooLargeReason()) for one that is too large.
+FileReadResult ReadWholeFile(const QString& path, QByteArray* bytes, QString* error = nullptr);
+
+// "ファイルが大きすぎます（4 MB を超えています）。"
+QString FileTooLargeReason();

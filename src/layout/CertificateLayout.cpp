@@ -151,10 +151,10 @@ QFont QtFontFor(const LayoutFont& font, int height)
     // included); the character is a little smaller there, but no layout
     // file this program writes holds one, so the cell height serves as the
     // pixel size. Zero means "default size" to Windows: 12 pt at 96 ppi.
-    int pixels = height < 0 ? -height : height;
+    qint64 pixels = qAbs(qint64(height));
     if (pixels == 0)
         pixels = 16;
-    result.setPixelSize(pixels);
+    result.setPixelSize(ClampedToInt(pixels));
     result.setBold(font.Bold);
     result.setItalic(font.Italic);
     result.setUnderline(font.Underline);

@@ -18,6 +18,15 @@ constexpr int kClientHeight = 393;
 constexpr int kToolBarHeight = 29;
 constexpr qint32 kWindowTextColor = -16777208; // system colour "window text"
 
+// What a layout file may hold: places the designer and the page can show
+// (before scaling) and font sizes a person would use. A record with a value
+// outside them is broken, like one with a field that is no number; within
+// them no arithmetic on a place or a size can overflow.
+constexpr int kMinLayoutCoordinate = -32768;
+constexpr int kMaxLayoutCoordinate = 32767;
+constexpr int kMinFontPoints = 1;
+constexpr int kMaxFontPoints = 999;
+
 struct LayoutFont {
     QString Face;
     int Height = -27;                 // pixels at 96 ppi; negative = character height

@@ -3,12 +3,22 @@
 #include "data/TextCodec.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 const int kFontRecordCount = 10;
 const QString kLineEnd = QStringLiteral("\r\n");
+
+// What is written is always what the reader takes: a place or a size beyond
+// the bounds (a font typed larger than any the file may hold) is written at
+// the bound instead of making the whole file unreadable.
+int WithinLayoutBounds(int coordinate)
+{
+    return std::clamp(coordinate, kMinLayoutCoordinate, kMaxLayoutCoordinate);
+}
 
 bool EndsField(QChar c)
 {
@@ -96,6 +106,20 @@ public:
         return Text(index, text) && ParseInt32(text, value);
     }
 
+    bool NumberWithin(int index, int lowest, int highest, qint32& value) const
+    {
+        qint32 number = 0;
+        if (!Number(index, number) || number < lowest || number > highest)
+            return false;
+        value = number;
+        return true;
+    }
+
+    bool Coordinate(int index, qint32& value) const
+    {
+        return NumberWithin(index, kMinLayoutCoordinate, kMaxLayoutCoordinate, value);
+    }
+
 private:
     QStringList fields_;
 };
@@ -106,13 +130,13 @@ bool ApplyFontRecord(const QString& line, LayoutItem& item)
 {
     const FieldReader fields(line);
     qint32 number = 0;
-    if (!fields.Number(0, number))
+    if (!fields.Coordinate(0, number))
         return false;
     item.Pos.setX(number);
-    if (!fields.Number(1, number))
+    if (!fields.Coordinate(1, number))
         return false;
     item.Pos.setY(number);
-    if (!fields.Number(2, number))
+    if (!fields.NumberWithin(2, kMinFontPoints, kMaxFontPoints, number))
         return false;
     item.Font.SetSizePt(number);
     if (!fields.Number(3, number))
@@ -149,10 +173,10 @@ bool ApplySealRecord(const QString& line, QPoint& seal)
 {
     const FieldReader fields(line);
     qint32 number = 0;
-    if (!fields.Number(0, number))
+    if (!fields.Coordinate(0, number))
         return false;
     seal.setX(number);
-    if (!fields.Number(1, number))
+    if (!fields.Coordinate(1, number))
         return false;
     seal.setY(number);
     return true;
@@ -177,7 +201,8 @@ QString LayoutFileText(const CertificateLayout& layout)
     QString text;
     for (const LayoutItem* item : FontRecordItems(layout))
         text += LayoutFontRecord(*item) + kLineEnd;
-    text += QString::number(layout.SealPos.x()) + QLatin1Char(',') + QString::number(layout.SealPos.y()) + kLineEnd;
+    text += QString::number(WithinLayoutBounds(layout.SealPos.x())) + QLatin1Char(',')
+            + QString::number(WithinLayoutBounds(layout.SealPos.y())) + kLineEnd;
     return text;
 }
 
@@ -212,9 +237,9 @@ QString LayoutFontRecord(const LayoutItem& item)
     QString face = font.Face;
     face.replace(QLatin1Char('"'), QLatin1String("\"\""));
     QStringList fields{
-        QString::number(item.Pos.x()),
-        QString::number(item.Pos.y()),
-        QString::number(font.SizePt()),
+        QString::number(WithinLayoutBounds(item.Pos.x())),
+        QString::number(WithinLayoutBounds(item.Pos.y())),
+        QString::number(std::clamp(font.SizePt(), kMinFontPoints, kMaxFontPoints)),
         QString::number(font.Color),
         QLatin1Char('"') + face + QLatin1Char('"'),
         font.Bold ? QStringLiteral("B") : QStringLiteral("x"),
@@ -227,11 +252,15 @@ QString LayoutFontRecord(const LayoutItem& item)
     return fields.join(QLatin1Char(','));
 }
 
-bool LoadLayoutFile(const QString& path, CertificateLayout& layout)
+bool LoadLayoutFile(const QString& path, CertificateLayout& layout, QString* refusal)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(path, &bytes))
+    if (const FileReadResult read = ReadWholeFile(path, &bytes); !read) {
+        if (read.status == FileReadResult::TooLarge && refusal)
+            *refusal = QStringLiteral("書式ファイル( ") + QFileInfo(path).fileName()
+                       + QStringLiteral(" )を読めませんでした。\n") + FileTooLargeReason();
         return false;
+    }
     const QStringList lines = SplitFileLines(DecodeFileText(bytes));
     // Past the end of the file a line reads as empty, so a short file fails
     // at its first missing record.
@@ -250,9 +279,20 @@ bool SaveLayoutFile(const QString& path, const CertificateLayout& layout)
     return WriteFileAtomically(path, EncodeFileText(LayoutFileText(layout)));
 }
 
-void LoadStartupLayout(const QString& folder, CertificateLayout& layout)
+QString LoadStartupLayout(const QString& folder, CertificateLayout& layout)
 {
     const QDir dir(folder);
-    if (!LoadLayoutFile(dir.filePath(kNowLayoutFile), layout))
-        LoadLayoutFile(dir.filePath(kDefaultLayoutFile), layout);
+    QString refusal;
+    if (LoadLayoutFile(dir.filePath(kNowLayoutFile), layout, &refusal))
+        return QString();
+    QString defaultRefusal;
+    LoadLayoutFile(dir.filePath(kDefaultLayoutFile), layout, &defaultRefusal);
+    QStringList told;
+    for (const QString& text : {refusal, defaultRefusal}) {
+        if (!text.isEmpty())
+            told.append(text);
+    }
+    if (told.isEmpty())
+        return QString();
+    return told.join(QLatin1Char('\n')) + QStringLiteral("\n既定の書式を使います。");
 }

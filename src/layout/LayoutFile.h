@@ -9,19 +9,26 @@ inline const QString kNowLayoutFile = QStringLiteral("NowFont.tsb");
 inline const QString kDefaultLayoutFile = QStringLiteral("IniFont.tsb");
 
 // Reads path into layout, record by record; true when all 11 records were
-// applied. What was applied before a failing field stays applied.
-bool LoadLayoutFile(const QString& path, CertificateLayout& layout);
+// applied. A field that is no whole number, a place outside
+// kMinLayoutCoordinate..kMaxLayoutCoordinate or a size outside
+// kMinFontPoints..kMaxFontPoints fails the read at that field. What was
+// applied before a failing field stays applied. A file above
+// kMaxReadFileSize is not read: false, and *refusal (when given) says so
+// for the user, naming the file.
+bool LoadLayoutFile(const QString& path, CertificateLayout& layout, QString* refusal = nullptr);
 
 // Writes layout to path through a temporary file and rename.
 bool SaveLayoutFile(const QString& path, const CertificateLayout& layout);
 
-// Start-up: NowFont.tsb in folder, and IniFont.tsb when that fails.
-void LoadStartupLayout(const QString& folder, CertificateLayout& layout);
+// Start-up: NowFont.tsb in folder, and IniFont.tsb when that fails. Returns
+// what the user should be told (a file refused as too large), or nothing.
+QString LoadStartupLayout(const QString& folder, CertificateLayout& layout);
 
 // Splits a record into fields: commas end fields; outside quotes blanks and
 // control characters end fields too; "..." with "" for a quote; a comma at
 // the very end adds an empty field.
 QStringList SplitLayoutFields(const QString& line);
 
-// One record as written (without the line end).
+// One record as written (without the line end). Places and sizes beyond
+// the bounds the reader takes are written at the bound.
 QString LayoutFontRecord(const LayoutItem& item);

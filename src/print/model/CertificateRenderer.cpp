@@ -40,15 +40,28 @@ bool LoadOptionalPicture(const QString& path, QImage* image, QString* error)
     return true;
 }
 
-// The place of a designer item on the page: the tool bar strip above the
-// background is not part of the certificate.
-QPoint DevicePos(QPoint designerPos, const PrintScales& scales)
+// A place on the designer, worked out in 64 bits: a child's place is its
+// parent's plus its own, and neither sum may overflow.
+struct DesignerPlace {
+    qint64 x = 0;
+    qint64 y = 0;
+};
+
+DesignerPlace PlaceOf(QPoint pos) { return {pos.x(), pos.y()}; }
+
+DesignerPlace PlaceWithin(QPoint parent, QPoint child)
 {
-    return QPoint(ScaleTrunc(designerPos.x(), scales.ScaleX),
-                  ScaleTrunc(designerPos.y() - kToolBarHeight, scales.ScaleY));
+    return {qint64(parent.x()) + child.x(), qint64(parent.y()) + child.y()};
 }
 
-PageText PrepareText(const LayoutFont& font, QPoint designerPos, const PrintScales& scales, int dpiY,
+// The place of a designer item on the page: the tool bar strip above the
+// background is not part of the certificate.
+QPoint DevicePos(DesignerPlace place, const PrintScales& scales)
+{
+    return QPoint(ScaleTrunc(place.x, scales.ScaleX), ScaleTrunc(place.y - kToolBarHeight, scales.ScaleY));
+}
+
+PageText PrepareText(const LayoutFont& font, DesignerPlace place, const PrintScales& scales, int dpiY,
                      bool honourStrikeOut)
 {
     PageText text;
@@ -56,18 +69,20 @@ PageText PrepareText(const LayoutFont& font, QPoint designerPos, const PrintScal
     const int height = ScaleTrunc(PrinterFontHeight(font.SizePt(), dpiY), scales.FontScale);
     text.Font = QtFontFor(font, height);
     text.Color = ColorFromWin(font.Color);
-    text.Pos = DevicePos(designerPos, scales);
+    text.Pos = DevicePos(place, scales);
     return text;
 }
 
 QRect SealRect(const CertificateLayout& layout, const QImage& seal, const PrintScales& scales)
 {
-    const int left = ScaleTrunc(layout.SealPos.x(), scales.ScaleX);
-    const int right = ScaleTrunc(layout.SealPos.x() + layout.SealSize.width(), scales.ScaleX);
-    const int top = ScaleTrunc(layout.SealPos.y() - kToolBarHeight, scales.ScaleY);
+    const qint64 designerLeft = layout.SealPos.x();
+    const int left = ScaleTrunc(designerLeft, scales.ScaleX);
+    const int right = ScaleTrunc(designerLeft + layout.SealSize.width(), scales.ScaleX);
+    const int top = ScaleTrunc(qint64(layout.SealPos.y()) - kToolBarHeight, scales.ScaleY);
     const long double proportion = static_cast<long double>(seal.height()) / seal.width();
-    const int bottom = top + ScaleTrunc(right - left, proportion * scales.ScaleY / scales.ScaleX);
-    return QRect(QPoint(left, top), QSize(right - left, bottom - top));
+    const int width = int(std::clamp<qint64>(qint64(right) - left, -kDeviceLimit, kDeviceLimit));
+    const int height = ScaleTrunc(width, proportion * scales.ScaleY / scales.ScaleX);
+    return QRect(QPoint(left, top), QSize(width, height));
 }
 
 void DrawText(QPainter& painter, const PageText& text, const QString& content, DrawnTexts* drawn)
@@ -107,12 +122,16 @@ PrintScales ComputePrintScales(int printableWidth, int dpiX, int dpiY, int clien
 
 int ScaleTrunc(long double value, long double scale)
 {
-    return static_cast<int>(std::trunc(value * scale));
+    const long double scaled = std::trunc(value * scale);
+    if (std::isnan(scaled))
+        return 0;
+    return static_cast<int>(std::clamp<long double>(scaled, -kDeviceLimit, kDeviceLimit));
 }
 
 int PrinterFontHeight(int points, int dpiY)
 {
-    return -static_cast<int>(std::llround(static_cast<long double>(points) * dpiY / 72));
+    const long double dots = std::round(static_cast<long double>(points) * dpiY / 72);
+    return -static_cast<int>(std::clamp<long double>(dots, -kDeviceLimit, kDeviceLimit));
 }
 
 QString DateText(const QString& era, int year, int month, int day)
@@ -158,15 +177,16 @@ PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScale
         drawing.SealRect = SealRect(layout, source.Seal, scales);
     }
     for (CertificateText text : kCertificateTexts)
-        drawing.Labels[text] = PrepareText(layout.Labels[text].Font, layout.Labels[text].Pos, scales, dpiY, true);
+        drawing.Labels[text] =
+            PrepareText(layout.Labels[text].Font, PlaceOf(layout.Labels[text].Pos), scales, dpiY, true);
     drawing.SchoolLine = source.SchoolLine;
     drawing.PrincipalLine = source.PrincipalLine;
     // The term is printed whatever its style, struck through if so.
-    drawing.Term = PrepareText(layout.Term.Font, layout.Term.Pos, scales, dpiY, false);
+    drawing.Term = PrepareText(layout.Term.Font, PlaceOf(layout.Term.Pos), scales, dpiY, false);
     drawing.TermText = source.TermText;
     // The date prints as one text in the era label's font, at the era label.
     const LayoutItem& era = layout.DateLabels[DatePart::Era];
-    drawing.Date = PrepareText(era.Font, layout.DatePanelPos + era.Pos, scales, dpiY, true);
+    drawing.Date = PrepareText(era.Font, PlaceWithin(layout.DatePanelPos, era.Pos), scales, dpiY, true);
     drawing.DateText = DateText(source.Era, source.Year, source.Month, source.Day);
     return drawing;
 }

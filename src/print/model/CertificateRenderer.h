@@ -28,11 +28,16 @@ struct PrintScales {
 PrintScales ComputePrintScales(int printableWidth, int dpiX, int dpiY, int clientWidth = kClientWidth,
                                int screenPpi = kScreenPpi);
 
-// value * scale truncated toward zero.
+// Device coordinates and font heights are held within +-kDeviceLimit: far
+// beyond any page, and small enough that a rectangle's right and bottom
+// edges (corner plus size) still fit an int.
+constexpr int kDeviceLimit = 1 << 28;
+
+// value * scale truncated toward zero, held within +-kDeviceLimit.
 int ScaleTrunc(long double value, long double scale);
 
 // Height in printer dots of a font of the given points: -(points * dpiY / 72),
-// rounded with halves away from zero.
+// rounded with halves away from zero, held within +-kDeviceLimit.
 int PrinterFontHeight(int points, int dpiY);
 
 // "平成 21 年 4 月 1 日"; the era "西暦" is left out, year 1 reads 元.

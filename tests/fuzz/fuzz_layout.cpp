@@ -1,0 +1,67 @@
+// A layout file as the program uses it: read at start-up (with the default
+// file behind it), a page worked out and drawn from it for a 600 dpi
+// printer, and saved back at close. A file that read whole must read back
+// from what was saved as the same layout.
+#include "FuzzSupport.h"
+
+#include "layout/LayoutFile.h"
+#include "print/model/CertificateRenderer.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+CertificateSource SourceFor(const CertificateLayout& layout)
+{
+    CertificateSource source;
+    source.Layout = layout;
+    source.SchoolLine = QStringLiteral("若葉市立若葉中学校長");
+    source.PrincipalLine = QStringLiteral("学校長名");
+    source.TermText = QStringLiteral("１学期");
+    source.Era = QStringLiteral("平成");
+    source.Seal = QImage(4, 6, QImage::Format_RGB32);
+    source.Seal.fill(Qt::red);
+    return source;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::StartApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString folder = fuzz::Folder().path();
+    const QString path = QDir(folder).filePath(kNowLayoutFile);
+    fuzz::WriteInput(path, data, size);
+
+    CertificateLayout layout;
+    LoadStartupLayout(folder, layout);
+
+    // A page at A4 landscape, 600 dpi: the scales the PDF export uses.
+    const PrintScales scales = ComputePrintScales(7016, 600, 600);
+    const PageDrawing drawing = PreparePageDrawing(SourceFor(layout), scales, 600);
+    QImage page(96, 64, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.scale(96.0 / 7016, 96.0 / 7016);
+        DrawPreparedPage(painter, drawing, QStringLiteral("第１学年１組"), QStringLiteral("山田　太郎"),
+                         QStringLiteral("本期間 学級委員 であることを認証する"));
+    }
+
+    CertificateLayout whole;
+    if (!LoadLayoutFile(path, whole))
+        return 0;
+    const QString saved = QDir(folder).filePath(QStringLiteral("saved.tsb"));
+    fuzz::Expect(SaveLayoutFile(saved, whole), "layout saved");
+    CertificateLayout reread;
+    fuzz::Expect(LoadLayoutFile(saved, reread), "a saved layout reads back");
+    fuzz::Expect(reread == whole, "a saved layout reads back as it was");
+    return 0;
+}
