@@ -4,14 +4,14 @@
 #
 #   scripts/fuzz.sh TARGET [SECONDS] [more libFuzzer options]
 #
-# TARGET is settings, datafile, layout or picture; SECONDS defaults to 600.
+# TARGET is settings, datafile, layout, picture or roster; SECONDS defaults to 600.
 # The stored corpus tests/fuzz/TARGET seeds the run; what the run finds goes
 # to build-fuzz/corpus/TARGET, and an input that breaks the target to
 # build-fuzz/crashes/. Not part of CI: the ordinary test run replays the
 # stored corpus (fuzz_corpus_* tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?"usage: $0 settings|datafile|layout|picture [seconds] [libFuzzer options]"}
+target=${1:?"usage: $0 settings|datafile|layout|picture|roster [seconds] [libFuzzer options]"}
 seconds=${2:-600}
 shift $(( $# >= 2 ? 2 : 1 ))
 
