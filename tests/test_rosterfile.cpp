@@ -91,6 +91,8 @@ TEST_F(RosterFiles, ReadsTheStudentsOfEveryLine)
          RosterReadResult::Loaded, {QStringLiteral("山田　太郎"), QStringLiteral("鈴木　花子")}},
         {"a half-width blank cuts the name", {QStringLiteral("101,男,山田 太郎")}, RosterReadResult::Loaded, {QStringLiteral("山田")}},
         {"a quoted name stays whole", {QStringLiteral("101,男,\"山田 太郎\"")}, RosterReadResult::Loaded, {QStringLiteral("山田 太郎")}},
+        {"a quoted name loses the blanks and control characters at its ends, as the data file would",
+         {QStringLiteral("101,男,\"  山田　太郎\u0001 \"")}, RosterReadResult::Loaded, {QStringLiteral("山田　太郎")}},
         {"a short line leaves the name empty", {QStringLiteral("101,男"), QStringLiteral("102,女,花子")},
          RosterReadResult::Loaded, {QString(), QStringLiteral("花子")}},
         {"an empty line ends the roster", {QStringLiteral("101,男,一郎"), QString(), QStringLiteral("102,男,二郎")},

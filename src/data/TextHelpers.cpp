@@ -9,16 +9,6 @@ bool IsBlankOrControl(QChar c)
     return c.unicode() <= 0x20;
 }
 
-QString TrimBlanksAndControls(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && IsBlankOrControl(text.at(first)))
-        ++first;
-    while (last > first && IsBlankOrControl(text.at(last - 1)))
-        --last;
-    return text.mid(first, last - first);
-}
 
 // The number of UTF-16 units of the character at pos, so that dropping "one
 // character" never splits a surrogate pair.
@@ -43,6 +33,17 @@ int DigitValue(QChar c, int base)
 }
 
 } // namespace
+
+QString TrimBlanksAndControls(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && IsBlankOrControl(text.at(first)))
+        ++first;
+    while (last > first && IsBlankOrControl(text.at(last - 1)))
+        --last;
+    return text.mid(first, last - first);
+}
 
 QString InsertPostName(const QString& text, const QString& name)
 {

@@ -12,6 +12,10 @@ QString ToFullWidthDigits(int value);
 // The grade-and-class line of a certificate: (2, 3) -> "第２学年３組".
 QString GradeClassLine(int grade, int classNumber);
 
+// text without the characters up to U+0020 at either end (the full-width
+// space stays): what a data-file field reads back as.
+QString TrimBlanksAndControls(const QString& text);
+
 // Cuts the next comma-separated field off the front of line and returns it
 // trimmed of characters up to U+0020 (the full-width space stays).
 QString NextCommaField(QString& line);

@@ -125,7 +125,10 @@ RosterReadResult ParseRoster(const QByteArray& bytes)
             result.status = RosterReadResult::Unusable;
             break;
         }
-        result.Rows.append({fields.value(0), fields.value(1), fields.value(2)});
+        // A quoted name keeps blanks and control characters at its ends; the
+        // data file could not give them back, so the name is shown and
+        // picked as it will be stored.
+        result.Rows.append({fields.value(0), fields.value(1), TrimBlanksAndControls(fields.value(2))});
     }
     return result;
 }
