@@ -15,13 +15,7 @@ bool SameName(const QString& a, const QString& b)
 // Blanks around names and values are dropped; a full-width space is text.
 QString TrimBlanks(const QString& text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 0x20)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 0x20)
-        --last;
-    return text.mid(first, last - first);
+    return TrimBlanksAndControls(text);
 }
 
 bool IsBlankLine(const QString& line)

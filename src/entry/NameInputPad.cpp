@@ -64,16 +64,6 @@ QFont PixelFont(const QString& face, int pixelSize)
     return font;
 }
 
-QString TrimmedCell(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 0x20)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 0x20)
-        --last;
-    return text.mid(first, last - first);
-}
 
 QIcon ClearNamesIcon()
 {
@@ -889,7 +879,7 @@ void NameInputPad::pasteFromClipboard()
     const QVector<QStringList> cells = SplitPastedCells(text);
     NameCellEditor* editor = AsNameGrid(nameGrid)->editor;
     if (editor && cells.size() == 1 && cells.first().size() == 1) {
-        editor->insert(TrimmedCell(cells.first().first()));
+        editor->insert(TrimBlanksAndControls(cells.first().first()));
         return;
     }
     pasteCells(text);
@@ -917,7 +907,7 @@ void NameInputPad::pasteCells(const QString& text)
             const int column = start.column() + j;
             if (column > kSecondName)
                 break;
-            setCellText(column, row, TrimmedCell(cells.at(i).at(j)));
+            setCellText(column, row, TrimBlanksAndControls(cells.at(i).at(j)));
         }
     }
 }
