@@ -392,7 +392,7 @@ TEST_F(Pad, CouncilPicksWriteTheOfficersGradeAndClass)
 {
     giveGrade1Roster();
     ini.RosterFile[1] = writeRoster(QStringLiteral("grade2.csv"), RosterLines(101, 102) + RosterLines(201, 203) + RosterLines(301, 304));
-    ini.RosterFile[3] = writeRoster(QStringLiteral("special.csv"), RosterLines(1, 2));
+    ini.RosterFile[3] = writeRoster(QStringLiteral("support_class.csv"), RosterLines(1, 2));
     open();
     chooseGroup(3);
     RosterWindow* roster = pad->roster();

@@ -42,7 +42,7 @@ write('roster_grade3_utf8.csv', GRADE3, 'utf-8', ending='\n')
 
 # The special-support group: numbers say nothing about classes here.
 SPECIAL = ['1,男,特支　一郎', '2,女,特支　花子', '305,B,特支　次郎']
-write('roster_special.csv', SPECIAL, 'cp932')
+write('roster_support_class.csv', SPECIAL, 'cp932')
 
 # No comma in the first line: not comma-separated text at all.
 write('roster_not_csv.txt', ['出席番号順の名簿です', '101,男,佐藤　太郎'], 'cp932')
