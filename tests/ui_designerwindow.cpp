@@ -513,8 +513,11 @@ TEST_F(Designer, DISABLED_EntersNamesAndIsKilled)
     auto window = start();
     table.Slot(1, 1, 2) = QStringLiteral("新しい名前");
     table.Slot(5, 1, 1) = QStringLiteral("特支　一郎");
-    for (int edit = 0; edit < kEditsPerAutosave; ++edit)
-        window->noteEdit();
+    // One reported edit is enough: the recovery is written shortly after,
+    // without waiting for more edits or for the periodic look.
+    window->noteEdit();
+    const QString recovery = QDir(QString::fromLocal8Bit(parentHome)).filePath(kRecoveryDataFile);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recovery); }, 10000));
     std::raise(SIGKILL);
 }
 

@@ -315,7 +315,7 @@ TEST_F(Pad, TypedNamesGoToTheirSlotsWhenTheClassChanges)
     EXPECT_TRUE(pad->isEditorOpen());
     pad->classTabs->setCurrentIndex(1);
     typeInto(2, 2, QStringLiteral("山田　花子"));
-    EXPECT_TRUE(table.Slot(1, 2, 18).isEmpty()); // not yet: the grid holds it
+    EXPECT_EQ(table.Slot(1, 2, 18), QStringLiteral("山田　花子")) << "in the table as it is typed";
     pad->classTabs->setCurrentIndex(2);
     EXPECT_EQ(table.Slot(1, 2, 18), QStringLiteral("山田　花子"));
     EXPECT_EQ(cell(2, 2), QString());
@@ -909,6 +909,145 @@ protected:
     CertificateLayout layout;
     PrinterSession printers;
 };
+
+// A whole school as a data file holds it: every grade with several
+// classes, both students of several posts, the council with its officers'
+// grade-and-class texts and the special-support group.
+AppointeeTable FullSchool(const IniData& ini)
+{
+    AppointeeTable school;
+    for (int block = 1; block <= 5; ++block) {
+        const bool council = block == 4;
+        const int classes = block <= 3 ? ini.ClassCount[block - 1] : 1;
+        const int posts = council ? ini.CouncilPostCount : ini.CommitteePostCount;
+        for (int row = 1; row <= classes; ++row) {
+            for (int post = 1; post <= posts; ++post) {
+                if ((block + row + post) % 4 == 0)
+                    continue; // some posts stay empty
+                school.Slot(block, row, post) = QStringLiteral("名%1の%2の%3").arg(block).arg(row).arg(post);
+                if (council)
+                    school.Slot(block, row, 15 + post) = QStringLiteral("第%1学年%2組").arg(post % 3 + 1).arg(post);
+                else if (post % 2 == 1)
+                    school.Slot(block, row, 15 + post) = QStringLiteral("相%1の%2の%3").arg(block).arg(row).arg(post);
+            }
+        }
+    }
+    return school;
+}
+
+// Looking through the classes and groups never changes a name: the data
+// file opened, every tab and group clicked in several orders while the
+// designer's autosave runs, the pad closed and opened again, with and
+// without a roster.
+TEST_F(DesignerAndPad, LookingThroughEveryClassAndGroupKeepsEveryName)
+{
+    for (const bool withRoster : {false, true}) {
+        SCOPED_TRACE(withRoster ? "with a roster" : "without a roster");
+        IniData school;
+        school.ClassCount = {4, 3, 2};
+        school.CommitteePostCount = 4;
+        school.CouncilPostCount = 6;
+        for (int k = 0; k < 6; ++k) {
+            school.CommitteePostName[k] = QStringLiteral("委員%1").arg(k + 1);
+            school.CouncilPostName[k] = QStringLiteral("役員%1").arg(k + 1);
+        }
+        school.LastFile = dataFile;
+        if (withRoster)
+            school.RosterFile[0] = QStringLiteral(TSUBASA_TEST_DATA "/roster_grade1.csv");
+        const AppointeeTable loaded = FullSchool(school);
+        ASSERT_TRUE(SaveDataFile(school, loaded).ok());
+        QFile original(dataFile);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray originalBytes = original.readAll();
+        original.close();
+        ASSERT_TRUE(SaveSettings(school, QPoint(100, 100), QDir(home.path()).filePath(QStringLiteral("tsubasa.ini"))));
+        table = AppointeeTable();
+
+        auto window = start();
+        ASSERT_TRUE(table == loaded) << "the data file as written";
+
+        const auto clickGroup = [&](NameInputPad& pad, int group) {
+            QTest::mouseClick(pad.groupButtons->button(group), Qt::LeftButton);
+        };
+        const auto clickTab = [&](NameInputPad& pad, int tab) {
+            QTest::mouseClick(pad.classTabs, Qt::LeftButton, {}, pad.classTabs->tabRect(tab).center());
+        };
+        // Each step lets the timers run and forces an autosave too: neither may
+        // store a half-filled grid anywhere.
+        const auto settle = [&] {
+            QCoreApplication::processEvents();
+            window->autosave();
+            ASSERT_TRUE(table == loaded);
+        };
+        const QList<QList<int>> groupOrders = {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {3, 4, 3, 0, 2, 0, 1, 4}};
+        for (const QList<int>& order : groupOrders) {
+            window->openNameInputPad();
+            NameInputPad* pad = padOf(*window);
+            ASSERT_NE(pad, nullptr);
+            for (int group : order) {
+                clickGroup(*pad, group);
+                settle();
+                const int tabs = pad->classTabs->count();
+                for (int tab = 0; tab < tabs; ++tab) {
+                    clickTab(*pad, tab);
+                    settle();
+                }
+                for (int tab = tabs - 1; tab >= 0; tab -= 2) {
+                    clickTab(*pad, tab);
+                    settle();
+                }
+                if (tabs > 0) {
+                    const int shown = pad->classTabs->currentIndex();
+                    const int block = group + 1;
+                    for (int row = 0; row < pad->nameGrid->rowCount(); ++row) {
+                        EXPECT_EQ(pad->nameGrid->item(row, 1)->text(), loaded.Slot(block, shown + 1, row + 1));
+                        EXPECT_EQ(pad->nameGrid->item(row, 2)->text(), loaded.Slot(block, shown + 1, row + 16));
+                    }
+                }
+            }
+            QTest::mouseClick(pad->closeButton, Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            settle();
+        }
+        EXPECT_TRUE(window->saveData() == DesignerWindow::SaveOutcome::Saved);
+        QFile saved(dataFile);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), originalBytes) << "saved byte for byte as opened";
+        window->close();
+    }
+}
+
+// Names are written as they are entered, so the designer's autosave and a
+// shutdown see them without asking the pad; a shutdown with the pad open
+// then lets the program end.
+TEST_F(DesignerAndPad, AShutdownWithThePadOpenSavesItsNamesAndEnds)
+{
+    IniData named;
+    named.LastFile = dataFile;
+    ASSERT_TRUE(SaveDataFile(named, AppointeeTable()).ok());
+    ASSERT_TRUE(SaveSettings(named, QPoint(100, 100), QDir(home.path()).filePath(QStringLiteral("tsubasa.ini"))));
+    auto window = start();
+    window->openNameInputPad();
+    QPointer<NameInputPad> pad = padOf(*window);
+    typeFirstName(*pad, QStringLiteral("終了前の名前"));
+    EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("終了前の名前"));
+    QTimer::singleShot(0, window.get(), [&window] {
+        window->saveForShutdown();
+        QCoreApplication::quit();
+    });
+    // A quit that a window refuses leaves the loop running: the watchdog ends it.
+    bool stuck = false;
+    QTimer::singleShot(20000, window.get(), [&stuck] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(stuck);
+    EXPECT_FALSE(window->isVisible());
+    QFile saved(dataFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(DecodeFileText(saved.readAll()).contains(QStringLiteral("終了前の名前")));
+}
 
 TEST_F(DesignerAndPad, TheDesignerWaitsWhileThePadIsOpen)
 {

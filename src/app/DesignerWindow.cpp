@@ -337,6 +337,14 @@ void DesignerWindow::startUp()
     autosaveTimer_->setInterval(kAutosaveInterval);
     connect(autosaveTimer_, &QTimer::timeout, this, &DesignerWindow::autosave);
     autosaveTimer_->start();
+    editAutosaveTimer_ = new QTimer(this);
+    editAutosaveTimer_->setSingleShot(true);
+    editAutosaveTimer_->setInterval(kAutosaveDelay);
+    connect(editAutosaveTimer_, &QTimer::timeout, this, &DesignerWindow::autosave);
+    // The application's quit (SIGTERM, a logout) closes the windows one by
+    // one and gives up at the first that refuses, and the roster window
+    // refuses to close without its pad.
+    qApp->installEventFilter(this);
 }
 
 void DesignerWindow::offerRecovery()
@@ -376,16 +384,16 @@ bool DesignerWindow::hasUnsavedNames()
 
 void DesignerWindow::noteEdit()
 {
-    if (++editsSinceAutosave_ >= kEditsPerAutosave)
-        autosave();
+    // Not restarted by the next edit: a teacher typing on and on still has
+    // her names in the recovery file within the delay.
+    if (editAutosaveTimer_ && !editAutosaveTimer_->isActive())
+        editAutosaveTimer_->start();
 }
 
 void DesignerWindow::autosave()
 {
-    editsSinceAutosave_ = 0;
-    // The pad holds the class it shows in its grid until it changes class.
-    if (namePad_)
-        namePad_->storeNames();
+    if (editAutosaveTimer_)
+        editAutosaveTimer_->stop();
     const QString folder = AppPaths::ProgramFolder();
     const QByteArray state = recoveryState();
     if (state == savedState_) {
@@ -407,6 +415,8 @@ void DesignerWindow::saveForShutdown()
 {
     // Nobody is there to answer a question: save what has a place, keep the
     // rest in the recovery file for the next start.
+    if (namePad_)
+        namePad_->finishEditing();
     controlsToSettings();
     // As at a normal close, a named data file is always written.
     if (!ini_.LastFile.isEmpty() && SaveDataFile(ini_, table_).ok())
@@ -652,8 +662,7 @@ void DesignerWindow::openNameInputPad()
     };
     setDesignerEnabled(false);
     connect(namePad_, &NameInputPad::closed, this, [setDesignerEnabled] { setDesignerEnabled(true); });
-    // Every change of a name cell counts towards the next autosave.
-    connect(namePad_->nameGrid, &QTableWidget::itemChanged, this, &DesignerWindow::noteEdit);
+    connect(namePad_, &NameInputPad::namesChanged, this, &DesignerWindow::noteEdit);
     namePad_->show();
 }
 
@@ -723,6 +732,13 @@ void DesignerWindow::showEvent(QShowEvent* event)
     pullOntoDesktop();
 }
 
+bool DesignerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit && namePad_)
+        namePad_->close();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 bool DesignerWindow::event(QEvent* event)
 {
     // A window manager frames the window after it is shown, so its outer
@@ -744,7 +760,7 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
     }
     closing_ = true;
     autosaveTimer_->stop();
-    // The pad keeps the class it shows in its grid until it closes.
+    editAutosaveTimer_->stop();
     if (namePad_)
         namePad_->close();
     controlsToSettings();

@@ -29,8 +29,10 @@ struct PictureResult;
 
 inline const QString AppTitle = QStringLiteral("ツバサ");
 inline const QString kRecoveryQuestion = QStringLiteral("前回終了時に保存されていない氏名データがあります。復元しますか");
-constexpr int kEditsPerAutosave = 5;
-constexpr int kAutosaveInterval = 20000; // ms
+// A changed name reaches the recovery file within kAutosaveDelay; the
+// designer's texts and date are looked at every kAutosaveInterval.
+constexpr int kAutosaveDelay = 500;     // ms
+constexpr int kAutosaveInterval = 1500; // ms
 
 // The designer window's outer height minus its client height; the dialogs
 // place themselves below the designer's menu bar with it.
@@ -116,8 +118,8 @@ public:
 
     QAction* actionNamed(const QString& objectName) const;
 
-    // Names entered since the last save go to the recovery file now and then:
-    // every kEditsPerAutosave edits the name entry reports, and on a timer.
+    // Names entered since the last save go to the recovery file: shortly
+    // after each edit the name entry reports, and on a timer.
     void noteEdit();
     void autosave();
     // Logout, shutdown or SIGTERM: saves without asking anything (see .cpp).
@@ -128,6 +130,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -159,9 +162,9 @@ private:
     bool placedWithFrame_ = false;
     QSet<QString> reportedPictures_;
     QTimer* autosaveTimer_ = nullptr;
+    QTimer* editAutosaveTimer_ = nullptr;
     QByteArray savedState_;   // names and texts as last saved or loaded
     QByteArray lastRecovery_; // as last written to the recovery file
-    int editsSinceAutosave_ = 0;
     QByteArray shutdownState_; // as saved by the last shutdown save
     QPointer<NameInputPad> namePad_;
 };

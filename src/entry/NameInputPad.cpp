@@ -32,6 +32,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -639,6 +640,8 @@ void NameInputPad::build()
 
     connect(groupButtons, &QButtonGroup::idClicked, this, &NameInputPad::chooseGroup);
     connect(classTabs, &QTabBar::currentChanged, this, &NameInputPad::changeClassTab);
+    connect(nameGrid, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item) { storeCell(item->row(), item->column()); });
     connect(clearButton, &QToolButton::clicked, this, &NameInputPad::clearSelectedNames);
     connect(printAction, &QAction::triggered, this, &NameInputPad::printPressedCell);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -701,6 +704,7 @@ void NameInputPad::showGroupTabs(int groupIndex)
 
 void NameInputPad::setPostNames(int groupIndex)
 {
+    const QScopedValueRollback<bool> filling(loading_, true);
     const bool council = groupIndex == kCouncilGroupIndex;
     const int posts = std::clamp(council ? ctx_.ini.CouncilPostCount : ctx_.ini.CommitteePostCount, 0, kMaxPosts);
     const auto& names = council ? ctx_.ini.CouncilPostName : ctx_.ini.CommitteePostName;
@@ -720,6 +724,7 @@ void NameInputPad::setPostNames(int groupIndex)
 
 void NameInputPad::clearNames()
 {
+    const QScopedValueRollback<bool> filling(loading_, true);
     for (int row = 0; row < nameGrid->rowCount(); ++row) {
         setCellText(kFirstName, row, QString());
         setCellText(kSecondName, row, QString());
@@ -728,6 +733,7 @@ void NameInputPad::clearNames()
 
 void NameInputPad::loadNames()
 {
+    const QScopedValueRollback<bool> filling(loading_, true);
     clearNames();
     const int classRow = shownClassRow();
     if (classRow == 0)
@@ -738,24 +744,34 @@ void NameInputPad::loadNames()
     }
 }
 
-void NameInputPad::storeNames()
+void NameInputPad::storeCell(int row, int column)
 {
+    if (loading_ || column == kPostColumn || row < 0 || row >= nameGrid->rowCount())
+        return;
     const int classRow = shownClassRow();
     if (classRow == 0)
         return;
-    for (int row = 0; row < nameGrid->rowCount(); ++row) {
-        for (int column : {kFirstName, kSecondName})
-            ctx_.table.Slot(shownBlock(), classRow, SlotOfCell(column, row)) = cellText(column, row);
-    }
+    QString& slot = ctx_.table.Slot(shownBlock(), classRow, SlotOfCell(column, row));
+    const QString text = cellText(column, row);
+    if (slot == text)
+        return;
+    slot = text;
+    Q_EMIT namesChanged();
+}
+
+void NameInputPad::finishEditing()
+{
+    // The editor writes every keystroke into its cell; closing it keeps an
+    // editor of the class left behind from writing into the class shown next.
+    AsNameGrid(nameGrid)->closeOpenEditor();
 }
 
 void NameInputPad::chooseGroup(int groupIndex)
 {
     if (groupButtons->checkedId() != groupIndex)
         groupButtons->button(groupIndex)->setChecked(true);
+    finishEditing();
     groupNumber_ = groupIndex + 1;
-    // The tabs still name the group and class shown until now.
-    storeNames();
     showGroupTabs(groupIndex);
     setPostNames(groupIndex);
     loadNames();
@@ -777,7 +793,7 @@ void NameInputPad::chooseGroup(int groupIndex)
 
 void NameInputPad::changeClassTab(int index)
 {
-    storeNames();
+    finishEditing();
     shownTab_ = index;
     loadNames();
     roster_->selectClassTab(index);
@@ -1004,7 +1020,7 @@ void NameInputPad::notice(const QString& text)
 
 void NameInputPad::closeEvent(QCloseEvent* event)
 {
-    storeNames();
+    finishEditing();
     roster_->closeForPad();
     event->accept();
     Q_EMIT closed();

@@ -1,8 +1,9 @@
 #pragma once
 // The name input pad: which students hold which posts, one group and one
 // class at a time. Names are typed in or picked from the roster window
-// beside the pad; the pad writes its grid back into the appointee table
-// when the class, the group or the pad changes.
+// beside the pad. Every name the teacher enters, picks, pastes or clears
+// goes into the appointee table at once; showing another class only reads
+// the table, so looking through the classes never changes a name.
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -75,9 +76,12 @@ public:
     void chooseGroup(int groupIndex);
     int groupNumber() const { return groupNumber_; } // 1-5, as the table's blocks
 
-    // The grid into the table at the class shown, and back.
-    void storeNames();
+    // The class shown, from the table into the grid. Not an edit: nothing
+    // is written back while the grid is filled.
     void loadNames();
+    // Puts what the open cell editor holds (a composition too) into the
+    // table and closes it; typing mode opens it again on the current cell.
+    void finishEditing();
 
     // Empties the selected name cells ("生徒名消去", the Delete key).
     void clearSelectedNames();
@@ -106,6 +110,9 @@ public:
 
 Q_SIGNALS:
     void closed();
+    // A name of the table was changed by the teacher (typed, picked, pasted
+    // or cleared); never sent while a class is only being shown.
+    void namesChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -116,6 +123,7 @@ private:
     void showGroupTabs(int groupIndex);
     void setPostNames(int groupIndex);
     void clearNames();
+    void storeCell(int row, int column);
     void changeClassTab(int index);
     void applyEditingMode();
     void fitNameColumns();
@@ -145,4 +153,5 @@ private:
     int downRow_ = -1;
     bool typing_ = true;
     bool gradeClassPending_ = false;
+    bool loading_ = false; // the grid is being filled from the table
 };
