@@ -46,7 +46,9 @@ keep_evidence() { # NAME
   fi
   mkdir -p "$out/home-$1"
   cp -r "$home/." "$out/home-$1/" 2>/dev/null || true
-  echo "     program files: $out/home-$1/  program output: $out/program.log"
+  echo "     program files: $out/home-$1/"
+  echo "     program output ($out/program.log), its end:"
+  tail -n 15 "$out/program.log" 2>/dev/null | sed 's/^/       /'
 }
 fail() { # MESSAGE: stops the scenario
   echo "FAIL - $1"

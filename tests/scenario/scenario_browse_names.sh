@@ -10,7 +10,7 @@
 # SCENARIO_EXPECT_NAME_LOSS=1 turns the verdict on the names round: the pad
 # still loses names when it changes class or group, and the scenario passes
 # only when it sees that loss (any other failure still fails it).
-source "$(dirname "$0")/scenario-common.sh"
+source "${BASH_SOURCE[0]%/*}/scenario-common.sh" || exit 1
 variant=${4:-}
 
 data=$home/school.meb

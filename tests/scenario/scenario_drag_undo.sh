@@ -8,7 +8,7 @@
 #   redone      drag, undo, redo:              the same file as "dragged"
 #   undone      drag, undo:                    the same file as "plain"
 #   scenario_drag_undo.sh PATH/TO/tsubasa TESTDATA_DIR OUTPUT_DIR
-source "$(dirname "$0")/scenario-common.sh"
+source "${BASH_SOURCE[0]%/*}/scenario-common.sh" || exit 1
 
 drag_by_x=50 drag_by_y=30
 client_height=393 # the designer's client area, under its menu bar

@@ -3,7 +3,7 @@
 # pad on a data file, closes it without typing and closes the program, which
 # saves without asking; the data file is the same byte for byte.
 #   scenario_pad_untouched.sh PATH/TO/tsubasa TESTDATA_DIR OUTPUT_DIR
-source "$(dirname "$0")/scenario-common.sh"
+source "${BASH_SOURCE[0]%/*}/scenario-common.sh" || exit 1
 
 data=$home/school.meb
 cp "$testdata/data_full_school.meb" "$data"
