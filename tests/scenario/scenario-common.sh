@@ -167,9 +167,24 @@ keys_to() { # WINDOW KEY...
   xdotool key --delay 100 "$@"
 }
 
-# Closes a window as its title bar's close button does.
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+# Closes a window as its title bar's close button does (openbox: Alt+F4).
+# The key is pressed again when the window stays: a window manager that
+# has not yet taken in a new window lets the key pass by.
 close_window() { # WINDOW
-  keys_to "$1" alt+F4
+  local deadline=$((SECONDS + wait_limit)) pressed
+  while viewable "$1"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "window $1 did not close"
+    xdotool windowactivate "$1" >/dev/null 2>&1 || true
+    if has_focus "$1"; then
+      [ -z "${pressed:-}" ] || echo "     (window $1 stayed: Alt+F4 again)"
+      xdotool key alt+F4
+      pressed=$SECONDS
+      while viewable "$1" && [ $((SECONDS - pressed)) -lt 5 ]; do sleep 0.1; done
+    else
+      sleep 0.1
+    fi
+  done
 }
 
 program_running() { kill -0 "$app_pid" 2>/dev/null; }
