@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   zlib1g-dev poppler-utils perl
+  xvfb openbox xdotool x11-utils imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
