@@ -7,9 +7,6 @@
 #   scenario_browse_names.sh PATH/TO/tsubasa TESTDATA_DIR OUTPUT_DIR [roster]
 # With "roster", each grade and the special-support group has a roster file,
 # so the pad is in picking mode beside the roster window.
-# SCENARIO_EXPECT_NAME_LOSS=1 turns the verdict on the names round: the pad
-# still loses names when it changes class or group, and the scenario passes
-# only when it sees that loss (any other failure still fails it).
 source "${BASH_SOURCE[0]%/*}/scenario-common.sh" || exit 1
 variant=${4:-}
 
@@ -62,12 +59,4 @@ check "上書き保存 after looking through the pad writes the names as they we
 close_window "$designer"
 wait_program_end
 check "closing the program keeps them" same_file "$testdata/data_full_school.meb" "$data"
-if [ "${SCENARIO_EXPECT_NAME_LOSS:-0}" = 1 ]; then
-  if [ "$failures" -gt 0 ]; then
-    echo "names were lost, as expected while SCENARIO_EXPECT_NAME_LOSS=1"
-    exit 0
-  fi
-  echo "FAIL - every name was kept: drop SCENARIO_EXPECT_NAME_LOSS from this test"
-  exit 1
-fi
 finish
