@@ -9,6 +9,7 @@
 #include "entry/GradeClassPad.h"
 #include "entry/GridMetrics.h"
 #include "entry/NameInputPad.h"
+#include "dialogs/FieldText.h"
 #include "entry/RosterWindow.h"
 #include "layout/CertificateLayout.h"
 #include "print/PrinterSession.h"
@@ -32,6 +33,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -102,7 +104,8 @@ protected:
     {
         NameInputPad::Hooks hooks;
         hooks.showMessage = [this](const QString& text) { messages << text; };
-        hooks.showNotice = [this](const QString& text) { notices << text; };
+        if (!realNotices)
+            hooks.showNotice = [this](const QString& text) { notices << text; };
         hooks.askGradeClass = [this]() {
             ++gradeClassAsked;
             return gradeClassAnswer;
@@ -184,6 +187,7 @@ protected:
     PrinterSession printers;
     QStringList messages;
     QStringList notices;
+    bool realNotices = false; // the pad's own note at the grid instead of notices
     std::optional<QString> gradeClassAnswer;
     int gradeClassAsked = 0;
     bool confirmPrint = true;
@@ -582,6 +586,21 @@ TEST_F(Pad, CommasAndLineBreaksCannotEnterANameCell)
     EXPECT_EQ(cell(1, 0), QStringLiteral("山田太郎，、"));
     EXPECT_EQ(current(), QPoint(1, 0));
     EXPECT_EQ(notices.size(), 3);
+}
+
+TEST_F(Pad, ARosterNameWithACommaIsRefusedWithTheNoteTypingGives)
+{
+    realNotices = true;
+    ini.RosterFile[0] = writeRoster(QStringLiteral("quoted.csv"), {QStringLiteral("101,男,\"山田,太郎\"")});
+    open();
+    HideFieldNote();
+    clickRoster(0, 2);
+    QTest::qWait(100);
+    const QLabel* note = ShownFieldNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), kNameRefusedMessage);
+    EXPECT_EQ(cell(1, 0), QString());
 }
 
 TEST_F(Pad, EnterTogglesBetweenTypingAndMoving)
