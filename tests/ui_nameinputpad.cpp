@@ -787,6 +787,34 @@ TEST_F(Pad, RostersThatCannotBeUsedLeaveThePadTyping)
     }
 }
 
+TEST_F(Pad, ARosterThatCannotBeUsedLeavesNoStaleClassesAndKeepsTheWindowsHeight)
+{
+    giveGrade1Roster();
+    ini.RosterFile[1] = writeRoster(QStringLiteral("note.txt"), {QStringLiteral("名簿")});
+    ini.RosterFile[2] = writeRoster(QStringLiteral("empty.csv"), {});
+    ini.MeiboHeight = 300;
+    open();
+    RosterWindow* roster = pad->roster();
+    chooseGroup(0);
+    ASSERT_GT(rosterGrid().rowCount(), 0);
+    const int height = roster->height();
+    for (int group : {1, 2}) {
+        chooseGroup(group);
+        EXPECT_FALSE(roster->isRosterShown()) << group;
+        EXPECT_EQ(rosterGrid().rowCount(), 0) << group;
+        EXPECT_EQ(roster->classTabs->count(), 0) << group;
+        EXPECT_TRUE(roster->noRosterNote->isVisibleTo(roster)) << group;
+        EXPECT_EQ(roster->maximumHeight(), QWIDGETSIZE_MAX) << group;
+        EXPECT_EQ(roster->height(), height) << group;
+    }
+    // A usable roster afterwards shows its classes again.
+    chooseGroup(0);
+    EXPECT_EQ(tabs(*roster->classTabs), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
+    EXPECT_TRUE(roster->isRosterShown());
+    EXPECT_FALSE(roster->noRosterNote->isVisibleTo(roster));
+    EXPECT_EQ(rosterGrid().item(0, 2)->text(), QStringLiteral("生徒101"));
+}
+
 TEST_F(Pad, ManyPostsNarrowTheNameColumnsOnEveryOtherGroupChange)
 {
     ini.CommitteePostCount = 15;
