@@ -197,7 +197,13 @@ TEST(DataFileSave, TextsBeyondCp932MakeTheFileUtf8)
     Example example;
     example.data.LastFile = dir.filePath(QStringLiteral("吉.meb"));
     example.table.Slot(2, 1, 17) = QStringLiteral("𠮷田　花子");
-    ASSERT_TRUE(SaveDataFile(example.data, example.table).ok());
+    const DataFileResult saved = SaveDataFile(example.data, example.table);
+    ASSERT_TRUE(saved.ok());
+    // The user learns which character made it so and what it means.
+    EXPECT_EQ(saved.warning, SavedAsUtf8Warning(example.data.LastFile, QStringLiteral("𠮷")));
+    EXPECT_TRUE(saved.warning.contains(QStringLiteral("「𠮷」"))) << saved.warning.toStdString();
+    EXPECT_TRUE(saved.warning.contains(QStringLiteral("吉.meb"))) << saved.warning.toStdString();
+    EXPECT_TRUE(saved.warning.contains(QStringLiteral("Windows 版"))) << saved.warning.toStdString();
     const QByteArray bytes = FileBytes(example.data.LastFile);
     EXPECT_TRUE(bytes.startsWith("\xef\xbb\xbf"));
     EXPECT_TRUE(bytes.contains(QStringLiteral("𠮷田　花子").toUtf8()));
@@ -219,7 +225,9 @@ TEST(DataFileSave, CharactersTypedOnLinuxThatWindowsHoldsKeepTheFileCp932)
     example.data.LastFile = dir.filePath(QStringLiteral("波.meb"));
     example.data.Term = QStringLiteral("４月〜７月");
     example.table.Slot(1, 1, 2) = QStringLiteral("山田−太郎");
-    ASSERT_TRUE(SaveDataFile(example.data, example.table).ok());
+    const DataFileResult saved = SaveDataFile(example.data, example.table);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_TRUE(saved.warning.isEmpty()) << saved.warning.toStdString();
     const QByteArray bytes = FileBytes(example.data.LastFile);
     EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("82538c8e8160")))
         << "CP932 without a byte-order mark: " << bytes.left(12).toHex().constData();

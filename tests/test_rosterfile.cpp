@@ -95,11 +95,6 @@ TEST_F(RosterFiles, ReadsTheStudentsOfEveryLine)
          {QStringLiteral("101,男,\"  山田　太郎\u0001 \"")}, RosterReadResult::Loaded, {QStringLiteral("山田　太郎")}},
         {"a short line leaves the name empty", {QStringLiteral("101,男"), QStringLiteral("102,女,花子")},
          RosterReadResult::Loaded, {QString(), QStringLiteral("花子")}},
-        {"an empty line ends the roster", {QStringLiteral("101,男,一郎"), QString(), QStringLiteral("102,男,二郎")},
-         RosterReadResult::Loaded, {QStringLiteral("一郎")}},
-        {"a line of commas ends the roster as an empty line does",
-         {QStringLiteral("101,男,一郎"), QStringLiteral(",,"), QStringLiteral("102,男,二郎")},
-         RosterReadResult::Loaded, {QStringLiteral("一郎")}},
         {"a title line at the top is skipped", {QStringLiteral("番号,性別,氏名"), QStringLiteral("101,男,一郎")},
          RosterReadResult::Loaded, {QStringLiteral("一郎")}},
         {"a title line further down leaves no roster", {QStringLiteral("101,男,一郎"), QStringLiteral("番号,性別,氏名")},
@@ -117,6 +112,36 @@ TEST_F(RosterFiles, ReadsTheStudentsOfEveryLine)
         EXPECT_EQ(result.status, c.status) << c.what;
         EXPECT_EQ(Names(result.Rows), c.names) << c.what;
         EXPECT_EQ(result.Message.isEmpty(), c.status != RosterReadResult::NotCsv) << c.what;
+    }
+}
+
+TEST_F(RosterFiles, AnEmptyLineEndsTheRosterAndTheTeacherIsToldFromWhichLine)
+{
+    const QString notRead = QStringLiteral("名簿ファイルの %1 行目が空行のため、%2 行目から後の生徒は読み込んでいません。");
+    struct Case {
+        const char* what;
+        QStringList lines;
+        QStringList names;
+        QString message;
+    };
+    const Case cases[] = {
+        {"an empty line before a student", {QStringLiteral("101,男,一郎"), QString(), QStringLiteral("102,男,二郎")},
+         {QStringLiteral("一郎")}, notRead.arg(2).arg(3)},
+        {"a line of commas ends the roster as an empty line does",
+         {QStringLiteral("101,男,一郎"), QStringLiteral(",,"), QStringLiteral("102,男,二郎")}, {QStringLiteral("一郎")},
+         notRead.arg(2).arg(3)},
+        {"several empty lines: the first student after them is named",
+         {QStringLiteral("番号,性別,氏名"), QStringLiteral("101,男,一郎"), QString(), QStringLiteral(" , "), QString(),
+          QStringLiteral("201,女,花子")},
+         {QStringLiteral("一郎")}, notRead.arg(3).arg(6)},
+        {"empty lines at the end say nothing", {QStringLiteral("101,男,一郎"), QString(), QStringLiteral(",,"), QString()},
+         {QStringLiteral("一郎")}, QString()},
+    };
+    for (const Case& c : cases) {
+        const RosterReadResult result = ReadRosterFile(writeCp932(c.lines));
+        EXPECT_EQ(result.status, RosterReadResult::Loaded) << c.what;
+        EXPECT_EQ(Names(result.Rows), c.names) << c.what;
+        EXPECT_EQ(result.Message, c.message) << c.what;
     }
 }
 

@@ -199,6 +199,23 @@ TEST(EncodeFileText, KeepsCp932WhenItFitsAndSwitchesToUtf8Otherwise)
         EXPECT_EQ(DecodeFileText(EncodeFileText(text)), text) << text.toStdString();
 }
 
+TEST(FirstCharacterOutsideCp932, NamesTheCharacterThatNeedsUtf8)
+{
+    const struct {
+        QString text;
+        QString character;
+    } cases[] = {
+        {QStringLiteral("山田　太郎"), QString()},
+        {QStringLiteral("４月〜７月"), QString()}, // a wave dash Windows writes as its own tilde
+        {QStringLiteral("𠮷田　花子"), QStringLiteral("𠮷")},
+        {QStringLiteral("高橋,髙橋,𠮷野,😀"), QStringLiteral("𠮷")},
+        {QStringLiteral("ab\u00e9"), QStringLiteral("\u00e9")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstCharacterOutsideCp932(c.text), c.character) << c.text.toStdString();
+}
+
 TEST(SplitFileLines, EndsLinesAtLineFeedsAndDropsTheCarriageReturn)
 {
     struct Case {

@@ -13,15 +13,21 @@
 #include "print/PrinterSession.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTimer>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -76,7 +82,7 @@ protected:
             asked << QStringLiteral("open");
             return nextOpen;
         };
-        dialogs.ask = [this](const QString& text, QMessageBox::StandardButtons) {
+        dialogs.ask = [this](const QString& text, QMessageBox::StandardButtons, QMessageBox::StandardButton) {
             asked << text;
             return answer;
         };
@@ -141,7 +147,7 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
         {"saveAction", "上書き保存(&S)", "", true},            {"saveAsAction", "名前をつけて保存(&A)...", "", true},
         {"printAction", "印刷(&P)...", "任命書 印刷", true},    {"exitAction", "終了(&X)", "終了", true},
         {"nameInputAction", "氏名入力(&N)", "氏名入力", true}, {"editLockAction", "編集Lock(&L)", "", true},
-        {"saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", "", true}, {"restoreDefaultLayoutAction", "デフォルテの書式に戻す", "", true},
+        {"saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", "", true}, {"restoreDefaultLayoutAction", "デフォルトの書式に戻す", "", true},
         {"nameSettingsAction", "名称設定(&N)", "", true},           {"classSettingsAction", "組 設定(&C)", "", true},
         {"helpContentsAction", "目次(&C)", "", true},              {"aboutAction", "バージョン情報(&A)", "", true},
     };
@@ -347,6 +353,26 @@ TEST_F(Designer, AFailedSaveIsReportedAndAsksAgainAtClose)
     EXPECT_TRUE(readText(QStringLiteral("rescued.meb")).contains(QStringLiteral("守る名前")));
 }
 
+TEST_F(Designer, ASaveAsUtf8IsToldOnceForEachFile)
+{
+    auto window = start();
+    ini.LastFile = path(QStringLiteral("school.meb"));
+    window->saveData();
+    EXPECT_TRUE(errors.isEmpty()) << "a file that fits Shift-JIS says nothing";
+
+    table.Slot(1, 1, 1) = QStringLiteral("𠮷田　一郎");
+    window->saveData();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], SavedAsUtf8Warning(ini.LastFile, QStringLiteral("𠮷")));
+    window->saveData();
+    EXPECT_EQ(errors.size(), 1) << "once for the same file";
+
+    nextSave = path(QStringLiteral("copy.meb"));
+    window->saveDataAs();
+    EXPECT_EQ(errors.size(), 2) << "a new file is told again";
+    EXPECT_TRUE(errors.value(1).contains(QStringLiteral("copy.meb")));
+}
+
 TEST_F(Designer, SealTakesThePicturesProportions)
 {
     QImage tall(100, 200, QImage::Format_RGB32);
@@ -355,6 +381,33 @@ TEST_F(Designer, SealTakesThePicturesProportions)
     auto window = start();
     EXPECT_EQ(window->sealImage->size(), QSize(65, 130));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// The most opaque pixel of what a label shows.
+int MostOpaque(const QLabel& label)
+{
+    const QImage image = label.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            most = std::max(most, qAlpha(image.pixel(x, y)));
+    return most;
+}
+
+TEST_F(Designer, WithoutASealPictureTheSealIsAFadedSampleThatSaysWhereThePictureGoes)
+{
+    auto window = start();
+    EXPECT_LT(MostOpaque(*window->sealImage), 255);
+    EXPECT_TRUE(window->sealImage->toolTip().contains(QStringLiteral("印刷されません")));
+    EXPECT_TRUE(window->sealImage->toolTip().contains(QStringLiteral("stamp.bmp")));
+    EXPECT_TRUE(window->sealImage->toolTip().contains(QDir::toNativeSeparators(home.path())));
+
+    QImage seal(80, 80, QImage::Format_RGB32);
+    seal.fill(Qt::red);
+    ASSERT_TRUE(seal.save(path(QStringLiteral("stamp.bmp")), "BMP"));
+    window->loadSeal();
+    EXPECT_EQ(MostOpaque(*window->sealImage), 255);
+    EXPECT_TRUE(window->sealImage->toolTip().isEmpty());
 }
 
 TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
@@ -579,7 +632,9 @@ TEST_F(Designer, ShutdownSavesWithoutAsking)
 TEST(DocumentFolder, StartsBesideTheDataFileElseInTheDocuments)
 {
     QTemporaryDir dir;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir())
+        documents = QDir::homePath();
     const struct {
         QString dataFile;
         QString folder;
@@ -594,6 +649,54 @@ TEST(DocumentFolder, StartsBesideTheDataFileElseInTheDocuments)
         EXPECT_EQ(AppPaths::DocumentFolder(c.dataFile), c.folder) << c.dataFile.toStdString();
 }
 
+TEST(DocumentFolder, AMissingDocumentsFolderIsNeverOfferedAsAFileName)
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const QString documents = config.filePath(QStringLiteral("Documents"));
+    QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    dirs.close();
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+
+    for (bool exists : {false, true}) {
+        if (exists)
+            ASSERT_TRUE(QDir().mkpath(documents));
+        const QString start = AppPaths::DocumentFolder(QString());
+        EXPECT_EQ(start, exists ? documents : QDir::homePath());
+        QFileDialog dialog(nullptr, QStringLiteral("開く"), start);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QString()) << "documents folder there: " << exists;
+    }
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+TEST(AppPathsTest, FilesThatCameWithTheProgramAreFoundBesideItUnderTsubasaHome)
+{
+    QTemporaryDir home;
+    qputenv("TSUBASA_HOME", home.path().toUtf8());
+    const QString name = QStringLiteral("read-only-%1.html").arg(QCoreApplication::applicationPid());
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    QFile file(beside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(AppPaths::ReadOnlyFile(name), beside);
+    // A copy in the settings folder comes first.
+    QFile own(home.filePath(name));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.close();
+    EXPECT_EQ(AppPaths::ReadOnlyFile(name), home.filePath(name));
+    QFile::remove(beside);
+    qunsetenv("TSUBASA_HOME");
+}
+
 TEST(Translations, QtsOwnDialogsSpeakJapanese)
 {
     ASSERT_TRUE(InstallJapaneseTranslations(*QCoreApplication::instance()));
@@ -602,6 +705,54 @@ TEST(Translations, QtsOwnDialogsSpeakJapanese)
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
     EXPECT_NE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
     EXPECT_NE(QFileDialog::tr("Look in:"), QStringLiteral("Look in:"));
+}
+
+// Every text a window shows a user: captions, items, headers and the
+// first cells of its views, tool tips.
+QStringList ShownTexts(const QWidget& top)
+{
+    QStringList texts;
+    for (const QWidget* w : top.findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            texts << label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            texts << button->text();
+        if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        if (const auto* group = qobject_cast<const QGroupBox*>(w))
+            texts << group->title();
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
+            const QAbstractItemModel* model = view->model();
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < model->rowCount(root); ++r)
+                for (int c = 0; c < model->columnCount(root); ++c)
+                    texts << model->index(r, c, root).data().toString();
+        }
+        texts << w->toolTip();
+    }
+    return texts;
+}
+
+TEST(Translations, NoEnglishLeftInThePrintAndFileDialogs)
+{
+    ASSERT_TRUE(InstallJapaneseTranslations(*QCoreApplication::instance()));
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    const QStringList printTexts = ShownTexts(print);
+    for (const char* english : {"Pages", "Double Sided Printing", "Off", "Long side binding", "Short side binding"})
+        EXPECT_FALSE(printTexts.contains(QString::fromLatin1(english))) << english;
+    EXPECT_TRUE(printTexts.contains(QStringLiteral("ページ指定")));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("名簿")));
+    QFileDialog files(nullptr, QStringLiteral("開く"), dir.path());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setViewMode(QFileDialog::Detail);
+    files.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownTexts(files).contains(QStringLiteral("名簿")); }, 5000));
+    EXPECT_FALSE(ShownTexts(files).contains(QStringLiteral("Folder")));
+    EXPECT_TRUE(ShownTexts(files).contains(QStringLiteral("フォルダ")));
 }
 
 TEST_F(Designer, StartUpReadsTheCurrentLayout)
@@ -668,6 +819,19 @@ void WithModalDialog(QAction* command, const std::function<void(Dialog*)>& check
     poll.start(10);
     command->trigger();
     EXPECT_TRUE(seen) << command->objectName().toStdString();
+}
+
+TEST_F(Designer, EnterKeepsTheLayoutWhenAskedToGoBackToTheDefault)
+{
+    auto window = start();
+    window->dialogs.ask = nullptr;
+    auto real = std::make_unique<DesignerWindow>(ini, table, queue, layout, printers, window->dialogs);
+    window.reset();
+    WithModalDialog<QMessageBox>(real->actionNamed(QStringLiteral("restoreDefaultLayoutAction")),
+                                 [](QMessageBox* box) {
+                                     EXPECT_EQ(box->text(), QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"));
+                                     EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+                                 });
 }
 
 TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)

@@ -63,7 +63,7 @@ protected:
         DesignerWindow::Dialogs dialogs;
         dialogs.saveFileName = [] { return QString(); };
         dialogs.openFileName = [] { return QString(); };
-        dialogs.ask = [this](const QString&, QMessageBox::StandardButtons) { return answer; };
+        dialogs.ask = [this](const QString&, QMessageBox::StandardButtons, QMessageBox::StandardButton) { return answer; };
         dialogs.error = [this](const QString& text) { messages << text; };
         dialogs.today = [] { return QDate(2009, 5, 10); };
         dialogs.chooseFont = [this](const LayoutFont& start) {

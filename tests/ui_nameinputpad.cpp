@@ -9,6 +9,7 @@
 #include "entry/GradeClassPad.h"
 #include "entry/GridMetrics.h"
 #include "entry/NameInputPad.h"
+#include "dialogs/FieldText.h"
 #include "entry/RosterWindow.h"
 #include "layout/CertificateLayout.h"
 #include "print/PrinterSession.h"
@@ -32,6 +33,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -102,7 +104,8 @@ protected:
     {
         NameInputPad::Hooks hooks;
         hooks.showMessage = [this](const QString& text) { messages << text; };
-        hooks.showNotice = [this](const QString& text) { notices << text; };
+        if (!realNotices)
+            hooks.showNotice = [this](const QString& text) { notices << text; };
         hooks.askGradeClass = [this]() {
             ++gradeClassAsked;
             return gradeClassAnswer;
@@ -184,6 +187,7 @@ protected:
     PrinterSession printers;
     QStringList messages;
     QStringList notices;
+    bool realNotices = false; // the pad's own note at the grid instead of notices
     std::optional<QString> gradeClassAnswer;
     int gradeClassAsked = 0;
     bool confirmPrint = true;
@@ -584,6 +588,21 @@ TEST_F(Pad, CommasAndLineBreaksCannotEnterANameCell)
     EXPECT_EQ(notices.size(), 3);
 }
 
+TEST_F(Pad, ARosterNameWithACommaIsRefusedWithTheNoteTypingGives)
+{
+    realNotices = true;
+    ini.RosterFile[0] = writeRoster(QStringLiteral("quoted.csv"), {QStringLiteral("101,男,\"山田,太郎\"")});
+    open();
+    HideFieldNote();
+    clickRoster(0, 2);
+    QTest::qWait(100);
+    const QLabel* note = ShownFieldNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), kNameRefusedMessage);
+    EXPECT_EQ(cell(1, 0), QString());
+}
+
 TEST_F(Pad, EnterTogglesBetweenTypingAndMoving)
 {
     open();
@@ -766,6 +785,34 @@ TEST_F(Pad, RostersThatCannotBeUsedLeaveThePadTyping)
         EXPECT_EQ(messages.size(), c.message.isEmpty() ? 0 : 2) << c.what;
         pad->close();
     }
+}
+
+TEST_F(Pad, ARosterThatCannotBeUsedLeavesNoStaleClassesAndKeepsTheWindowsHeight)
+{
+    giveGrade1Roster();
+    ini.RosterFile[1] = writeRoster(QStringLiteral("note.txt"), {QStringLiteral("名簿")});
+    ini.RosterFile[2] = writeRoster(QStringLiteral("empty.csv"), {});
+    ini.MeiboHeight = 300;
+    open();
+    RosterWindow* roster = pad->roster();
+    chooseGroup(0);
+    ASSERT_GT(rosterGrid().rowCount(), 0);
+    const int height = roster->height();
+    for (int group : {1, 2}) {
+        chooseGroup(group);
+        EXPECT_FALSE(roster->isRosterShown()) << group;
+        EXPECT_EQ(rosterGrid().rowCount(), 0) << group;
+        EXPECT_EQ(roster->classTabs->count(), 0) << group;
+        EXPECT_TRUE(roster->noRosterNote->isVisibleTo(roster)) << group;
+        EXPECT_EQ(roster->maximumHeight(), QWIDGETSIZE_MAX) << group;
+        EXPECT_EQ(roster->height(), height) << group;
+    }
+    // A usable roster afterwards shows its classes again.
+    chooseGroup(0);
+    EXPECT_EQ(tabs(*roster->classTabs), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
+    EXPECT_TRUE(roster->isRosterShown());
+    EXPECT_FALSE(roster->noRosterNote->isVisibleTo(roster));
+    EXPECT_EQ(rosterGrid().item(0, 2)->text(), QStringLiteral("生徒101"));
 }
 
 TEST_F(Pad, ManyPostsNarrowTheNameColumnsOnEveryOtherGroupChange)

@@ -5,13 +5,46 @@
 #include "print/PrinterSession.h"
 #include "print/model/PdfTextLayer.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(SavePdf, SaysWhereTheFileWent)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("2009年１学期.pdf"));
+    PrintQueue queue;
+    queue.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　花子"), QStringLiteral("本期間 委員長 であることを認証する"));
+    queue.Add(QStringLiteral("第１学年２組"), QStringLiteral("鈴木　一郎"), QStringLiteral("本期間 委員長 であることを認証する"));
+    CertificateSource source;
+
+    // The file dialog takes the suggested name; what comes after it is read.
+    QStringList told;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            told << box->text();
+            box->accept();
+        }
+    });
+    poll.start(20);
+    EXPECT_TRUE(SavePdfWithDialog(nullptr, source, queue, path));
+    poll.stop();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(told, QStringList{PdfSavedMessage(path, 2)});
+    EXPECT_TRUE(PdfSavedMessage(path, 2).contains(path));
+}
 
 TEST(PrintToFile, TheFileHoldsTheCharactersDrawn)
 {

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -303,7 +304,9 @@ TEST(PrinterSetup, OffersThePrintersAndAppliesPaperAndOrientation)
 TEST(SuggestedPdf, BesideTheDataFileAndNamedAfterIt)
 {
     QTemporaryDir dir;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir())
+        documents = QDir::homePath();
     const struct {
         QString dataFile;
         QString pdf;

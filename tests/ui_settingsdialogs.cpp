@@ -1,12 +1,14 @@
 // The initial settings dialog and the names settings dialog, driven as a
 // user would, with the file dialogs replaced by scripted answers.
 #include "dialogs/ClassSettingsDialog.h"
+#include "data/AppointeeTable.h"
 #include "dialogs/FieldText.h"
 #include "dialogs/NameSettingsDialog.h"
 
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -15,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTimer>
+#include <QFileDialog>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +33,16 @@ void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace {
+
+// The note a refused text leaves, still there a moment later.
+void ExpectFieldNote(const QString& text)
+{
+    QTest::qWait(100);
+    const QLabel* note = ShownFieldNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), text);
+}
 
 QPushButton* button(QWidget* dialog, const char* name)
 {
@@ -70,18 +85,25 @@ protected:
 
     std::unique_ptr<ClassSettingsDialog> open()
     {
-        auto dialog = std::make_unique<ClassSettingsDialog>(ini, QPoint(100, 200), 50);
+        auto dialog = std::make_unique<ClassSettingsDialog>(ini, table, QPoint(100, 200), 50);
         dialog->chooseRosterFile = [this](const QString& folder, const QString& fileName) {
             asked << (folder + QLatin1Char('|') + fileName);
             return answer;
+        };
+        dialog->confirm = [this](const QString& text) {
+            questions << text;
+            return confirmAnswer;
         };
         return dialog;
     }
 
     QTemporaryDir dir;
     IniData ini;
+    AppointeeTable table;
     QStringList asked;
     QString answer;
+    QStringList questions;
+    bool confirmAnswer = false;
 };
 
 TEST_F(ClassSettings, ShowsTheCountsAndRosterNamesWithTheirFullPaths)
@@ -152,6 +174,76 @@ TEST_F(ClassSettings, TheOpenDialogStartsAtTheCurrentRosterAndCancelChangesNothi
     EXPECT_EQ(asked, QStringList{dir.path() + QStringLiteral("|1年.csv")});
     EXPECT_EQ(ini.RosterFile[0], dir.filePath(QStringLiteral("1年.csv")));
     EXPECT_EQ(dialog->rosterFileEdits[0]->text(), QStringLiteral("1年.csv"));
+}
+
+TEST_F(ClassSettings, LoweringACountPastClassesWithNamesAsksFirst)
+{
+    table.Slot(2, 4, 1) = QStringLiteral("山田　花子");   // 2年4組, first column
+    table.Slot(2, 5, 20) = QStringLiteral("鈴木　一郎");  // 2年5組, second column
+    table.Slot(3, 6, 1) = QStringLiteral("高橋　三郎");   // 3年6組
+    const struct {
+        const char* what;
+        std::array<int, 3> counts;
+        bool yes;
+        QString asked; // empty: no question
+        std::array<int, 3> stored;
+    } cases[] = {
+        {"raising asks nothing", {5, 7, 6}, false, QString(), {5, 7, 6}},
+        {"lowering past empty classes asks nothing", {2, 5, 6}, false, QString(), {2, 5, 6}},
+        {"no keeps the dialog open and the counts", {4, 3, 6}, false, QStringLiteral("２年４組、２年５組 には氏名が入っています。"), {4, 5, 6}},
+        {"yes lowers", {4, 4, 5}, true, QStringLiteral("２年５組、３年６組 には氏名が入っています。"), {4, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        ini.ClassCount = {4, 5, 6};
+        questions.clear();
+        confirmAnswer = c.yes;
+        auto dialog = open();
+        for (int g = 0; g < kGrades; ++g)
+            dialog->classCountSpins[g]->setValue(c.counts[g]);
+        button(dialog.get(), "okButton")->click();
+        EXPECT_EQ(ini.ClassCount, c.stored) << c.what;
+        if (c.asked.isEmpty()) {
+            EXPECT_TRUE(questions.isEmpty()) << c.what;
+            EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.what;
+        } else {
+            ASSERT_EQ(questions.size(), 1) << c.what;
+            EXPECT_TRUE(questions[0].startsWith(c.asked)) << questions[0].toStdString();
+            EXPECT_TRUE(questions[0].contains(QStringLiteral("上書き保存するまで残ります"))) << c.what;
+        }
+    }
+}
+
+TEST_F(ClassSettings, TheRosterFileDialogNamesItsFilters)
+{
+    ClassSettingsDialog dialog(ini, table, QPoint(100, 200), 50);
+    QStringList filters;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = files->nameFilters();
+            files->reject();
+        }
+    });
+    poll.start(20);
+    dialog.rosterOpenButtons[1]->click();
+    poll.stop();
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("テキストファイル(*.txt,*.csv,*.dat) (*.txt *.csv *.dat)"),
+                                    QStringLiteral("すべてのファイル(*.*) (*)")}));
+}
+
+TEST_F(ClassSettings, ARosterCanBeTakenAwayAgain)
+{
+    auto dialog = open();
+    EXPECT_TRUE(dialog->rosterClearButtons[0]->isEnabled());
+    EXPECT_FALSE(dialog->rosterClearButtons[1]->isEnabled()) << "nothing to take away";
+    dialog->rosterClearButtons[0]->click();
+    EXPECT_TRUE(ini.RosterFile[0].isEmpty());
+    EXPECT_TRUE(dialog->rosterFileEdits[0]->text().isEmpty());
+    EXPECT_TRUE(dialog->rosterFileEdits[0]->toolTip().isEmpty());
+    EXPECT_FALSE(dialog->rosterClearButtons[0]->isEnabled());
+    // In force at once, as a roster chosen is.
+    button(dialog.get(), "cancelButton")->click();
+    EXPECT_TRUE(ini.RosterFile[0].isEmpty());
 }
 
 // ------------------------------------------------------------------ 名称設定
@@ -315,14 +407,17 @@ TEST_F(NameSettings, CommasAndLineBreaksAreRefusedWhereTheyAreTyped)
     typeText(name, QStringLiteral("ひまわり,学級"));
     EXPECT_EQ(name->text(), QStringLiteral("ひまわり学級"));
     EXPECT_EQ(name->cursorPosition(), 6);
+    ExpectFieldNote(kFieldBreakRefused);
 
     QTableWidget* grid = dialog->committeeNamesGrid;
     dialog->pages->setCurrentIndex(1);
     QLineEdit* editor = openCellEditor(grid, 0);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
+    HideFieldNote();
     typeText(editor, QStringLiteral("委員,長"));
     EXPECT_EQ(editor->text(), QStringLiteral("委員長"));
+    ExpectFieldNote(kFieldBreakRefused);
     dialog->accept();
     EXPECT_EQ(ini.CommitteePostName[0], QStringLiteral("委員長"));
 }

@@ -50,13 +50,13 @@ QString ProgramFile(const QString& name)
 
 QString ReadOnlyFile(const QString& name)
 {
-    QStringList candidates{ProgramFile(name)};
-    if (homeOverride().isEmpty()) {
-        candidates << QDir(programDir()).filePath(name);
+    // TSUBASA_HOME moves what the program writes; what came with the
+    // program (the manual, the default layout) stays where it was put.
+    QStringList candidates{ProgramFile(name), QDir(programDir()).filePath(name)};
+    if (homeOverride().isEmpty())
         for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::AppDataLocation))
             candidates << QDir(dir).filePath(name);
-        candidates << QDir(InstalledDataFolder()).filePath(name);
-    }
+    candidates << QDir(InstalledDataFolder()).filePath(name);
     for (const QString& path : candidates)
         if (QFileInfo(path).isFile())
             return QDir::cleanPath(path);
@@ -77,8 +77,10 @@ QString AppPaths::DocumentFolder(const QString& dataFile)
         if (QFileInfo(folder).isDir())
             return folder;
     }
+    // A file dialog given a folder that does not exist starts in the folder
+    // above and offers the missing folder's name ("Documents") as the file name.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 bool IsLocalDataFilePath(const QString& path)

@@ -6,7 +6,7 @@
 // or one in a folder it cannot write keeps the files it writes in the
 // per-user data folder, and looks up the files it only reads (the manual,
 // the default layout) in the installed data folder too. TSUBASA_HOME
-// overrides both (tests use it).
+// overrides where it writes (tests use it).
 #include <QString>
 
 namespace AppPaths {
@@ -17,13 +17,15 @@ QString InstalledDataFolder();
 // A file of the program's folder by name ("NowFont.tsb", "stamp.bmp").
 QString ProgramFile(const QString& name);
 // A file the program only reads ("stamp.bmp", "help.html", "IniFont.tsb"):
-// the program's folder first, then the installed data folder. Returns the first existing
-// path, or ProgramFile(name) when none exists.
+// the program's folder first, then the executable's folder and the installed
+// data folder (also under TSUBASA_HOME). Returns the first existing path, or
+// ProgramFile(name) when none exists.
 QString ReadOnlyFile(const QString& name);
 // tsubasa.ini in the program's folder.
 QString SettingsFile();
 // The folder file dialogs start in: the current data file's folder when it
-// exists, otherwise the user's documents folder.
+// exists, otherwise the user's documents folder when it exists, otherwise
+// the home folder.
 QString DocumentFolder(const QString& dataFile);
 } // namespace AppPaths
 

@@ -99,6 +99,8 @@ QImage BuiltInSealImage()
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    // Faded, so that nobody takes it for the seal the paper will carry.
+    p.setOpacity(0.3);
     const QColor red(200, 30, 30);
     p.setPen(QPen(red, 6));
     p.drawRoundedRect(QRectF(5, 5, 90, 90), 6, 6);
@@ -112,7 +114,21 @@ QImage BuiltInSealImage()
     p.drawText(QRect(50, 50, 40, 40), Qt::AlignCenter, QStringLiteral("長"));
     p.drawText(QRect(10, 10, 40, 40), Qt::AlignCenter, QStringLiteral("之"));
     p.drawText(QRect(10, 50, 40, 40), Qt::AlignCenter, QStringLiteral("印"));
+    p.setOpacity(0.8);
+    QFont mark(QStringLiteral("ＭＳ Ｐゴシック"));
+    mark.setPixelSize(26);
+    mark.setBold(true);
+    p.setFont(mark);
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(QRect(0, 0, 100, 100), Qt::AlignCenter, QStringLiteral("見本"));
     return image;
+}
+
+QString SealSampleHint(const QString& folder)
+{
+    return QStringLiteral("印影の見本です。見本は印刷されません。\n印影を印刷するには、印影の画像を「stamp.bmp」"
+                          "という名前で %1 に置いてください。")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& queue, CertificateLayout& layout,
@@ -146,8 +162,9 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& 
             return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
         };
     if (!dialogs.ask)
-        dialogs.ask = [this](const QString& text, QMessageBox::StandardButtons buttons) {
-            return QMessageBox::question(this, AppTitle, text, buttons);
+        dialogs.ask = [this](const QString& text, QMessageBox::StandardButtons buttons,
+                             QMessageBox::StandardButton defaultButton) {
+            return QMessageBox::question(this, AppTitle, text, buttons, defaultButton);
         };
     if (!dialogs.error)
         dialogs.error = [this](const QString& text) { QMessageBox::warning(this, AppTitle, text); };
@@ -266,7 +283,7 @@ void DesignerWindow::buildMenus()
     edit->addSeparator();
     editLockAction = add(edit, "editLockAction", "編集Lock(&L)", [this] { layoutEditor->toggleEditLock(); });
     add(edit, "saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", [this] { saveLayoutAsDefault(); });
-    add(edit, "restoreDefaultLayoutAction", "デフォルテの書式に戻す", [this] { restoreDefaultLayout(); });
+    add(edit, "restoreDefaultLayoutAction", "デフォルトの書式に戻す", [this] { restoreDefaultLayout(); });
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("設定(&O)"));
     settings->setObjectName(QStringLiteral("settingsMenu"));
@@ -352,7 +369,7 @@ void DesignerWindow::offerRecovery()
     const QString folder = AppPaths::ProgramFolder();
     if (!HasRecovery(folder))
         return;
-    if (dialogs.ask(kRecoveryQuestion, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    if (dialogs.ask(kRecoveryQuestion, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
         RemoveRecovery(folder);
         return;
     }
@@ -498,12 +515,15 @@ void DesignerWindow::showBodyText()
 void DesignerWindow::loadSeal()
 {
     seal_ = BuiltInSealImage();
+    sealImage->setToolTip(SealSampleHint(AppPaths::ProgramFolder()));
     const QString path = AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"));
     if (QFileInfo(path).isFile()) {
         const PictureResult picture = LoadPictureFile(path);
         reportPicture(path, picture);
-        if (!picture.image.isNull())
+        if (!picture.image.isNull()) {
             seal_ = picture.image;
+            sealImage->setToolTip(QString());
+        }
     }
     sealImage->setPixmap(QPixmap::fromImage(seal_));
     const int width = layout_.SealSize.width();
@@ -581,6 +601,11 @@ DesignerWindow::SaveOutcome DesignerWindow::saveDataFileChecked()
         dialogs.error(result.message);
         return SaveOutcome::Failed;
     }
+    // Saved as UTF-8: said once for each file in a session.
+    if (!result.warning.isEmpty() && !toldSavedAsUtf8_.contains(ini_.LastFile)) {
+        toldSavedAsUtf8_.insert(ini_.LastFile);
+        dialogs.error(result.warning);
+    }
     rememberSavedState();
     return SaveOutcome::Saved;
 }
@@ -620,7 +645,7 @@ void DesignerWindow::openDataFile()
 {
     if (hasUnsavedChanges()) {
         const auto answer = dialogs.ask(QStringLiteral("現在の氏名データを保存しますか"),
-                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes && saveData() != SaveOutcome::Saved)
@@ -674,7 +699,7 @@ void DesignerWindow::openNameSettings()
 
 void DesignerWindow::openClassSettings()
 {
-    ClassSettingsDialog dialog(ini_, pos(), measureNonClientHeight(), this);
+    ClassSettingsDialog dialog(ini_, table_, pos(), measureNonClientHeight(), this);
     dialog.exec();
 }
 
@@ -693,7 +718,7 @@ void DesignerWindow::openAbout()
 void DesignerWindow::saveLayoutAsDefault()
 {
     if (dialogs.ask(QStringLiteral("現在の文字の位置や装飾などを既定値として保存してもよいですか"),
-                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;
     if (!SaveLayoutFile(AppPaths::ProgramFile(kDefaultLayoutFile), layout_))
         dialogs.error(QStringLiteral("既定の書式( %1 )を保存できませんでした。").arg(kDefaultLayoutFile));
@@ -701,8 +726,9 @@ void DesignerWindow::saveLayoutAsDefault()
 
 void DesignerWindow::restoreDefaultLayout()
 {
+    // Going back throws away the arrangement on screen: Enter keeps it.
     if (dialogs.ask(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"),
-                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     const CertificateLayout before = layout_;
     QString refusal;

@@ -48,8 +48,12 @@ QString TermForMonth(int month);
 // file exists, so a new file never replaces an old one.
 QString NewDataFileName(const QString& folder, const QDate& today, const QString& term);
 
-// A seal picture for schools without "stamp.bmp": a red square seal.
+// What the designer shows where the seal goes while there is no
+// "stamp.bmp": a faded red square seal marked 見本. Nothing is printed there.
 QImage BuiltInSealImage();
+// The tool tip of that sample: it is not printed, and where the seal
+// picture goes to be printed.
+QString SealSampleHint(const QString& folder);
 
 class DesignerWindow : public QMainWindow
 {
@@ -60,7 +64,10 @@ public:
     struct Dialogs {
         std::function<QString()> saveFileName;
         std::function<QString()> openFileName;
-        std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons)> ask;
+        // A question; defaultButton is what Enter answers.
+        std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons,
+                                                  QMessageBox::StandardButton defaultButton)>
+            ask;
         std::function<void(const QString& text)> error;
         std::function<QDate()> today;
         // The font dialog for a certificate item: the chosen font, or none
@@ -161,6 +168,7 @@ private:
     bool closing_ = false;
     bool placedWithFrame_ = false;
     QSet<QString> reportedPictures_;
+    QSet<QString> toldSavedAsUtf8_; // data files the user was told were saved as UTF-8
     QTimer* autosaveTimer_ = nullptr;
     QTimer* editAutosaveTimer_ = nullptr;
     QByteArray savedState_;   // names and texts as last saved or loaded

@@ -5,6 +5,58 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+// Texts of Qt's dialogs that Qt's Japanese translation lacks: Qt 6 moved
+// them to new places, which its translators have not caught up with.
+struct MissingText {
+    const char* context;
+    const char* source;
+    const char* japanese;
+};
+
+const MissingText kMissingTexts[] = {
+    // The print dialog's options.
+    {"QPrintSettingsOutput", "Pages", "ページ指定"},
+    {"QPrintSettingsOutput", "Double Sided Printing", "両面印刷"},
+    {"QPrintSettingsOutput", "Off", "オフ"},
+    {"QPrintSettingsOutput", "Long side binding", "長辺とじ"},
+    {"QPrintSettingsOutput", "Short side binding", "短辺とじ"},
+    {"QPrintSettingsOutput",
+     "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. "
+     "E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+     "ページまたは範囲をカンマで区切って指定します。範囲は二つの数をハイフンでつなぎます。"
+     "例: 3,5-7,9 で 3、5、6、7、9 ページを印刷します。"},
+    // The file dialog's type column.
+    {"QAbstractFileIconProvider", "Folder", "フォルダ"},
+    {"QAbstractFileIconProvider", "Drive", "ドライブ"},
+    {"QAbstractFileIconProvider", "File", "ファイル"},
+    {"QAbstractFileIconProvider", "%1 File", "%1 ファイル"},
+};
+
+// Asked only after Qt's own translation has no answer.
+class MissingQtTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (!context || !sourceText)
+            return {};
+        for (const MissingText& text : kMissingTexts)
+            if (qstrcmp(text.context, context) == 0 && qstrcmp(text.source, sourceText) == 0)
+                return QString::fromUtf8(text.japanese);
+        return {};
+    }
+
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
 bool InstallJapaneseTranslations(QCoreApplication& app)
 {
     // Button texts of message boxes come from the platform theme, which
@@ -16,6 +68,8 @@ bool InstallJapaneseTranslations(QCoreApplication& app)
         delete translator;
         return false;
     }
+    // The translator installed last is asked first: the gaps go in first.
+    QCoreApplication::installTranslator(new MissingQtTexts(&app));
     QCoreApplication::installTranslator(translator);
     return true;
 }

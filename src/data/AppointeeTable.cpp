@@ -305,11 +305,23 @@ QByteArray DataFileBytes(const IniData& data, const AppointeeTable& table)
     return EncodeFileText(text);
 }
 
+QString SavedAsUtf8Warning(const QString& path, const QString& character)
+{
+    return QStringLiteral("「") + character + QStringLiteral("」は Shift-JIS にない文字のため、データファイル( ")
+           + FileNameOnly(path)
+           + QStringLiteral(" )を UTF-8 で保存しました。\nWindows 版のツバサでは、このファイルを読めません。");
+}
+
 DataFileResult SaveDataFile(const IniData& data, const AppointeeTable& table)
 {
     QString reason;
-    if (WriteFileAtomically(data.LastFile, DataFileBytes(data, table), &reason))
-        return DataFileResult{};
+    const QByteArray bytes = DataFileBytes(data, table);
+    if (WriteFileAtomically(data.LastFile, bytes, &reason)) {
+        DataFileResult saved;
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            saved.warning = SavedAsUtf8Warning(data.LastFile, FirstCharacterOutsideCp932(DecodeFileText(bytes)));
+        return saved;
+    }
     DataFileResult result;
     result.status = DataFileResult::WriteFailed;
     result.message = QStringLiteral("データファイル( ") + FileNameOnly(data.LastFile)

@@ -32,7 +32,8 @@ struct DataFileResult {
     enum Status { Ok, Missing, Unreadable, WriteFailed };
     Status status = Ok;
     QString message; // a text for the user, empty when status is Ok
-    QString warning; // for the user when the file was read (Ok) but held characters that could not be read
+    QString warning; // for the user when the file was read (Ok) but held characters that could not be read,
+                     // or was saved (Ok) as UTF-8 because a text does not fit CP932
     int line = 0;    // 1-based line that could not be read (Unreadable)
     bool ok() const { return status == Ok; }
 };
@@ -54,8 +55,13 @@ DataFileResult LoadDataFile(IniData& data, AppointeeTable& table);
 
 // Writes the data file named by data.LastFile through a temporary file and
 // rename: CP932 with CR LF, or UTF-8 with BOM when a text does not fit CP932.
-// Blocks 1-4, then block 5 as a fifth block when it holds a name.
+// Blocks 1-4, then block 5 as a fifth block when it holds a name. A file
+// written as UTF-8 is Ok with a warning naming the character that needs it.
 DataFileResult SaveDataFile(const IniData& data, const AppointeeTable& table);
+
+// What the user is told when the data file at path was saved as UTF-8 because
+// of character: the Windows program cannot read it.
+QString SavedAsUtf8Warning(const QString& path, const QString& character);
 
 // The exact bytes SaveDataFile writes.
 QByteArray DataFileBytes(const IniData& data, const AppointeeTable& table);

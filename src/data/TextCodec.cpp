@@ -171,6 +171,23 @@ QByteArray EncodeFileText(const QString& text)
     return QByteArray(kUtf8Bom, 3) + text.toUtf8();
 }
 
+QString FirstCharacterOutsideCp932(const QString& text)
+{
+    bool fits = false;
+    EncodeCp932(text, &fits);
+    if (fits)
+        return {};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        EncodeCp932(character, &fits);
+        if (!fits)
+            return character;
+        i += length - 1;
+    }
+    return {};
+}
+
 QStringList SplitFileLines(const QString& text)
 {
     QStringList lines;

@@ -36,6 +36,10 @@ QByteArray EncodeCp932(const QString& text, bool* fits = nullptr);
 // CP932 when every character fits, otherwise UTF-8 with a byte-order mark.
 QByteArray EncodeFileText(const QString& text);
 
+// The first character of text that CP932 cannot hold (one or two UTF-16
+// units, as "𠮷"), or empty when every character fits.
+QString FirstCharacterOutsideCp932(const QString& text);
+
 // Splits a decoded file into lines: a line ends at LF, a CR just before the
 // LF is dropped; a last line without LF counts, an empty tail after the last
 // LF does not.

@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/Icons.h"
+#include "data/TextHelpers.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -9,10 +10,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -36,17 +39,23 @@ QString fileNameOf(const QString& path)
 
 } // namespace
 
-ClassSettingsDialog::ClassSettingsDialog(IniData& ini, QPoint designerPos, int nonClientHeight, QWidget* parent)
+ClassSettingsDialog::ClassSettingsDialog(IniData& ini, const AppointeeTable& table, QPoint designerPos,
+                                         int nonClientHeight, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , ini_(ini)
+    , table_(table)
 {
+    confirm = [this](const QString& text) {
+        return QMessageBox::warning(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
     chooseRosterFile = [this](const QString& folder, const QString& fileName) {
         const QString start = folder.isEmpty() ? AppPaths::DocumentFolder(ini_.LastFile) : folder;
         QFileDialog dialog(this, QStringLiteral("名簿ファイル名選択"), start);
         // The caption of the first filter is the one the Windows program
         // showed; the patterns after it are what the dialog filters by.
-        dialog.setNameFilters({QStringLiteral("テキストファイル(*.txt,*csv,*.dat) (*.txt *.csv *.dat)"),
-                               QStringLiteral("すぺてのファイル(*.*) (*)")});
+        dialog.setNameFilters({QStringLiteral("テキストファイル(*.txt,*.csv,*.dat) (*.txt *.csv *.dat)"),
+                               QStringLiteral("すべてのファイル(*.*) (*)")});
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (!fileName.isEmpty())
@@ -65,9 +74,9 @@ void ClassSettingsDialog::build()
     auto* rows = new QFrame(this);
     rows->setFrameStyle(QFrame::Panel | QFrame::Raised);
     rows->setLineWidth(2);
-    rows->setGeometry(0, 0, 338, 162);
+    rows->setGeometry(0, 0, 350, 162);
     auto* buttons = new QFrame(this);
-    buttons->setGeometry(0, 162, 338, 41);
+    buttons->setGeometry(0, 162, 350, 41);
 
     auto addLabel = [rows](const QString& text, int left, int top) {
         auto* label = new QLabel(text, rows);
@@ -116,21 +125,30 @@ void ClassSettingsDialog::build()
         open->setGeometry(298, row.editTop, 23, 22);
         rosterOpenButtons[group - 1] = open;
         connect(open, &QToolButton::clicked, this, [this, group] { chooseRoster(group); });
+
+        auto* clear = new QToolButton(rows);
+        clear->setObjectName(QStringLiteral("rosterClearButton%1").arg(group));
+        clear->setIcon(ThemedIcon(QStringLiteral("edit-clear")));
+        clear->setToolTip(QStringLiteral("名簿ファイルの指定を外す"));
+        clear->setAutoRaise(true);
+        clear->setGeometry(322, row.editTop, 23, 22);
+        rosterClearButtons[group - 1] = clear;
+        connect(clear, &QToolButton::clicked, this, [this, group] { clearRoster(group); });
         showRoster(group);
     }
 
     auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), buttons);
     ok->setObjectName(QStringLiteral("okButton"));
-    ok->setGeometry(69, 8, 89, 25);
+    ok->setGeometry(75, 8, 89, 25);
     ok->setDefault(true);
     auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("キャンセル"),
                                    buttons);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setGeometry(181, 8, 89, 25);
+    cancel->setGeometry(187, 8, 89, 25);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(338, 203);
+    setFixedSize(350, 203);
 }
 
 void ClassSettingsDialog::showRoster(int group)
@@ -140,6 +158,7 @@ void ClassSettingsDialog::showRoster(int group)
     edit->setText(fileNameOf(path));
     edit->setToolTip(QDir::toNativeSeparators(path));
     edit->setCursorPosition(0);
+    rosterClearButtons[group - 1]->setEnabled(!path.isEmpty());
 }
 
 void ClassSettingsDialog::chooseRoster(int group)
@@ -154,8 +173,40 @@ void ClassSettingsDialog::chooseRoster(int group)
     showRoster(group);
 }
 
+void ClassSettingsDialog::clearRoster(int group)
+{
+    if (group < 1 || group > kRosterGroups)
+        return;
+    ini_.RosterFile[group - 1].clear();
+    showRoster(group);
+}
+
+QString ClassSettingsDialog::droppedNamesWarning() const
+{
+    QStringList dropped;
+    for (int grade = 1; grade <= kGrades; ++grade) {
+        const int from = classCountSpins[grade - 1]->value() + 1;
+        const int to = std::min(ini_.ClassCount[grade - 1], kMaxClasses);
+        for (int row = from; row <= to; ++row) {
+            bool named = false;
+            for (int slot = 1; slot <= 2 * kMaxPosts && !named; ++slot)
+                named = !table_.Slot(grade, row, slot).isEmpty();
+            if (named)
+                dropped << ToFullWidthDigits(grade) + QStringLiteral("年") + ToFullWidthDigits(row) + QStringLiteral("組");
+        }
+    }
+    if (dropped.isEmpty())
+        return {};
+    return dropped.join(QStringLiteral("、"))
+           + QStringLiteral(" には氏名が入っています。\nクラス数を減らすと、これらの氏名は入力・印刷の対象から外れます。"
+                            "データファイルには上書き保存するまで残ります。\nクラス数を減らしてもよいですか");
+}
+
 void ClassSettingsDialog::accept()
 {
+    const QString warning = droppedNamesWarning();
+    if (!warning.isEmpty() && !confirm(warning))
+        return;
     for (int grade = 1; grade <= kGrades; ++grade)
         ini_.ClassCount[grade - 1] = classCountSpins[grade - 1]->value();
     QDialog::accept();

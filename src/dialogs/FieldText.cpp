@@ -1,13 +1,23 @@
 #include "dialogs/FieldText.h"
 
+#include <QLabel>
 #include <QLineEdit>
-#include <QToolTip>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
 bool IsFieldBreak(QChar c)
 {
     return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+constexpr int kNoteMilliseconds = 4000;
+
+QPointer<QLabel>& CurrentNote()
+{
+    static QPointer<QLabel> note;
+    return note;
 }
 
 } // namespace
@@ -31,6 +41,37 @@ void RefuseFieldBreaks(QLineEdit* edit)
         const int cursor = int(WithoutFieldBreaks(text.left(edit->cursorPosition())).size());
         edit->setText(cleaned);
         edit->setCursorPosition(cursor);
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), kFieldBreakRefused, edit);
+        ShowFieldNote(edit, edit->mapToGlobal(QPoint(0, edit->height())), kFieldBreakRefused);
     });
+}
+
+void ShowFieldNote(QWidget* anchor, const QPoint& globalPos, const QString& text)
+{
+    HideFieldNote();
+    auto* note = new QLabel(text, anchor->window(), Qt::ToolTip | Qt::FramelessWindowHint);
+    note->setObjectName(QStringLiteral("fieldNote"));
+    note->setAttribute(Qt::WA_ShowWithoutActivating);
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->setForegroundRole(QPalette::ToolTipText);
+    note->setBackgroundRole(QPalette::ToolTipBase);
+    note->setAutoFillBackground(true);
+    note->setFrameStyle(QFrame::Box | QFrame::Plain);
+    note->setMargin(4);
+    note->adjustSize();
+    note->move(globalPos + QPoint(0, 2));
+    note->show();
+    QTimer::singleShot(kNoteMilliseconds, note, &QWidget::close);
+    CurrentNote() = note;
+}
+
+const QLabel* ShownFieldNote()
+{
+    return CurrentNote();
+}
+
+void HideFieldNote()
+{
+    if (QLabel* note = CurrentNote())
+        note->close();
+    CurrentNote() = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "entry/NameInputPad.h"
 
+#include "dialogs/FieldText.h"
+
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
@@ -39,7 +41,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 #include <QValidator>
 #include <algorithm>
 
@@ -446,7 +447,7 @@ NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget
     if (!hooks.showNotice)
         hooks.showNotice = [this](const QString& text) {
             const QRect cell = nameGrid->visualRect(nameGrid->currentIndex());
-            QToolTip::showText(nameGrid->viewport()->mapToGlobal(cell.bottomLeft()), text, nameGrid);
+            ShowFieldNote(nameGrid, nameGrid->viewport()->mapToGlobal(cell.bottomLeft()), text);
         };
     if (!hooks.askGradeClass)
         hooks.askGradeClass = [this]() -> std::optional<QString> {

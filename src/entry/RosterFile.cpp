@@ -78,6 +78,19 @@ bool IsRosterNumber(const QStringList& fields)
     return number && *number != -1;
 }
 
+// The roster ends at an empty line; students written after it are not
+// read, and the teacher is told from which line (1-based). Empty lines at
+// the end of the file say nothing.
+QString StudentsAfterEmptyLineMessage(const QStringList& lines, qsizetype emptyLine)
+{
+    for (qsizetype i = emptyLine + 1; i < lines.size(); ++i)
+        if (!lines.at(i).isEmpty() && !IsEmptyRow(SplitCommaText(lines.at(i))))
+            return QStringLiteral("名簿ファイルの %1 行目が空行のため、%2 行目から後の生徒は読み込んでいません。")
+                .arg(emptyLine + 1)
+                .arg(i + 1);
+    return {};
+}
+
 } // namespace
 
 QStringList SplitCommaText(const QString& line)
@@ -115,8 +128,10 @@ RosterReadResult ParseRoster(const QByteArray& bytes)
     result.status = RosterReadResult::Loaded;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList fields = SplitCommaText(lines.at(i));
-        if (lines.at(i).isEmpty() || IsEmptyRow(fields))
+        if (lines.at(i).isEmpty() || IsEmptyRow(fields)) {
+            result.Message = StudentsAfterEmptyLineMessage(lines, i);
             break;
+        }
         if (!IsRosterNumber(fields)) {
             // A title line (番号,性別,氏名) may head the file; anywhere else
             // a line without a number leaves the file unusable as a roster.

@@ -46,7 +46,8 @@ RosterReadResult ReadRosterFile(const QString& path);
 // mark or are valid UTF-8 holding non-ASCII text, CP932 otherwise. Lines
 // end at LF (a CR before it is dropped). A first line whose first field is
 // not a number is a title line and is skipped. The roster ends at the end of
-// the file or at the first line with nothing in it but commas and blanks.
+// the file or at the first line with nothing in it but commas and blanks;
+// when students follow that line, Message says from which line none was read.
 RosterReadResult ParseRoster(const QByteArray& bytes);
 
 // Where each class of a grade begins in the roster: entry c - 1 is the first

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -26,6 +27,8 @@ constexpr int kLeftName = 2;
 constexpr int kRightName = 5;
 constexpr int kSpecialRosterIndex = 4;
 constexpr int kSpecialButton = 3;
+// A tab list index that is no roster: the next SetClassTabs starts afresh.
+constexpr int kFreshTabs = 3;
 
 const QString kColumnWidths = QStringLiteral("35,-1,100,35,-1,100");
 
@@ -189,6 +192,12 @@ void RosterWindow::build()
     rosterGrid->viewport()->installEventFilter(this);
     SetRowHeight(*rosterGrid, kRowHeight);
 
+    noRosterNote = new QLabel(QStringLiteral("名簿がありません。\n氏名は左の表に入力してください。"), classArea);
+    noRosterNote->setObjectName(QStringLiteral("noRosterNote"));
+    noRosterNote->setAlignment(Qt::AlignCenter);
+    noRosterNote->setWordWrap(true);
+    noRosterNote->hide();
+
     connect(groupButtons, &QButtonGroup::idClicked, this, &RosterWindow::chooseGroup);
     connect(classTabs, &QTabBar::currentChanged, this, &RosterWindow::changeClassTab);
     layOut();
@@ -202,6 +211,7 @@ void RosterWindow::layOut()
     classTabs->setGeometry(0, 0, classArea->width(), tabHeight);
     rosterGrid->setGeometry(4, tabHeight + 2, std::max(0, classArea->width() - 8),
                             std::max(0, classArea->height() - tabHeight - 6));
+    noRosterNote->setGeometry(rosterGrid->geometry());
 }
 
 void RosterWindow::loadRoster(int rosterIndex)
@@ -228,6 +238,17 @@ void RosterWindow::setGroupMode(bool free, int rosterIndex)
 
 void RosterWindow::setClassTabs(int rosterIndex)
 {
+    // Without a roster there are no classes to show: the tabs go, and the
+    // next roster read starts from an empty tab list.
+    if (!rosterLoaded_) {
+        const QSignalBlocker blocker(classTabs);
+        while (classTabs->count() > 0)
+            classTabs->removeTab(classTabs->count() - 1);
+        shownIndex_ = kFreshTabs;
+        shownTab_ = 0;
+        layOut();
+        return;
+    }
     SetClassTabs(*classTabs, ini_, shownIndex_, rosterIndex);
     selectClassTab(0);
     shownIndex_ = rosterIndex;
@@ -250,8 +271,12 @@ void RosterWindow::splitClasses(int rosterIndex)
 void RosterWindow::showClass(int classNumber)
 {
     rosterGrid->setVisible(rosterLoaded_);
-    if (!rosterLoaded_)
+    noRosterNote->setVisible(!rosterLoaded_);
+    if (!rosterLoaded_) {
+        rosterGrid->clearContents();
+        rosterGrid->setRowCount(0);
         return;
+    }
     int first = 0;
     int students = 0;
     if (classNumber >= 1 && classNumber < classStarts_.size()) {
@@ -288,6 +313,11 @@ void RosterWindow::showClass(int classNumber)
 
 void RosterWindow::fitMaxHeight()
 {
+    // Without a roster the window keeps the height the teacher gave it.
+    if (!rosterLoaded_) {
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
     const int height = GetGridHeight(*rosterGrid, false) + kGroupPanelHeight + (classArea->height() - rosterGrid->height());
     setMaximumHeight(height);
 }

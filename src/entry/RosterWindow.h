@@ -10,6 +10,7 @@
 
 class QButtonGroup;
 class QFrame;
+class QLabel;
 class QTabBar;
 class QTableWidget;
 struct IniData;
@@ -61,6 +62,7 @@ public:
     QWidget* classArea = nullptr;
     QTabBar* classTabs = nullptr;
     QTableWidget* rosterGrid = nullptr;
+    QLabel* noRosterNote = nullptr; // in the grid's place while no roster is read
 
 Q_SIGNALS:
     // A name was clicked; gradeClass is the officer's grade-and-class text

@@ -4,6 +4,7 @@
 #include "print/model/PdfTextLayer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPaintEngine>
@@ -107,5 +108,11 @@ bool SavePdfWithDialog(QWidget* parent, const CertificateSource& source, const P
         showError(parent, result.message);
         return false;
     }
+    QMessageBox::information(parent, QStringLiteral("ツバサ"), PdfSavedMessage(path, all.ToPage));
     return true;
+}
+
+QString PdfSavedMessage(const QString& path, int pages)
+{
+    return QStringLiteral("%1 枚の認証状を PDF ファイルに保存しました。\n%2").arg(pages).arg(QDir::toNativeSeparators(path));
 }

@@ -23,11 +23,14 @@ PrintRunResult PrintOnPrinter(QWidget* parent, PrinterSession& session, const Ce
 void ShowPrintPreview(QWidget* parent, PrinterSession& session, const CertificateSource& source,
                       const PrintQueue& queue);
 
-// Asks for a PDF file name (starting at suggestedPath) and writes every
-// page of the queue to it.
+// Asks for a PDF file name (starting at suggestedPath), writes every page
+// of the queue to it and says where the file went.
 // Returns true when a file was written.
 bool SavePdfWithDialog(QWidget* parent, const CertificateSource& source, const PrintQueue& queue,
                        const QString& suggestedPath);
+
+// What the user is told when pages certificates went into the PDF file at path.
+QString PdfSavedMessage(const QString& path, int pages);
 
 // A progress callback for a run of total pages; shows a dialog once the run
 // is long enough to notice, and reports cancelling.
