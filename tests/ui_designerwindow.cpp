@@ -662,8 +662,9 @@ TEST(DocumentFolder, AMissingDocumentsFolderIsNeverOfferedAsAFileName)
     ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
 
     for (bool exists : {false, true}) {
-        if (exists)
+        if (exists) {
             ASSERT_TRUE(QDir().mkpath(documents));
+        }
         const QString start = AppPaths::DocumentFolder(QString());
         EXPECT_EQ(start, exists ? documents : QDir::homePath());
         QFileDialog dialog(nullptr, QStringLiteral("開く"), start);
