@@ -707,6 +707,8 @@ void LayoutEditor::showText(EditableText which, const QString& text)
         label->setText(text);
     }
     label->adjustSize();
+    if (which == EditableText::Era)
+        window_.limitDayToMonth(); // February's length may depend on the era
 }
 
 void LayoutEditor::changeText(EditableText which, const QString& text)

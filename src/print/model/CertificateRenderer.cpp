@@ -1,5 +1,6 @@
 #include "print/model/CertificateRenderer.h"
 
+#include "data/CertificateDate.h"
 #include "graphics/Pictures.h"
 #include "print/model/PdfTextLayer.h"
 
@@ -153,7 +154,9 @@ bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layo
     prepared.Era = data.Era;
     prepared.Year = data.Year;
     prepared.Month = data.Month;
-    prepared.Day = data.Day;
+    // A file made elsewhere may hold 2月31日: the certificate shows the
+    // month's last day, as the designer does, and the file stays as it is.
+    prepared.Day = DayWithinMonth(data.Era, data.Year, data.Month, data.Day);
     QString message;
     if (!LoadOptionalPicture(sealPath, &prepared.Seal, &message)
         || !LoadOptionalPicture(data.BackgroundFile, &prepared.Background, &message)) {
