@@ -722,6 +722,29 @@ TEST_F(Pad, PrintsTheCertificateOfTheCellPressed)
     EXPECT_EQ(controlsCopied, 4);
 }
 
+TEST_F(Pad, APrintOfTextRunningOffThePageAsksFirst)
+{
+    const QString longName = QString(40, QChar(0x5C71)); // 山 x 40
+    table.Slot(1, 1, 1) = longName;
+    open();
+    QStringList asked;
+    bool goOn = false;
+    pad->hooks.confirmOverflow = [&](const QString& question) {
+        asked << question;
+        return goOn;
+    };
+    pressGridCell(1, 0, Qt::RightButton);
+    pad->printAction->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("1 ページ　第１学年１組　") + longName + QStringLiteral("（氏名")))
+        << asked[0].toStdString();
+    EXPECT_TRUE(printedPages.isEmpty());
+
+    goOn = true;
+    pad->printAction->trigger();
+    EXPECT_EQ(printedPages.size(), 1);
+}
+
 TEST_F(Pad, ACancelledPrintKeepsTheQueuedTexts)
 {
     table.Slot(1, 1, 1) = QStringLiteral("一組の委員長");

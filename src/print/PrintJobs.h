@@ -29,6 +29,19 @@ void ShowPrintPreview(QWidget* parent, PrinterSession& session, const Certificat
 bool SavePdfWithDialog(QWidget* parent, const CertificateSource& source, const PrintQueue& queue,
                        const QString& suggestedPath);
 
+// Questions after the warning of text that runs off the page.
+inline const QString kGoOnPrinting = QStringLiteral("このまま印刷しますか？");
+inline const QString kGoOnSavingPdf = QStringLiteral("このまま PDF に保存しますか？");
+
+// The warning of text that runs off the page for the pages FromPage..ToPage
+// of queue on area, followed by question; empty when every text fits.
+QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
+                         const QString& question);
+
+// Shows an overflow question (see OverflowQuestion) with 「はい」 and
+// 「いいえ」, 「いいえ」 the default; true when the teacher goes on.
+bool AskToGoOnWithOverflow(QWidget* parent, const QString& question);
+
 // A progress callback for a run of total pages; shows a dialog once the run
 // is long enough to notice, and reports cancelling.
 PageProgress MakeProgressDialog(QWidget* parent, const QString& label, int total);
