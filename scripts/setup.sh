@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   zlib1g-dev poppler-utils perl
   xvfb openbox xdotool x11-utils imagemagick
+  zlib1g-dev poppler-utils perl libicu-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -38,6 +38,17 @@ check "council only: 2 pages" test "$(pdfinfo "$work/council.pdf" | awk '/^Pages
 run --export-pdf "$work/g3.pdf" --data "$work/school.meb" --select grade3 2>/dev/null
 check "grade 3 only: 1 page" test "$(pdfinfo "$work/g3.pdf" | awk '/^Pages:/ {print $2}')" = 1
 
+# A name too long for the page: the PDF is written, stderr names the page.
+long_name=$(printf '山%.0s' $(seq 40))
+printf '%s\r\n' '１学期,21,4,10' '1,2' "田中　一郎,${long_name},," '1,2' ',,,' '1,2' ',,,' '1,2' ',,,' \
+  | iconv -f UTF-8 -t CP932 > "$work/long.meb"
+run --export-pdf "$work/long.pdf" --data "$work/long.meb" 2> "$work/err.txt"
+check "a long name: export exits 0" test $? -eq 0
+check "a long name: both pages written" test "$(pdfinfo "$work/long.pdf" | awk '/^Pages:/ {print $2}')" = 2
+check "a long name: stderr names page 2, its class and the name" \
+  grep -q "2 ページ　第１学年１組　${long_name}（氏名）" "$work/err.txt"
+check "a long name: page 1 fits" bash -c "! grep -q '1 ページ' '$work/err.txt'"
+
 # Failures: one line on stderr and a non-zero exit.
 expect_failure() { # description, expected text, args...
   local what=$1 expected=$2; shift 2

@@ -168,9 +168,10 @@ TEST(DataFileSpecialSupport, KeptAfterTheFourBlocksAndReadBack)
         QString first, second;  // slots 1 and 17 of the special-support row afterwards
     } cases[] = {
         {"the fifth block replaces the names", EncodeCp932(QStringLiteral("1,2\r\n新,,,\r\n")), QStringLiteral("新"), QString()},
-        {"a Windows file keeps them", QByteArray(), QStringLiteral("前"), QStringLiteral("前２")},
-        {"anything else after the blocks is ignored", QByteArray("x,y\r\n"), QStringLiteral("前"), QStringLiteral("前２")},
-        {"a header without its line is ignored", QByteArray("1,2\r\n"), QStringLiteral("前"), QStringLiteral("前２")},
+        // The names of the file open before never stay in the next one.
+        {"a Windows file has none", QByteArray(), QString(), QString()},
+        {"anything else after the blocks is ignored", QByteArray("x,y\r\n"), QString(), QString()},
+        {"a header without its line is ignored", QByteArray("1,2\r\n"), QString(), QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,7 +290,7 @@ TEST(DataFileSave, AFailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(FileBytes(example.data.LastFile), old);
 }
 
-TEST(DataFileLoad, ReadsTheExampleAndKeepsTheSpecialSupportBlock)
+TEST(DataFileLoad, ReadsTheExampleAndEmptiesTheSpecialSupportBlock)
 {
     IniData data;
     data.LastFile = Fixture("data_example.meb");
@@ -304,9 +305,8 @@ TEST(DataFileLoad, ReadsTheExampleAndKeepsTheSpecialSupportBlock)
     Example example;
     example.data.LastFile = data.LastFile;
     ExpectSameFileFields(data, example.data);
-    example.table.Slot(5, 1, 1) = QStringLiteral("支援の生徒");
-    example.table.Slot(5, 1, 16) = QStringLiteral("もう一人");
-    EXPECT_EQ(table, example.table);
+    EXPECT_EQ(table, example.table); // the file has no special-support names
+    EXPECT_TRUE(table.Slot(5, 1, 1).isEmpty());
 }
 
 TEST(DataFileLoad, CharactersThatCannotBeReadAreLoadedAndNamedInAWarning)
@@ -334,20 +334,19 @@ TEST(DataFileLoad, CharactersThatCannotBeReadAreLoadedAndNamedInAWarning)
     EXPECT_EQ(table, example.table);
 }
 
-TEST(DataFileLoad, ReplacesEveryNameOfTheStoredBlocks)
+TEST(DataFileLoad, ReplacesEveryName)
 {
-    // Names of an earlier file must not come back when a count is raised.
+    // Names of an earlier file must not come back when a count is raised,
+    // nor stay in the special-support group of a file that has none.
     IniData data;
     data.LastFile = Fixture("data_example.meb");
     AppointeeTable table = FullTable(QStringLiteral("old"));
     ASSERT_TRUE(LoadDataFile(data, table).ok());
-    for (int block = 1; block <= 4; ++block)
+    for (int block = 1; block <= AppointeeTable::kBlocks; ++block)
         for (int row = 1; row <= AppointeeTable::kRows; ++row)
             for (int slot = 1; slot <= AppointeeTable::kSlots; ++slot)
                 EXPECT_FALSE(table.Slot(block, row, slot).startsWith(QStringLiteral("old")))
                     << block << "/" << row << "/" << slot;
-    EXPECT_EQ(table.Slot(5, 20, 30), QStringLiteral("old5-20-30"));
-    EXPECT_EQ(table.Slot(5, 1, 1), QStringLiteral("old5-1-1"));
 }
 
 TEST(DataFileLoad, ReadsAHandMadeFileFieldByField)

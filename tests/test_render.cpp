@@ -458,6 +458,94 @@ struct RangeCase {
     std::optional<std::pair<int, int>> printed; // entries (1-based) on the pages; none: nothing printed
 };
 
+// ---- text that runs off the page -----------------------------------------
+
+TEST(OverflowingText, TellsWhichTextsOfWhichPagesRunPastTheEdge)
+{
+    const QString longName = QString(40, QChar(0x5C71)); // 山 x 40
+    const QString longBody = QStringLiteral("本期間 ") + QString(60, QChar(0x59D4)) + QStringLiteral(" であることを認証する");
+    PrintQueue queue;
+    queue.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　太郎"), QStringLiteral("本期間 委員 であることを認証する"));
+    queue.Add(QStringLiteral("第１学年２組"), longName, QStringLiteral("本期間 委員 であることを認証する"));
+    queue.Add(QStringLiteral("第２学年１組"), QStringLiteral("川田　花子"), longBody);
+    queue.Add(QStringLiteral("第３学年１組"), longName, longBody);
+    queue.FromPage = 1;
+    queue.ToPage = queue.Count();
+
+    // A page as a printer and the PDF have it: the same places at any size.
+    for (const PageArea& area : {PageArea{QSize(kWidth, 800), 192, 192}, PdfPageArea()}) {
+        SCOPED_TRACE(area.Size.width());
+        const QVector<OverflowingPage> pages = FindOverflowingPages(FullSource(), queue, area);
+        ASSERT_EQ(pages.size(), 3);
+        EXPECT_EQ(pages[0].Page, 2);
+        EXPECT_EQ(pages[0].Grade, QStringLiteral("第１学年２組"));
+        EXPECT_EQ(pages[0].Name, longName);
+        EXPECT_EQ(pages[0].Items, QVector<PageItem>{PageItem::Name});
+        EXPECT_EQ(pages[1].Page, 3);
+        EXPECT_EQ(pages[1].Items, QVector<PageItem>{PageItem::Body});
+        EXPECT_EQ(pages[2].Page, 4);
+        EXPECT_EQ(pages[2].Items, (QVector<PageItem>{PageItem::Name, PageItem::Body}));
+    }
+
+    // Only the chosen range is looked at.
+    queue.FromPage = 3;
+    queue.ToPage = 3;
+    EXPECT_EQ(FindOverflowingPages(FullSource(), queue, PdfPageArea()).size(), 1);
+
+    // What the check calls cut is cut on the drawn page: ink reaches the
+    // right edge exactly for the name that runs off.
+    const QImage fits = Render(FullSource(), BlankPage(192, 192), queue.Grade[0], queue.Name[0], queue.Body[0]);
+    const QImage cut = Render(FullSource(), BlankPage(192, 192), queue.Grade[1], queue.Name[1], queue.Body[1]);
+    const QRect rightEdge(kWidth - 1, 0, 1, 800);
+    EXPECT_FALSE(BoxOf(fits, IsInk, rightEdge).isValid());
+    EXPECT_TRUE(BoxOf(cut, IsInk, rightEdge).isValid());
+}
+
+TEST(OverflowingText, EveryItemMovedOffThePageIsNamed)
+{
+    CertificateSource source = FullSource();
+    CertificateLayout& layout = source.Layout;
+    const std::pair<PageItem, QPoint*> places[] = {
+        {PageItem::GradeClass, &layout.Labels[CertificateText::GradeClass].Pos},
+        {PageItem::Name, &layout.Labels[CertificateText::Name].Pos},
+        {PageItem::Body, &layout.Labels[CertificateText::Body].Pos},
+        {PageItem::School, &layout.Labels[CertificateText::School].Pos},
+        {PageItem::Principal, &layout.Labels[CertificateText::Principal].Pos},
+        {PageItem::Term, &layout.Term.Pos},
+        {PageItem::Date, &layout.DatePanelPos},
+    };
+    PrintQueue queue = FiveEntries();
+    queue.FromPage = 1;
+    queue.ToPage = 1;
+    ASSERT_TRUE(FindOverflowingPages(source, queue, PdfPageArea()).isEmpty()) << "the built-in layout fits";
+    for (const auto& [item, place] : places) {
+        const QPoint before = *place;
+        for (const QPoint off : {QPoint(kClientWidth - 5, before.y()), QPoint(-40, before.y()), QPoint(before.x(), 2000)}) {
+            *place = off;
+            const QVector<OverflowingPage> pages = FindOverflowingPages(source, queue, PdfPageArea());
+            ASSERT_EQ(pages.size(), 1) << int(item) << " at " << off.x() << "," << off.y();
+            EXPECT_EQ(pages[0].Items, QVector<PageItem>{item}) << int(item);
+        }
+        *place = before;
+    }
+}
+
+TEST(OverflowingText, TheWarningNamesPageGradeClassNameAndText)
+{
+    EXPECT_TRUE(OverflowWarning({}).isEmpty());
+    const QString one = OverflowWarning({{2, QStringLiteral("第１学年２組"), QStringLiteral("山田　太郎"), {PageItem::Name, PageItem::Body}}});
+    EXPECT_EQ(one, QStringLiteral("次の認証状は、文字が用紙の端からはみ出します。はみ出した部分は印刷されません。\n"
+                                  "\n　2 ページ　第１学年２組　山田　太郎（氏名・本文）"));
+
+    QVector<OverflowingPage> many;
+    for (int page = 1; page <= 13; ++page)
+        many.append({page, QStringLiteral("第１学年１組"), QStringLiteral("生徒%1").arg(page), {PageItem::Date}});
+    const QString listed = OverflowWarning(many);
+    EXPECT_TRUE(listed.contains(QStringLiteral("10 ページ　第１学年１組　生徒10（日付）")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("生徒11")));
+    EXPECT_TRUE(listed.endsWith(QStringLiteral("\n　ほか 3 枚")));
+}
+
 TEST(ExportPdf, PrintsTheChosenPages)
 {
     const RangeCase cases[] = {

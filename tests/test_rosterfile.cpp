@@ -61,6 +61,39 @@ TEST(SplitCommaText, ReadsFieldsAsSpreadsheetCommaText)
         EXPECT_EQ(SplitCommaText(c.line), c.fields) << c.what;
 }
 
+TEST(SplitRosterLine, EndsEveryFieldAtACommaAndKeepsInnerBlanks)
+{
+    struct Case {
+        const char* what;
+        QString line;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {"plain fields", QStringLiteral("101,男,山田　太郎"), {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("山田　太郎")}},
+        {"a half-width blank inside a name stays", QStringLiteral("101,男,上田 拓海"),
+         {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("上田 拓海")}},
+        {"blanks and control characters at the ends of a field go", QStringLiteral("  101 ,\t男 ,  上田  拓海 \r"),
+         {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("上田  拓海")}},
+        {"full-width blanks at the ends stay", QStringLiteral("101,,　花子　"), {QStringLiteral("101"), QString(), QStringLiteral("　花子　")}},
+        {"a quoted name keeps its blank and its comma", QStringLiteral("101,男,\"山田 太郎, 二世\""),
+         {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("山田 太郎, 二世")}},
+        {"a doubled quote stands for one", QStringLiteral("1,\"a\"\"b\""), {QStringLiteral("1"), QStringLiteral("a\"b")}},
+        {"an unclosed quote runs to the end", QStringLiteral("1,\"ab,c"), {QStringLiteral("1"), QStringLiteral("ab,c")}},
+        {"text after a closing quote is dropped, the next field stays in place", QStringLiteral("1,\"ab\" cd,e"),
+         {QStringLiteral("1"), QStringLiteral("ab"), QStringLiteral("e")}},
+        {"two commas give an empty field", QStringLiteral("101,,花子"), {QStringLiteral("101"), QString(), QStringLiteral("花子")}},
+        {"a blank field between commas is empty", QStringLiteral("1,  ,x"), {QStringLiteral("1"), QString(), QStringLiteral("x")}},
+        {"a leading comma gives an empty first field", QStringLiteral(",男"), {QString(), QStringLiteral("男")}},
+        {"a comma at the very end adds an empty field", QStringLiteral("101,男,"), {QStringLiteral("101"), QStringLiteral("男"), QString()}},
+        {"a fourth field is a field of its own", QStringLiteral("101,男,花子,メモ"),
+         {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("花子"), QStringLiteral("メモ")}},
+        {"an empty line has no field", QString(), {}},
+        {"blanks alone have no field", QStringLiteral("   "), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitRosterLine(c.line), c.fields) << c.what;
+}
+
 class RosterFiles : public ::testing::Test
 {
 protected:
@@ -89,7 +122,8 @@ TEST_F(RosterFiles, ReadsTheStudentsOfEveryLine)
     const Case cases[] = {
         {"number, mark and name", {QStringLiteral("101,男,山田　太郎"), QStringLiteral("102,女,鈴木　花子")},
          RosterReadResult::Loaded, {QStringLiteral("山田　太郎"), QStringLiteral("鈴木　花子")}},
-        {"a half-width blank cuts the name", {QStringLiteral("101,男,山田 太郎")}, RosterReadResult::Loaded, {QStringLiteral("山田")}},
+        {"a half-width blank inside a name stays", {QStringLiteral("101,男,上田 拓海"), QStringLiteral("102,女, 森  花子 ")},
+         RosterReadResult::Loaded, {QStringLiteral("上田 拓海"), QStringLiteral("森  花子")}},
         {"a quoted name stays whole", {QStringLiteral("101,男,\"山田 太郎\"")}, RosterReadResult::Loaded, {QStringLiteral("山田 太郎")}},
         {"a quoted name loses the blanks and control characters at its ends, as the data file would",
          {QStringLiteral("101,男,\"  山田　太郎\u0001 \"")}, RosterReadResult::Loaded, {QStringLiteral("山田　太郎")}},
@@ -214,35 +248,67 @@ TEST_F(RosterFiles, AFileThatCannotBeReadIsNamedInTheMessage)
     EXPECT_TRUE(result.Rows.isEmpty());
 }
 
-TEST(SplitClasses, FindsEachClassByTheHundredsOfItsNumbers)
+// The roster numbers of each class, as SplitClasses lists them.
+QVector<QVector<int>> ClassNumbers(const QVector<RosterEntry>& rows, int classCount)
+{
+    QVector<QVector<int>> numbers;
+    for (const QVector<int>& classRows : SplitClasses(rows, classCount)) {
+        QVector<int> list;
+        for (int row : classRows)
+            list.append(rows.at(row).Number.toInt());
+        numbers.append(list);
+    }
+    return numbers;
+}
+
+TEST(SplitClasses, FindsEachClassByTheHundredsOfItsOwnNumbers)
 {
     struct Case {
         const char* what;
         QVector<RosterEntry> rows;
         int classCount;
-        QVector<int> starts;
+        QVector<QVector<int>> classes;
     };
     QVector<RosterEntry> twoClasses;
-    for (int n = 101; n <= 135; ++n)
+    QVector<int> class1;
+    QVector<int> class2;
+    for (int n = 101; n <= 135; ++n) {
         twoClasses += Numbered({n});
-    for (int n = 201; n <= 234; ++n)
+        class1 << n;
+    }
+    for (int n = 201; n <= 234; ++n) {
         twoClasses += Numbered({n});
+        class2 << n;
+    }
+    QVector<RosterEntry> fifteenClasses;
+    QVector<QVector<int>> fifteen;
+    for (int c = 1; c <= 15; ++c) {
+        fifteenClasses += Numbered({c * 100 + 1, c * 100 + 2});
+        fifteen.append({c * 100 + 1, c * 100 + 2});
+    }
     const Case cases[] = {
-        {"35 and 34 students", twoClasses, 2, {0, 35, 69}},
-        {"a third class with nobody in it", twoClasses, 3, {0, 35, 69, 69}},
-        {"class 2 missing: class 1 keeps class 3 too", Numbered({101, 102, 301, 302}), 3, {0, 4, 4, 4}},
-        {"row 0 begins class 1 whatever its number", Numbered({205, 101, 201}), 2, {0, 2, 3}},
-        {"class 12 begins at 1201", Numbered({101, 201, 301, 401, 501, 601, 701, 801, 901, 1001, 1101, 1201, 1202}), 12,
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}},
-        {"a class not found leaves every later class empty", Numbered({101, 201, 1201}), 12,
-         {0, 1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
-        {"a number that is no number counts as class 0", {{QStringLiteral("x"), {}, {}}, {QStringLiteral("201"), {}, {}}}, 2, {0, 1, 2}},
-        {"an empty roster", {}, 3, {0, 0, 0, 0}},
-        {"one class holds everybody", Numbered({101, 201, 301}), 1, {0, 3}},
-        {"more than 20 classes are 20", Numbered({101}), 25, QVector<int>{0} << QVector<int>(20, 1)},
+        {"35 and 34 students", twoClasses, 2, {class1, class2}},
+        {"a third class with nobody in it", twoClasses, 3, {class1, class2, {}}},
+        {"class 3 missing: 401 is in class 4", Numbered({101, 102, 201, 202, 401, 402}), 4, {{101, 102}, {201, 202}, {}, {401, 402}}},
+        {"class 2 missing: class 3 is found", Numbered({101, 102, 301, 302}), 3, {{101, 102}, {}, {301, 302}}},
+        {"class 1 missing: 201 is in class 2", Numbered({201, 202}), 2, {{}, {201, 202}}},
+        {"fifteen classes", fifteenClasses, 15, fifteen},
+        {"classes in any order", Numbered({1101, 101, 1001, 201, 102}), 11,
+         {{101, 102}, {201}, {}, {}, {}, {}, {}, {}, {}, {1001}, {1101}}},
+        {"a class beyond the class count stays with the rows before it", Numbered({101, 201, 301, 302}), 2, {{101}, {201, 301, 302}}},
+        {"numbers below 100 stay with the rows before them, the first with class 1", Numbered({5, 101, 201, 7}), 2,
+         {{5, 101}, {201, 7}}},
+        {"one class holds everybody", Numbered({101, 201, 301}), 1, {{101, 201, 301}}},
+        {"an empty roster", {}, 3, {{}, {}, {}}},
+        {"more than 20 classes are 20", Numbered({101, 2001, 2101}), 25,
+         QVector<QVector<int>>{{101}} << QVector<QVector<int>>(18) << QVector<QVector<int>>{{2001, 2101}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SplitClasses(c.rows, c.classCount), c.starts) << c.what;
+        EXPECT_EQ(ClassNumbers(c.rows, c.classCount), c.classes) << c.what;
+
+    // A number that is no number counts as class 0.
+    const QVector<RosterEntry> noNumber{{QStringLiteral("x"), {}, {}}, {QStringLiteral("201"), {}, {}}};
+    EXPECT_EQ(SplitClasses(noNumber, 2), (QVector<QVector<int>>{{0}, {1}}));
 }
 
 TEST(IsBoyMark, TellsBoysByTheirMarks)

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-TEST(InsertPostName, PutsTheNameAtTheFirstPlaceholderAndDropsTheCharacterAfterIt)
+TEST(InsertPostName, PutsTheNameAtTheFirstPlaceholderAndDropsOnlyABlankAfterIt)
 {
     struct Case {
         QString text;
@@ -13,18 +13,25 @@ TEST(InsertPostName, PutsTheNameAtTheFirstPlaceholderAndDropsTheCharacterAfterIt
         QString result;
     };
     const Case cases[] = {
+        // A blank after the placeholder goes: ASCII or full-width.
         {QStringLiteral("本期間 □ であることを認証する"), QStringLiteral("学級委員"), QStringLiteral("本期間 学級委員であることを認証する")},
         {QStringLiteral("本期間 □ であることを認証する"), QString(), QStringLiteral("本期間 であることを認証する")},
-        {QStringLiteral("□"), QStringLiteral("会長"), QStringLiteral("会長")},
-        {QStringLiteral("A□B"), QStringLiteral("会長"), QStringLiteral("A会長")},
-        {QStringLiteral("A□BC"), QStringLiteral("会長"), QStringLiteral("A会長C")},
-        {QStringLiteral("□□x"), QStringLiteral("会長"), QStringLiteral("会長x")},
+        {QStringLiteral("本期間　□　である"), QStringLiteral("学級委員"), QStringLiteral("本期間　学級委員である")},
+        {QStringLiteral("A□  B"), QStringLiteral("会長"), QStringLiteral("A会長 B")},
+        {QStringLiteral("A□ "), QStringLiteral("会長"), QStringLiteral("A会長")},
+        // Any other character belongs to the sentence and stays.
+        {QStringLiteral("あなたは本学期の□であることを認証します"), QStringLiteral("学級委員長"),
+         QStringLiteral("あなたは本学期の学級委員長であることを認証します")},
+        {QStringLiteral("A□B"), QStringLiteral("会長"), QStringLiteral("A会長B")},
+        {QStringLiteral("□□x"), QStringLiteral("会長"), QStringLiteral("会長□x")},
+        {QStringLiteral("A□\tB"), QStringLiteral("会長"), QStringLiteral("A会長\tB")},
+        {QStringLiteral("A□𠮷B"), QStringLiteral("会長"), QStringLiteral("A会長𠮷B")},
+        // Only the first placeholder; none in the name is searched again.
         {QStringLiteral("□ と □ "), QStringLiteral("会長"), QStringLiteral("会長と □ ")},
-        {QStringLiteral("□x"), QStringLiteral("□"), QStringLiteral("□")},
+        {QStringLiteral("□x"), QStringLiteral("□"), QStringLiteral("□x")},
+        {QStringLiteral("□"), QStringLiteral("会長"), QStringLiteral("会長")},
         {QStringLiteral("認証する"), QStringLiteral("会長"), QStringLiteral("認証する")},
         {QString(), QStringLiteral("会長"), QString()},
-        // The dropped character is a whole character, never half a surrogate pair.
-        {QStringLiteral("A□𠮷B"), QStringLiteral("会長"), QStringLiteral("A会長B")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(InsertPostName(c.text, c.name), c.result) << c.text.toStdString();

@@ -213,6 +213,40 @@ TEST_F(Designer, StartUpShowsTheDataFilesTermAndDate)
     EXPECT_FALSE(window->hasUnsavedChanges());
 }
 
+TEST_F(Designer, TheDayNeverRunsPastItsMonth)
+{
+    // 平成31年 is 2019: February has 28 days. The file keeps its 31 until
+    // the teacher saves what the screen shows.
+    QStringList file = kSchoolFile;
+    file[0] = QStringLiteral("３学期,31,2,31");
+    writeCp932(QStringLiteral("school.meb"), file);
+    rememberDataFile(QStringLiteral("school.meb"));
+    writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"), QStringLiteral("元号=平成"),
+                                                QStringLiteral("最新ファイル名=") + path(QStringLiteral("school.meb"))});
+    auto window = start();
+    EXPECT_EQ(window->monthSpin->value(), 2);
+    EXPECT_EQ(window->daySpin->value(), 28);
+    EXPECT_EQ(window->daySpin->maximum(), 28);
+    EXPECT_TRUE(readText(QStringLiteral("school.meb")).startsWith(QStringLiteral("３学期,31,2,31\r\n")));
+
+    window->yearSpin->setValue(30); // 2018
+    EXPECT_EQ(window->daySpin->maximum(), 28);
+    window->yearSpin->setValue(20); // 2008, a leap year
+    EXPECT_EQ(window->daySpin->maximum(), 29);
+    window->daySpin->setValue(29);
+    window->monthSpin->setValue(4);
+    EXPECT_EQ(window->daySpin->maximum(), 30);
+    window->daySpin->setValue(31);
+    EXPECT_EQ(window->daySpin->value(), 30);
+    window->monthSpin->setValue(5);
+    EXPECT_EQ(window->daySpin->maximum(), 31);
+    window->monthSpin->setValue(2);
+    EXPECT_EQ(window->daySpin->value(), 29);
+
+    EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
+    EXPECT_TRUE(readText(QStringLiteral("school.meb")).startsWith(QStringLiteral("３学期,20,2,29\r\n")));
+}
+
 TEST_F(Designer, StartUpWithAMissingOrBrokenDataFile)
 {
     struct Case {
@@ -279,13 +313,30 @@ TEST_F(Designer, NewNeverReplacesAnExistingFileAndBlanksTheNames)
     table.Slot(3, 20, 30) = QStringLiteral("使っていない所の名前");
     window->newDataFile();
     EXPECT_EQ(ini.LastFile, path(QStringLiteral("2009年１学期(3).meb")));
-    for (int block = 1; block <= 4; ++block)
-        for (int row = 1; row <= 20; ++row)
-            for (int slot = 1; slot <= 30; ++slot)
-                ASSERT_TRUE(table.Slot(block, row, slot).isEmpty()) << block << " " << row << " " << slot;
-    EXPECT_EQ(table.Slot(5, 1, 1), QStringLiteral("支援の生徒"));
+    // Every group is blank, the special-support group too: its names belong
+    // to the old file and must not be saved into the new one.
+    EXPECT_EQ(table, AppointeeTable());
     // The names of the old file were saved before they were blanked.
     EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("奥の名前")));
+    EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("支援の生徒")));
+    EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
+    EXPECT_FALSE(readText(QStringLiteral("2009年１学期(3).meb")).contains(QStringLiteral("支援の生徒")));
+}
+
+TEST_F(Designer, OpenLeavesTheSpecialSupportGroupAsTheFileHasIt)
+{
+    writeCp932(QStringLiteral("other.meb"), kSchoolFile); // no special-support names, as the Windows program writes
+    writeCp932(QStringLiteral("support.meb"), kSchoolFile + QStringList{QStringLiteral("1,2"), QStringLiteral("支援　花子,,,")});
+    rememberDataFile(QStringLiteral("support.meb"));
+    auto window = start();
+    EXPECT_EQ(table.Slot(5, 1, 1), QStringLiteral("支援　花子"));
+
+    nextOpen = path(QStringLiteral("other.meb"));
+    window->openDataFile();
+    EXPECT_EQ(ini.LastFile, nextOpen);
+    EXPECT_TRUE(table.Slot(5, 1, 1).isEmpty());
+    EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
+    EXPECT_FALSE(readText(QStringLiteral("other.meb")).contains(QStringLiteral("支援　花子")));
 }
 
 TEST_F(Designer, OpenAsksAboutUnsavedNamesOnly)

@@ -255,6 +255,27 @@ TEST_F(Editing, TheTermBoxAndTheSealMove)
     EXPECT_EQ(window->termBox->pos(), term.topLeft() + QPoint(-100, 150));
     EXPECT_EQ(layout.Term.Pos, term.topLeft() + QPoint(-100, 150));
 
+    // A click without a move opens the list, as when locked, and moves
+    // nothing; a hand's jitter is no move.
+    const CertificateLayout beforeClick = layout;
+    const int undoSteps = editor->undoStack()->count();
+    const QPoint termNow = on(window->termBox, QPoint(12, 8));
+    press(termNow);
+    moveTo(termNow + QPoint(1, 1));
+    release(termNow + QPoint(1, 0));
+    EXPECT_FALSE(editor->isDragging());
+    EXPECT_TRUE(window->termBox->view()->isVisible()) << "the list is open";
+    EXPECT_EQ(layout, beforeClick);
+    EXPECT_EQ(editor->undoStack()->count(), undoSteps);
+    window->termBox->hidePopup();
+
+    // Dragged away and back, it is a drag that ends where it began.
+    press(termNow);
+    moveTo(termNow + QPoint(40, 0));
+    moveTo(termNow);
+    release(termNow);
+    EXPECT_FALSE(window->termBox->view()->isVisible());
+
     const QPoint seal = on(window->sealImage, QPoint(20, 30));
     drag(seal, seal + QPoint(-300, -200));
     EXPECT_EQ(layout.SealPos, QPoint(384 - 300, 288 - 200));

@@ -249,17 +249,27 @@ TEST_F(Pad, RosterShowsEachClassInTwoHalves)
     EXPECT_EQ(rosterGrid().item(0, 1)->text(), QStringLiteral("女"));
 }
 
-TEST_F(Pad, RosterKeepsStudentsWhoseClassIsMissing)
+TEST_F(Pad, RosterFindsEveryClassByItsOwnNumber)
 {
-    ini.ClassCount[0] = 3;
-    ini.RosterFile[0] = writeRoster(QStringLiteral("g1.csv"), RosterLines(101, 103) + RosterLines(301, 302));
+    // No class 3 in the roster: 401 is still 4組, never 2組.
+    ini.ClassCount[0] = 4;
+    ini.RosterFile[0] = writeRoster(QStringLiteral("g1.csv"), RosterLines(101, 103) + RosterLines(201, 202) + RosterLines(401, 402));
     open();
-    EXPECT_EQ(rosterGrid().rowCount(), 3); // all five students in class 1
-    EXPECT_EQ(rosterGrid().item(2, 2)->text(), Student(103));
-    EXPECT_EQ(rosterGrid().item(1, 5)->text(), Student(302));
+    pad->classTabs->setCurrentIndex(1);
+    ASSERT_EQ(rosterGrid().rowCount(), 1);
+    EXPECT_EQ(rosterGrid().item(0, 5)->text(), Student(202));
     pad->classTabs->setCurrentIndex(2);
     EXPECT_EQ(rosterGrid().rowCount(), 0);
     EXPECT_TRUE(pad->roster()->isRosterShown()); // the title row alone
+
+    // Picked for the council from 4組, the officer is printed as of 4組.
+    chooseGroup(3);
+    pad->roster()->classTabs->setCurrentIndex(3);
+    ASSERT_EQ(rosterGrid().rowCount(), 1);
+    EXPECT_EQ(rosterGrid().item(0, 2)->text(), Student(401));
+    clickRoster(0, 2);
+    EXPECT_EQ(cell(1, 0), Student(401));
+    EXPECT_EQ(cell(2, 0), QStringLiteral("第１学年４組"));
 }
 
 TEST_F(Pad, PicksFillBothStudentsOfAPostThenMoveDown)
@@ -729,6 +739,29 @@ TEST_F(Pad, PrintsTheCertificateOfTheCellPressed)
         EXPECT_EQ(printDialogs, c.printed.isEmpty() ? 0 : 1) << c.what;
     }
     EXPECT_EQ(controlsCopied, 4);
+}
+
+TEST_F(Pad, APrintOfTextRunningOffThePageAsksFirst)
+{
+    const QString longName = QString(40, QChar(0x5C71)); // 山 x 40
+    table.Slot(1, 1, 1) = longName;
+    open();
+    QStringList asked;
+    bool goOn = false;
+    pad->hooks.confirmOverflow = [&](const QString& question) {
+        asked << question;
+        return goOn;
+    };
+    pressGridCell(1, 0, Qt::RightButton);
+    pad->printAction->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("1 ページ　第１学年１組　") + longName + QStringLiteral("（氏名")))
+        << asked[0].toStdString();
+    EXPECT_TRUE(printedPages.isEmpty());
+
+    goOn = true;
+    pad->printAction->trigger();
+    EXPECT_EQ(printedPages.size(), 1);
 }
 
 TEST_F(Pad, ACancelledPrintKeepsTheQueuedTexts)

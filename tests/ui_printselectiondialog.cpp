@@ -201,6 +201,59 @@ TEST_F(SelectionDialog, CancellingThePrintDialogPrintsNothingAndCloses)
     EXPECT_NE(dialog->result(), 0);
 }
 
+TEST_F(SelectionDialog, TextRunningOffThePageIsNamedBeforePrintingOrSaving)
+{
+    const QString longName = QString(40, QChar(0x5C71)); // 山 x 40
+    ini.ClassCount = {2, 1, 1};
+    table.Slot(1, 1, 1) = QStringLiteral("山田　太郎");
+    table.Slot(1, 2, 1) = longName;
+    QStringList asked;
+    bool goOn = false;
+    const auto prepare = [&] {
+        auto dialog = open();
+        dialog->confirmOverflow = [&](const QString& question) {
+            asked << question;
+            return goOn;
+        };
+        dialog->quickButtons[QuickChoice::Grade1Only]->click();
+        return dialog;
+    };
+    const QString named = QStringLiteral("2 ページ　第１学年２組　") + longName + QStringLiteral("（氏名）");
+
+    // Stopped: nothing printed, the dialog stays for another choice.
+    auto dialog = prepare();
+    dialog->print();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(named)) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("このまま印刷しますか？")));
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("山田　太郎")));
+    EXPECT_TRUE(printedPages.isEmpty());
+    EXPECT_EQ(dialog->result(), 0);
+
+    // Gone on with: every page printed.
+    goOn = true;
+    dialog->print();
+    EXPECT_EQ(printedPages, (QStringList{QStringLiteral("山田　太郎"), longName}));
+    EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+
+    // Pages outside the range chosen are not named.
+    asked.clear();
+    printedPages.clear();
+    dialog = prepare();
+    pickTo = 1;
+    dialog->print();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(printedPages, QStringList{QStringLiteral("山田　太郎")});
+
+    // The PDF: asked with its own question; stopped, no file dialog opens.
+    goOn = false;
+    dialog = prepare();
+    dialog->saveAsPdf();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(named));
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("このまま PDF に保存しますか？")));
+}
+
 // From １０組 on a caption has three characters; it must show whole, and
 // no box may reach into the next grade's column.
 TEST_F(SelectionDialog, ThreeCharacterClassCaptionsAreNotClipped)

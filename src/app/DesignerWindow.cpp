@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/Icons.h"
 #include "app/LayoutEditor.h"
+#include "data/CertificateDate.h"
 #include "data/Recovery.h"
 #include "data/TextHelpers.h"
 #include "dialogs/ClassSettingsDialog.h"
@@ -239,6 +240,8 @@ void DesignerWindow::buildClient()
     yearSpin = makeSpin("yearSpin", 9999, QRect(58, 9, 50, 24));
     monthSpin = makeSpin("monthSpin", 12, QRect(145, 9, 48, 24));
     daySpin = makeSpin("daySpin", 31, QRect(219, 9, 48, 24));
+    connect(yearSpin, &QSpinBox::valueChanged, this, &DesignerWindow::limitDayToMonth);
+    connect(monthSpin, &QSpinBox::valueChanged, this, &DesignerWindow::limitDayToMonth);
 
     termBox = new QComboBox(client_);
     termBox->setObjectName(QStringLiteral("termBox"));
@@ -482,7 +485,8 @@ void DesignerWindow::settingsToControls()
     dateLabels[DatePart::Era]->setText(ini_.Era);
     yearSpin->setValue(ini_.Year); // QSpinBox brings the value into its range
     monthSpin->setValue(ini_.Month);
-    daySpin->setValue(ini_.Day);
+    limitDayToMonth();
+    daySpin->setValue(ini_.Day); // 2月31日 of a file shows as the month's last day
     for (QLabel* label : {certificateLabels[CertificateText::School], certificateLabels[CertificateText::Principal], dateLabels[DatePart::Era]})
         label->adjustSize();
 }
@@ -496,6 +500,11 @@ void DesignerWindow::copyControlsInto(IniData& data) const
     data.Year = yearSpin->value();
     data.Month = monthSpin->value();
     data.Day = daySpin->value();
+}
+
+void DesignerWindow::limitDayToMonth()
+{
+    daySpin->setMaximum(DaysInMonth(dateLabels[DatePart::Era]->text(), yearSpin->value(), monthSpin->value()));
 }
 
 void DesignerWindow::controlsToSettings()
@@ -634,8 +643,7 @@ void DesignerWindow::newDataFile()
     if (saveData() == SaveOutcome::Failed)
         return;
     const QDate today = dialogs.today();
-    for (int block = 1; block <= 4; ++block)
-        table_.ClearBlock(block);
+    table_.Clear();
     ini_.LastFile = NewDataFileName(AppPaths::ProgramFolder(), today, TermForMonth(today.month()));
     updateTitle();
     rememberSavedState();

@@ -85,6 +85,7 @@ public:
 
     void settingsToControls();
     void controlsToSettings();
+    void limitDayToMonth(); // the day spin box ends at the month's last day
     void loadSeal();
     void loadBackground();
     void applyLayout();   // shows the layout model's places and fonts

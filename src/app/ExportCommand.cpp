@@ -114,6 +114,11 @@ int RunExportCommand(const QStringList& arguments)
         fail(error);
         return 1;
     }
+    // A warning: the PDF is written all the same, as the windows let the
+    // teacher do.
+    const QString overflow = OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea()));
+    if (!overflow.isEmpty())
+        fail(overflow);
     const PrintRunResult result = ExportPdf(out, source, queue);
     if (!result.ok) {
         fail(result.message);

@@ -6,6 +6,7 @@
 #include "data/TextHelpers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <algorithm>
 #include <QColorDialog>
 #include <QComboBox>
@@ -444,7 +445,7 @@ bool LayoutEditor::arrowKey(QEvent* event)
 void LayoutEditor::beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button,
                              QWidget* pressed, QPoint at)
 {
-    drag_ = Drag{item, offset, item == MovableItem::Term, button, pressed};
+    drag_ = Drag{item, offset, item == MovableItem::Term, button, pressed, at};
     window_.dragFrame->setGeometry(frame);
     window_.dragFrame->show();
     client_->grabMouse();
@@ -491,8 +492,21 @@ bool LayoutEditor::dragEvent(QWidget* receiver, QEvent* event)
     }
 }
 
+namespace {
+
+// Within this distance of the press the mouse has not moved: a release
+// there is a click.
+bool IsClickJitter(QPoint from, QPoint to)
+{
+    return (to - from).manhattanLength() < QApplication::startDragDistance();
+}
+
+} // namespace
+
 void LayoutEditor::dragOver(QPoint at)
 {
+    if (!IsClickJitter(drag_->pressedAt, at))
+        drag_->movedAway = true;
     QWidget* acceptor = acceptingItemAt(at);
     if (!acceptor) {
         QGuiApplication::changeOverrideCursor(Qt::ForbiddenCursor);
@@ -512,6 +526,12 @@ void LayoutEditor::drop(QPoint at)
     const Drag drag = *drag_;
     const bool accepted = acceptingItemAt(at) != nullptr;
     endDrag();
+    // A click on the term box opens its list, as when editing is locked;
+    // only a press and a move drag it.
+    if (drag.item == MovableItem::Term && !drag.movedAway && IsClickJitter(drag.pressedAt, at)) {
+        window_.termBox->showPopup();
+        return;
+    }
     if (!accepted || drag.offsetPending)
         return;
     QPoint offset = drag.offset;
@@ -707,6 +727,8 @@ void LayoutEditor::showText(EditableText which, const QString& text)
         label->setText(text);
     }
     label->adjustSize();
+    if (which == EditableText::Era)
+        window_.limitDayToMonth(); // February's length may depend on the era
 }
 
 void LayoutEditor::changeText(EditableText which, const QString& text)

@@ -81,6 +81,8 @@ private:
         bool offsetPending = false; // the term box takes it at the first move
         Qt::MouseButton button = Qt::LeftButton;
         QWidget* pressed = nullptr; // for a double click that arrives mid-drag
+        QPoint pressedAt;           // in the client area
+        bool movedAway = false;     // went further than a click's jitter
     };
 
     void watch(QWidget* widget, Target target);

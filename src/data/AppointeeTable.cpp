@@ -152,8 +152,8 @@ std::optional<ReadError> ReadBlock(LineReader& reader, int block, IniData& data,
 }
 
 // The special-support names after the four blocks, when the file has them;
-// a file without them (every file of the Windows program) leaves the block
-// as it was, and anything else after the blocks is ignored, as there.
+// a file without them (every file of the Windows program) has none, and
+// anything else after the blocks is ignored, as there.
 void ReadSpecialBlock(LineReader& reader, AppointeeTable& table)
 {
     QString header;
@@ -164,7 +164,6 @@ void ReadSpecialBlock(LineReader& reader, AppointeeTable& table)
     const std::optional<int> posts = NextIntegerField(header);
     if (classes != 1 || !posts || *posts < 0 || *posts > kMaxPosts || !reader.next(&line))
         return;
-    table.ClearBlock(kSpecialBlock);
     ReadClassLine(line, table, kSpecialBlock, 1, *posts);
 }
 
@@ -173,10 +172,10 @@ std::optional<ReadError> ParseDataFile(const QString& text, IniData& data, Appoi
     LineReader reader{SplitFileLines(text)};
     if (std::optional<ReadError> error = ReadDateLine(reader, data))
         return error;
-    // Every name of the stored blocks is replaced, so names of an earlier
-    // file never come back when a count is raised later.
-    for (int block = 1; block <= kStoredBlocks; ++block)
-        table.ClearBlock(block);
+    // Every name is replaced, so names of an earlier file never come back
+    // when a count is raised later, nor stay in a group this file leaves
+    // empty.
+    table.Clear();
     for (int block = 1; block <= kStoredBlocks; ++block) {
         if (std::optional<ReadError> error = ReadBlock(reader, block, data, table))
             return error;
@@ -223,6 +222,12 @@ const QString& AppointeeTable::Slot(int block, int row, int slot) const
         return empty;
     }
     return slots_[index(block, row, slot)];
+}
+
+void AppointeeTable::Clear()
+{
+    for (QString& slot : slots_)
+        slot.clear();
 }
 
 void AppointeeTable::ClearBlock(int block)

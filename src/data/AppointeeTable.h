@@ -21,6 +21,9 @@ public:
     // Empties every row and slot of the block.
     void ClearBlock(int block);
 
+    // Empties every block, the special-support group's too.
+    void Clear();
+
     bool operator==(const AppointeeTable& other) const { return slots_ == other.slots_; }
 
 private:
@@ -45,10 +48,9 @@ QString MissingFileMessage(const QString& path);
 bool IsStorableText(const QString& text);
 
 // Reads the data file named by data.LastFile. The file is parsed whole
-// first: on success the term, date, counts and every name of blocks 1-4 are
-// replaced, and block 5 when the file holds it (otherwise it is kept); on a
-// missing file nothing changes and
-// LastFile keeps its value; on any other failure nothing changes except
+// first: on success the term, date, counts and every name are replaced (a
+// file without special-support names leaves that group empty); on a
+// missing file nothing changes and LastFile keeps its value; on any other failure nothing changes except
 // that LastFile is emptied. Bytes that stand for no character are read as
 // U+FFFD and named, with their first line, in the result's warning.
 DataFileResult LoadDataFile(IniData& data, AppointeeTable& table);

@@ -9,14 +9,9 @@ bool IsBlankOrControl(QChar c)
     return c.unicode() <= 0x20;
 }
 
-
-// The number of UTF-16 units of the character at pos, so that dropping "one
-// character" never splits a surrogate pair.
-qsizetype CharacterLength(const QString& text, qsizetype pos)
+bool IsPlaceholderBlank(QChar c)
 {
-    if (pos + 1 < text.size() && text.at(pos).isHighSurrogate() && text.at(pos + 1).isLowSurrogate())
-        return 2;
-    return 1;
+    return c == QChar(0x20) || c == QChar(0x3000);
 }
 
 int DigitValue(QChar c, int base)
@@ -50,9 +45,12 @@ QString InsertPostName(const QString& text, const QString& name)
     const qsizetype p = text.indexOf(kPlaceholder);
     if (p < 0)
         return text;
+    // Stored texts hold a blank after the placeholder ("本期間 □ であること")
+    // that the name takes the place of; any other character belongs to the
+    // sentence and stays.
     qsizetype resume = p + 1;
-    if (resume < text.size())
-        resume += CharacterLength(text, resume);
+    if (resume < text.size() && IsPlaceholderBlank(text.at(resume)))
+        ++resume;
     return text.left(p) + name + text.mid(resume);
 }
 

@@ -2,8 +2,9 @@
 #include <QString>
 #include <optional>
 
-// The body text with its first "□" replaced by name; the character right
-// after the placeholder is dropped as the Windows program did.
+// The body text with its first "□" replaced by name; a blank (U+0020 or
+// U+3000) right after the placeholder is dropped with it, any other
+// character stays.
 QString InsertPostName(const QString& text, const QString& name);
 
 // 12 -> "１２"; a minus sign becomes "－".

@@ -476,6 +476,8 @@ NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget
         };
     if (!hooks.installedPrinters)
         hooks.installedPrinters = [] { return QPrinterInfo::availablePrinterNames(); };
+    if (!hooks.confirmOverflow)
+        hooks.confirmOverflow = [this](const QString& question) { return AskToGoOnWithOverflow(this, question); };
 
     setObjectName(QStringLiteral("nameInputPad"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -1011,6 +1013,9 @@ void NameInputPad::printPressedCell()
         hooks.showMessage(error);
         return;
     }
+    const QString overflow = OverflowQuestion(source, ctx_.queue, PageAreaOf(use.printer()), kGoOnPrinting);
+    if (!overflow.isEmpty() && !hooks.confirmOverflow(overflow))
+        return;
     hooks.runPrint(source, ctx_.queue);
 }
 

@@ -63,6 +63,8 @@ public:
         std::function<bool(int* from, int* to)> askPageRange;
         std::function<void(const CertificateSource&, const PrintQueue&)> runPrint;
         std::function<QStringList()> installedPrinters;
+        // Text runs off the page: the warning and its question; true to go on.
+        std::function<bool(const QString&)> confirmOverflow;
     };
 
     // Opens on grade 1, its first class, with the roster window beside it.

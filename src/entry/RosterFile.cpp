@@ -84,7 +84,7 @@ bool IsRosterNumber(const QStringList& fields)
 QString StudentsAfterEmptyLineMessage(const QStringList& lines, qsizetype emptyLine)
 {
     for (qsizetype i = emptyLine + 1; i < lines.size(); ++i)
-        if (!lines.at(i).isEmpty() && !IsEmptyRow(SplitCommaText(lines.at(i))))
+        if (!lines.at(i).isEmpty() && !IsEmptyRow(SplitRosterLine(lines.at(i))))
             return QStringLiteral("名簿ファイルの %1 行目が空行のため、%2 行目から後の生徒は読み込んでいません。")
                 .arg(emptyLine + 1)
                 .arg(i + 1);
@@ -116,6 +116,32 @@ QStringList SplitCommaText(const QString& line)
     return fields;
 }
 
+QStringList SplitRosterLine(const QString& line)
+{
+    QStringList fields;
+    qsizetype pos = SkipBlanks(line, 0);
+    if (pos == line.size())
+        return fields;
+    for (;;) {
+        QString field;
+        if (pos < line.size() && line.at(pos) == kQuote) {
+            field = QuotedField(line, pos);
+            // Text between the closing quote and the comma belongs to no
+            // name; it is dropped rather than read as a field of its own.
+        } else {
+            const qsizetype comma = line.indexOf(kComma, pos);
+            const qsizetype end = comma < 0 ? line.size() : comma;
+            field = TrimBlanksAndControls(line.mid(pos, end - pos));
+        }
+        fields.append(field);
+        const qsizetype comma = line.indexOf(kComma, pos);
+        if (comma < 0)
+            break;
+        pos = SkipBlanks(line, comma + 1);
+    }
+    return fields;
+}
+
 RosterReadResult ParseRoster(const QByteArray& bytes)
 {
     RosterReadResult result;
@@ -127,7 +153,7 @@ RosterReadResult ParseRoster(const QByteArray& bytes)
     }
     result.status = RosterReadResult::Loaded;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringList fields = SplitCommaText(lines.at(i));
+        const QStringList fields = SplitRosterLine(lines.at(i));
         if (lines.at(i).isEmpty() || IsEmptyRow(fields)) {
             result.Message = StudentsAfterEmptyLineMessage(lines, i);
             break;
@@ -169,19 +195,18 @@ int ClassOfNumber(const QString& number)
     return ParseInteger(number).value_or(0) / 100;
 }
 
-QVector<int> SplitClasses(const QVector<RosterEntry>& rows, int classCount)
+QVector<QVector<int>> SplitClasses(const QVector<RosterEntry>& rows, int classCount)
 {
     const int n = std::clamp(classCount, 1, kMaxClasses);
-    const int count = static_cast<int>(rows.size());
-    QVector<int> starts(n + 1, 0);
-    starts[n] = count;
-    for (int k = 2; k <= n; ++k) {
-        int row = starts[k - 2] + 1;
-        while (row < count && ClassOfNumber(rows.at(row).Number) != k)
-            ++row;
-        starts[k - 1] = std::min(row, count);
+    QVector<QVector<int>> classes(n);
+    int current = 1;
+    for (int row = 0; row < rows.size(); ++row) {
+        const int own = ClassOfNumber(rows.at(row).Number);
+        if (own >= 1 && own <= n)
+            current = own;
+        classes[current - 1].append(row);
     }
-    return starts;
+    return classes;
 }
 
 bool IsBoyMark(const QString& mark)

@@ -38,6 +38,14 @@ inline const QString kNotCsvMessage = QStringLiteral("このファイルは、CS
 // one quote); a comma that ends the line adds an empty last field.
 QStringList SplitCommaText(const QString& line);
 
+// Splits a roster line into fields: every field ends at a comma, and blanks
+// and control characters at its ends are dropped, so "上田 拓海" stays one
+// name with its inner blank. A field in double quotes runs to the closing
+// quote and may hold commas ("" stands for one quote); anything between the
+// closing quote and the next comma is dropped. A line of blanks alone has no
+// field; a comma that ends the line adds an empty last field.
+QStringList SplitRosterLine(const QString& line);
+
 // Reads the roster file at path. An empty path, or a path with no file
 // (or a folder) there, is NoFile.
 RosterReadResult ReadRosterFile(const QString& path);
@@ -50,14 +58,13 @@ RosterReadResult ReadRosterFile(const QString& path);
 // when students follow that line, Message says from which line none was read.
 RosterReadResult ParseRoster(const QByteArray& bytes);
 
-// Where each class of a grade begins in the roster: entry c - 1 is the first
-// row of class c (c = 1 .. classCount, clamped to 1 .. 20) and the last entry
-// is the row count, so class c holds rows [result[c - 1], result[c]).
-// The students are listed class by class: row 0 always begins class 1, and
-// class k begins at the first row after class k - 1's start whose number's
-// hundreds are k. A class that is not found is empty, and so is every class
-// after it; its students stay with the class before.
-QVector<int> SplitClasses(const QVector<RosterEntry>& rows, int classCount);
+// The rows of each class of a grade: entry c - 1 lists, in file order, the
+// rows of class c (c = 1 .. classCount, clamped to 1 .. 20). Every row whose
+// number's hundreds name a class of the grade is in that class, wherever it
+// stands and whatever classes are missing; any other row (number 0 to 99,
+// beyond the class count, or no number) stays with the row before it, and
+// with class 1 when it is the first row.
+QVector<QVector<int>> SplitClasses(const QVector<RosterEntry>& rows, int classCount);
 
 // The class a roster number stands for: its hundreds (0 when it is no number).
 int ClassOfNumber(const QString& number);

@@ -221,6 +221,7 @@ void RosterWindow::loadRoster(int rosterIndex)
     setWindowTitle(RosterCaption(group));
     const RosterReadResult result = ReadRosterFile(ini_.RosterFile[group - 1]);
     rows_ = result.Rows;
+    classRows_.clear(); // split again for the new rows
     rosterLoaded_ = result.loaded();
     if (!result.Message.isEmpty() && showMessage_)
         showMessage_(result.Message);
@@ -265,7 +266,7 @@ void RosterWindow::selectClassTab(int index)
 void RosterWindow::splitClasses(int rosterIndex)
 {
     const int classes = rosterIndex == kSpecialRosterIndex ? 1 : ClassesOfGrade(ini_, rosterIndex);
-    classStarts_ = SplitClasses(rows_, classes);
+    classRows_ = SplitClasses(rows_, classes);
 }
 
 void RosterWindow::showClass(int classNumber)
@@ -277,12 +278,8 @@ void RosterWindow::showClass(int classNumber)
         rosterGrid->setRowCount(0);
         return;
     }
-    int first = 0;
-    int students = 0;
-    if (classNumber >= 1 && classNumber < classStarts_.size()) {
-        first = classStarts_.at(classNumber - 1);
-        students = classStarts_.at(classNumber) - first;
-    }
+    const QVector<int> classRows = classRows_.value(classNumber - 1);
+    const int students = static_cast<int>(classRows.size());
     const int half = (students + 1) / 2;
 
     // Keep the current cell where it was, as long as the class has it.
@@ -298,7 +295,7 @@ void RosterWindow::showClass(int classNumber)
         }
     }
     for (int i = 0; i < students; ++i) {
-        const RosterEntry& entry = rows_.at(first + i);
+        const RosterEntry& entry = rows_.at(classRows.at(i));
         const int row = i < half ? i : i - half;
         const int column = i < half ? 0 : 3;
         rosterGrid->item(row, column)->setText(entry.Number);

@@ -91,7 +91,7 @@ private:
     int nonClientHeight_ = 0;
     std::function<void(const QString&)> showMessage_;
     QVector<RosterEntry> rows_;
-    QVector<int> classStarts_;
+    QVector<QVector<int>> classRows_; // the roster rows of each class
     bool rosterLoaded_ = true;
     int shownIndex_ = 3; // the roster index whose tabs are shown
     int shownTab_ = 0;

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QBoxLayout>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPaintEngine>
 #include <QPainter>
@@ -37,6 +39,20 @@ PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& s
     if (toPdfFile && result.pagesPrinted > 0)
         CorrectPdfFileTextLayer(printer.outputFileName(), drawn);
     return result;
+}
+
+QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
+                         const QString& question)
+{
+    const QString warning = OverflowWarning(FindOverflowingPages(source, queue, area));
+    return warning.isEmpty() ? QString() : warning + QStringLiteral("\n\n") + question;
+}
+
+bool AskToGoOnWithOverflow(QWidget* parent, const QString& question)
+{
+    return QMessageBox::warning(parent, QStringLiteral("ツバサ"), question, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 PageProgress MakeProgressDialog(QWidget* parent, const QString& label, int total)
@@ -81,6 +97,15 @@ void ShowPrintPreview(QWidget* parent, PrinterSession& session, const Certificat
     QPrintPreviewDialog preview(&use.printer(), parent);
     preview.setWindowTitle(QStringLiteral("印刷プレビュー"));
     preview.resize(900, 700);
+    // The preview shows the cut page; above it, which pages are cut.
+    const QString warning = OverflowWarning(FindOverflowingPages(source, all, PageAreaOf(use.printer())));
+    if (auto* column = qobject_cast<QBoxLayout*>(preview.layout()); column && !warning.isEmpty()) {
+        auto* banner = new QLabel(warning, &preview);
+        banner->setObjectName(QStringLiteral("overflowWarning"));
+        banner->setWordWrap(true);
+        banner->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; color: #5a3d00; padding: 6px; }"));
+        column->insertWidget(0, banner);
+    }
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* printer) {
         printer->setDocName(kPrintJobTitle);
             PrintCertificatesOn(*printer, source, all);

@@ -31,6 +31,18 @@ bool SavePdfWithDialog(QWidget* parent, const CertificateSource& source, const P
 
 // What the user is told when pages certificates went into the PDF file at path.
 QString PdfSavedMessage(const QString& path, int pages);
+// Questions after the warning of text that runs off the page.
+inline const QString kGoOnPrinting = QStringLiteral("このまま印刷しますか？");
+inline const QString kGoOnSavingPdf = QStringLiteral("このまま PDF に保存しますか？");
+
+// The warning of text that runs off the page for the pages FromPage..ToPage
+// of queue on area, followed by question; empty when every text fits.
+QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
+                         const QString& question);
+
+// Shows an overflow question (see OverflowQuestion) with 「はい」 and
+// 「いいえ」, 「いいえ」 the default; true when the teacher goes on.
+bool AskToGoOnWithOverflow(QWidget* parent, const QString& question);
 
 // A progress callback for a run of total pages; shows a dialog once the run
 // is long enough to notice, and reports cancelling.

@@ -88,6 +88,7 @@ PrintSelectionDialog::PrintSelectionDialog(PrintSelectionContext context, QWidge
     runPrint = [this](const CertificateSource& source, const PrintQueue& queue) {
         PrintOnPrinter(this, ctx_.printers, source, queue);
     };
+    confirmOverflow = [this](const QString& question) { return AskToGoOnWithOverflow(this, question); };
     installedPrinters = [] { return QPrinterInfo::availablePrinterNames(); };
     setUpPrinter = [this](QPrinter& printer) {
         PrinterSetupDialog dialog(printer, installedPrinters(), this);
@@ -263,8 +264,12 @@ void PrintSelectionDialog::print()
         ctx_.queue.FromPage = from;
         ctx_.queue.ToPage = to;
         CertificateSource source;
-        if (prepareSource(&source))
+        if (prepareSource(&source)) {
+            const QString overflow = OverflowQuestion(source, ctx_.queue, PageAreaOf(use.printer()), kGoOnPrinting);
+            if (!overflow.isEmpty() && !confirmOverflow(overflow))
+                return; // back to the choice, nothing printed
             runPrint(source, ctx_.queue);
+        }
     }
     accept();
 }
@@ -288,6 +293,12 @@ void PrintSelectionDialog::saveAsPdf()
 {
     CertificateSource source;
     if (!buildQueue() || !prepareSource(&source))
+        return;
+    PrintQueue all = ctx_.queue;
+    all.FromPage = 1;
+    all.ToPage = all.Count();
+    const QString overflow = OverflowQuestion(source, all, PdfPageArea(), kGoOnSavingPdf);
+    if (!overflow.isEmpty() && !confirmOverflow(overflow))
         return;
     SavePdfWithDialog(this, source, ctx_.queue, SuggestedPdfPath(ctx_.ini.LastFile));
 }

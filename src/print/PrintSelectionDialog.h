@@ -56,6 +56,8 @@ public:
     // Asks for the page range among 1..pages; false when cancelled.
     std::function<bool(int pages, int* from, int* to)> askPageRange;
     std::function<void(const CertificateSource&, const PrintQueue&)> runPrint;
+    // Text runs off the page: the warning and its question; true to go on.
+    std::function<bool(const QString&)> confirmOverflow;
     // The names of the system's printers.
     std::function<QStringList()> installedPrinters;
     // "プリンタ設定" on the current printer.

@@ -22,11 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     for (int classCount = 1; classCount <= kMaxClasses; ++classCount) {
-        const QVector<int> starts = SplitClasses(roster.Rows, classCount);
-        fuzz::Expect(starts.size() == classCount + 1, "one start per class and the row count");
-        fuzz::Expect(starts.first() == 0 && starts.last() == roster.Rows.size(), "the classes cover every row");
-        for (int c = 1; c < starts.size(); ++c)
-            fuzz::Expect(starts[c - 1] <= starts[c], "classes follow each other");
+        const QVector<QVector<int>> classes = SplitClasses(roster.Rows, classCount);
+        fuzz::Expect(classes.size() == classCount, "one list of rows per class");
+        int expected = 0;
+        QVector<int> seen(roster.Rows.size(), 0);
+        for (const QVector<int>& rows : classes) {
+            for (int row : rows) {
+                fuzz::Expect(row >= 0 && row < roster.Rows.size(), "rows of the roster");
+                ++seen[row];
+            }
+            expected += static_cast<int>(rows.size());
+        }
+        fuzz::Expect(expected == roster.Rows.size(), "the classes cover every row");
+        fuzz::Expect(!seen.contains(0) || roster.Rows.isEmpty(), "every row in one class");
     }
 
     // Picking fills one class of grade 1 with the names the pad accepts.

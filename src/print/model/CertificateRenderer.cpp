@@ -1,9 +1,11 @@
 #include "print/model/CertificateRenderer.h"
 
+#include "data/CertificateDate.h"
 #include "graphics/Pictures.h"
 #include "print/model/PdfTextLayer.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -20,6 +22,13 @@ namespace {
 
 // Room given to a text drawn from its top-left corner; it is never clipped.
 constexpr int kTextRoom = 100000;
+
+constexpr int kPdfResolution = 600;
+
+QPageLayout PdfPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));
+}
 
 bool IsPictureFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
@@ -153,7 +162,9 @@ bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layo
     prepared.Era = data.Era;
     prepared.Year = data.Year;
     prepared.Month = data.Month;
-    prepared.Day = data.Day;
+    // A file made elsewhere may hold 2月31日: the certificate shows the
+    // month's last day, as the designer does, and the file stays as it is.
+    prepared.Day = DayWithinMonth(data.Era, data.Year, data.Month, data.Day);
     QString message;
     if (!LoadOptionalPicture(sealPath, &prepared.Seal, &message)
         || !LoadOptionalPicture(data.BackgroundFile, &prepared.Background, &message)) {
@@ -257,6 +268,99 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
     return result;
 }
 
+PageArea PageAreaOf(const QPaintDevice& device)
+{
+    return {QSize(device.width(), device.height()), device.logicalDpiX(), device.logicalDpiY()};
+}
+
+PageArea PdfPageArea()
+{
+    return {PdfPageLayout().fullRectPixels(kPdfResolution).size(), kPdfResolution, kPdfResolution};
+}
+
+QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade,
+                                   const QString& name, const QString& body)
+{
+    const QRectF paper(QPointF(0, 0), QSizeF(page));
+    // The ink of the text as DrawText puts it: its top at the item's place.
+    const auto runsOff = [&paper](const PageText& text, const QString& content) {
+        if (!text.Visible || content.isEmpty())
+            return false;
+        const QFontMetricsF metrics(text.Font);
+        const QRectF ink = metrics.tightBoundingRect(content).translated(text.Pos.x(), text.Pos.y() + metrics.ascent());
+        return !ink.isEmpty() && !paper.contains(ink);
+    };
+    const std::pair<PageItem, bool> items[] = {
+        {PageItem::GradeClass, runsOff(drawing.Labels[CertificateText::GradeClass], grade)},
+        {PageItem::Name, runsOff(drawing.Labels[CertificateText::Name], name)},
+        {PageItem::Body, runsOff(drawing.Labels[CertificateText::Body], body)},
+        {PageItem::School, runsOff(drawing.Labels[CertificateText::School], drawing.SchoolLine)},
+        {PageItem::Principal, runsOff(drawing.Labels[CertificateText::Principal], drawing.PrincipalLine)},
+        {PageItem::Term, runsOff(drawing.Term, drawing.TermText)},
+        {PageItem::Date, runsOff(drawing.Date, drawing.DateText)},
+    };
+    QVector<PageItem> overflowing;
+    for (const auto& [item, off] : items) {
+        if (off)
+            overflowing.append(item);
+    }
+    return overflowing;
+}
+
+QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, const PrintQueue& queue,
+                                              const PageArea& area)
+{
+    QVector<OverflowingPage> pages;
+    const int first = std::max(queue.FromPage, 1);
+    const int last = std::min(queue.ToPage, queue.Count());
+    if (first > last || area.Size.isEmpty())
+        return pages;
+    const PrintScales scales = ComputePrintScales(area.Size.width(), area.DpiX, area.DpiY);
+    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY);
+    for (int page = first; page <= last; ++page) {
+        const int entry = page - 1;
+        const QVector<PageItem> items =
+            OverflowingItems(drawing, area.Size, queue.Grade[entry], queue.Name[entry], queue.Body[entry]);
+        if (!items.isEmpty())
+            pages.append({page, queue.Grade[entry], queue.Name[entry], items});
+    }
+    return pages;
+}
+
+QString OverflowWarning(const QVector<OverflowingPage>& pages)
+{
+    if (pages.isEmpty())
+        return QString();
+    const auto itemName = [](PageItem item) {
+        switch (item) {
+        case PageItem::GradeClass: return QStringLiteral("学年・組");
+        case PageItem::Name: return QStringLiteral("氏名");
+        case PageItem::Body: return QStringLiteral("本文");
+        case PageItem::School: return QStringLiteral("学校名");
+        case PageItem::Principal: return QStringLiteral("校長名");
+        case PageItem::Term: return QStringLiteral("学期");
+        case PageItem::Date: return QStringLiteral("日付");
+        }
+        return QString();
+    };
+    // A long list would not fit on the screen; the first pages tell where
+    // to look.
+    constexpr int kListed = 10;
+    QString text = QStringLiteral("次の認証状は、文字が用紙の端からはみ出します。はみ出した部分は印刷されません。\n");
+    for (int i = 0; i < std::min<int>(kListed, pages.size()); ++i) {
+        const OverflowingPage& page = pages.at(i);
+        QStringList items;
+        for (PageItem item : page.Items)
+            items << itemName(item);
+        text += QStringLiteral("\n　%1 ページ　%2　%3（%4）")
+                    .arg(page.Page)
+                    .arg(page.Grade, page.Name, items.join(QStringLiteral("・")));
+    }
+    if (pages.size() > kListed)
+        text += QStringLiteral("\n　ほか %1 枚").arg(pages.size() - kListed);
+    return text;
+}
+
 PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
                          const PageProgress& progress)
 {
@@ -276,8 +380,8 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
         QPdfWriter writer(&pdf);
         writer.setTitle(kPrintJobTitle);
         writer.setCreator(QStringLiteral("ツバサ"));
-        writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        writer.setResolution(kPdfResolution);
+        writer.setPageLayout(PdfPageLayout());
         result = PrintCertificates(writer, source, queue, progress, &drawn);
     }
     if (!result.ok || result.cancelled) {

@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QSize>
+#include <QVector>
 #include <array>
 #include <functional>
 
@@ -96,6 +98,43 @@ PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScale
 // Draws one page; every text drawn is also noted in `drawn` when given.
 void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QString& grade, const QString& name,
                       const QString& body, DrawnTexts* drawn = nullptr);
+
+// The page a run draws on, in device pixels: its printable area and its
+// resolution.
+struct PageArea {
+    QSize Size;
+    int DpiX = kScreenPpi;
+    int DpiY = kScreenPpi;
+};
+
+// The page of a QPrinter or any other paged device as it is set up now.
+PageArea PageAreaOf(const QPaintDevice& device);
+
+// The page ExportPdf writes: A4 landscape without margins.
+PageArea PdfPageArea();
+
+// The texts of a certificate, as a teacher names them.
+enum class PageItem { GradeClass, Name, Body, School, Principal, Term, Date };
+
+// The items of one certificate whose text runs past an edge of a page of
+// the given size: the part outside is not printed.
+QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade,
+                                   const QString& name, const QString& body);
+
+struct OverflowingPage {
+    int Page = 0; // 1-based, as the print dialog counts
+    QString Grade;
+    QString Name;
+    QVector<PageItem> Items;
+};
+
+// The pages FromPage..ToPage of queue that have text running off the page.
+QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, const PrintQueue& queue,
+                                              const PageArea& area);
+
+// For the teacher: which certificates (page, grade and class, name) have
+// text running off the page and which text it is. Empty when none has.
+QString OverflowWarning(const QVector<OverflowingPage>& pages);
 
 // Progress: called before each page with (pages done, pages in all); return
 // false to cancel. After the last page it is called once more with
