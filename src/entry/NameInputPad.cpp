@@ -366,11 +366,7 @@ private:
         const QModelIndex current = currentIndex();
         if (!startTyping || !current.isValid() || !(current.flags() & Qt::ItemIsEditable) || !allows(current))
             return;
-        // Moving the keyboard from the grid to the editor would make the
-        // input method commit the composition just begun.
-        setAttribute(Qt::WA_InputMethodEnabled, false);
         startTyping();
-        setAttribute(Qt::WA_InputMethodEnabled, true);
     }
 
     // In typing mode the editor is always open on the current cell: after
