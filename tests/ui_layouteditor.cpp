@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -348,7 +349,7 @@ TEST_F(Editing, DoubleClicksOpenTheEditorOverTheirText)
         EXPECT_EQ(edit->text(), c.text);
         EXPECT_EQ(edit->parentWidget(), c.under->parentWidget());
         EXPECT_EQ(edit->pos(), QPoint(c.under->x() - 2, c.under->y() - 2));
-        EXPECT_EQ(edit->height(), c.under->height() + 4);
+        EXPECT_GE(edit->height(), c.under->height() + 4);
         EXPECT_GE(edit->width(), c.under->width() + c.extraWidth);
         EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << "no text hidden";
         EXPECT_EQ(edit->font(), c.under->font());
@@ -430,17 +431,46 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
         {"the print dialog copies the texts", [this] { window->controlsToSettings(); }},
     };
     int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString typed = QStringLiteral("校長 %1").arg(++n);
-        doubleClick(on(label(CertificateText::Principal)));
-        ASSERT_NE(inPlaceEditor(), nullptr);
-        inPlaceEditor()->setText(typed);
-        c.leave();
-        EXPECT_EQ(inPlaceEditor(), nullptr);
-        EXPECT_EQ(label(CertificateText::Principal)->text(), typed);
+    // Text typed, and text still being composed with the input method.
+    for (const bool composing : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(composing ? "composing" : "typed");
+            const QString typed = QStringLiteral("校長 %1").arg(++n);
+            doubleClick(on(label(CertificateText::Principal)));
+            ASSERT_NE(inPlaceEditor(), nullptr);
+            inPlaceEditor()->setText(typed);
+            if (composing) {
+                QInputMethodEvent composition(QStringLiteral("たろう"), {});
+                QApplication::sendEvent(inPlaceEditor(), &composition);
+            }
+            c.leave();
+            EXPECT_EQ(inPlaceEditor(), nullptr);
+            EXPECT_EQ(label(CertificateText::Principal)->text(), typed + (composing ? QStringLiteral("たろう") : QString()));
+        }
     }
-    EXPECT_EQ(ini.PrincipalLine, QStringLiteral("校長 7")) << "the print dialog saw the typed text";
+    EXPECT_EQ(ini.PrincipalLine, QStringLiteral("校長 14たろう")) << "the print dialog saw the typed text";
+}
+
+TEST_F(Editing, TheEraEditorShowsItsTextWhole)
+{
+    unlock();
+    for (const QString& era : {QStringLiteral("令和"), QStringLiteral("西暦"), QStringLiteral("平成")}) {
+        SCOPED_TRACE(era.toStdString());
+        dateLabel(DatePart::Era)->setText(era);
+        dateLabel(DatePart::Era)->adjustSize();
+        doubleClick(on(dateLabel(DatePart::Year)));
+        QLineEdit* edit = inPlaceEditor();
+        ASSERT_NE(edit, nullptr);
+        const QFontMetrics metrics = edit->fontMetrics();
+        // The whole font high, and room for the text and more as it is typed.
+        EXPECT_GE(edit->height(), edit->sizeHint().height());
+        EXPECT_GE(edit->height(), metrics.height() + 2);
+        EXPECT_GE(edit->width(), metrics.horizontalAdvance(era + QStringLiteral("　　")));
+        edit->setText(era + QStringLiteral("元年"));
+        EXPECT_GE(edit->width(), metrics.horizontalAdvance(edit->text() + QStringLiteral("　　")));
+        QTest::keyClick(edit, Qt::Key_Escape);
+    }
 }
 
 TEST_F(Editing, CommasAndLineBreaksCannotEnterTheTexts)

@@ -1,6 +1,7 @@
 // The name input pad with its roster window and grade-and-class pad, driven
 // as a teacher would: typing, picking, changing classes and groups, and
 // printing one certificate, with the system dialogs replaced.
+#include "app/Composition.h"
 #include "app/DesignerWindow.h"
 #include "data/Recovery.h"
 #include "data/AppointeeTable.h"
@@ -130,6 +131,12 @@ protected:
     }
 
     QTableWidget& grid() { return *pad->nameGrid; }
+    // The pad as the window with the keyboard, where the input method sends its text.
+    void activate()
+    {
+        pad->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
+    }
     QTableWidget& rosterGrid() { return *pad->roster()->rosterGrid; }
     QString cell(int column, int row) { return grid().item(row, column)->text(); }
     QPoint current() { return QPoint(grid().currentColumn(), grid().currentRow()); }
@@ -340,7 +347,7 @@ TEST_F(Pad, TypedNamesGoToTheirSlotsWhenTheClassChanges)
 TEST_F(Pad, TypingStraightAwayGoesIntoTheFirstCell)
 {
     open();
-    QApplication::setActiveWindow(pad);
+    activate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), editor());
@@ -686,6 +693,116 @@ TEST_F(Pad, EnterThatCommitsACompositionStaysInTheCell)
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_FALSE(pad->isEditorOpen());
     EXPECT_EQ(current(), QPoint(1, 2));
+}
+
+// What the input method sends: a composition shown in place, or text
+// committed (with the composition ended).
+void SendPreedit(QObject* receiver, const QString& text)
+{
+    QInputMethodEvent event(text, {});
+    QApplication::sendEvent(receiver, &event);
+}
+
+void SendCommit(QObject* receiver, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(receiver, &event);
+}
+
+TEST_F(Pad, TextTypedAfterTypingIsOffStartsTypingInTheCurrentCell)
+{
+    // A name that starts as the typed text does: the grid's own search
+    // would jump to it.
+    table.Slot(1, 1, 1) = QStringLiteral("山本");
+    for (const bool inputMethod : {true, false}) {
+        SCOPED_TRACE(inputMethod ? "input method" : "keys");
+        open();
+        activate();
+        QTest::keyClick(editor(), Qt::Key_Return);
+        ASSERT_FALSE(pad->isEditorOpen());
+        QTest::keyClick(&grid(), Qt::Key_Down);
+        ASSERT_EQ(QGuiApplication::focusObject(), &grid());
+        if (inputMethod) {
+            SendPreedit(&grid(), QStringLiteral("やま"));
+            ASSERT_TRUE(pad->isEditorOpen());
+            EXPECT_EQ(CompositionOf(editor()), QStringLiteral("やま")); // shown in the cell
+            SendCommit(QGuiApplication::focusObject(), QStringLiteral("山田"));
+        } else {
+            TypeText(&grid(), QStringLiteral("ya"));
+        }
+        EXPECT_EQ(current(), QPoint(1, 1));
+        EXPECT_TRUE(pad->isTyping());
+        EXPECT_EQ(cell(1, 1), inputMethod ? QStringLiteral("山田") : QStringLiteral("ya"));
+        EXPECT_EQ(cell(1, 0), QStringLiteral("山本"));
+        pad->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(Pad, TheInputMethodSeesTheCaretInTheCellForEveryWayAnEditorOpens)
+{
+    struct Case {
+        const char* way;
+        QPoint cell;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"click", QPoint(1, 3), [this] { pressGridCell(1, 3); }},
+        {"arrow key", QPoint(1, 1), [this] { QTest::keyClick(editor(), Qt::Key_Down); }},
+        {"tab", QPoint(2, 0), [this] { QTest::keyClick(editor(), Qt::Key_Tab); }},
+        {"enter", QPoint(1, 2),
+         [this] {
+             QTest::keyClick(editor(), Qt::Key_Return);
+             QTest::keyClick(&grid(), Qt::Key_Down);
+             QTest::keyClick(&grid(), Qt::Key_Down);
+             QTest::keyClick(&grid(), Qt::Key_Return);
+         }},
+        {"composition", QPoint(1, 4),
+         [this] {
+             QTest::keyClick(editor(), Qt::Key_Return);
+             for (int i = 0; i < 4; ++i)
+                 QTest::keyClick(&grid(), Qt::Key_Down);
+             SendPreedit(&grid(), QStringLiteral("た"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        open();
+        activate();
+        c.open();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(current(), c.cell);
+        ASSERT_NE(editor(), nullptr);
+        ASSERT_EQ(QGuiApplication::focusObject(), editor());
+        // Where the input method puts its candidate list: the caret, in
+        // the window's coordinates.
+        const QRectF caret = QGuiApplication::inputMethod()->cursorRectangle();
+        const QRect cellRect = grid().visualRect(grid().model()->index(c.cell.y(), c.cell.x()));
+        const QRect inWindow(grid().viewport()->mapTo(pad, cellRect.topLeft()), cellRect.size());
+        EXPECT_TRUE(inWindow.adjusted(-2, -2, 2, 2).contains(caret.center().toPoint()))
+            << caret.x() << "," << caret.y() << " not in " << inWindow.x() << "," << inWindow.y();
+        pad->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(Pad, ACompositionStaysInItsCellWhenAnotherCellIsClicked)
+{
+    open();
+    activate();
+    SendPreedit(editor(), QStringLiteral("やまだ"));
+    pressGridCell(1, 2);
+    ASSERT_EQ(current(), QPoint(1, 2));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("やまだ"));
+    // The input method's own copy of the composition, a moment later.
+    SendCommit(QGuiApplication::focusObject(), QStringLiteral("やまだ"));
+    EXPECT_EQ(cell(1, 2), QString());
+    // What is typed next goes in as typed, the same text too.
+    SendPreedit(editor(), QStringLiteral("やまだ"));
+    SendCommit(editor(), QStringLiteral("やまだ"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("やまだ"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("やまだ"));
 }
 
 TEST_F(Pad, DoubleClickOpensTheEditorOnceInPickingMode)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -396,6 +397,36 @@ TEST_F(NameSettings, ANameStillBeingTypedIsStoredByOk)
     typeText(editor, QStringLiteral("副会長"));
     dialog->accept();
     EXPECT_EQ(ini.CouncilPostName[1], QStringLiteral("副会長"));
+}
+
+TEST_F(NameSettings, ACompositionStaysInItsCellWhenAnotherCellIsClicked)
+{
+    auto dialog = open();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTableWidget* grid = dialog->committeeNamesGrid;
+    dialog->pages->setCurrentIndex(1);
+    setCell(grid, 0, QString());
+    setCell(grid, 2, QString());
+    QLineEdit* editor = openCellEditor(grid, 0);
+    ASSERT_NE(editor, nullptr);
+    QInputMethodEvent composing(QStringLiteral("ほけん"), {});
+    QApplication::sendEvent(editor, &composing);
+
+    const QRect target = grid->visualRect(grid->model()->index(2, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, target.center());
+    ASSERT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("ほけん"));
+    // The input method's own copy of the composition, a moment later,
+    // reaches whatever has the keyboard then.
+    QInputMethodEvent late;
+    late.setCommitString(QStringLiteral("ほけん"));
+    if (QObject* focus = QGuiApplication::focusObject())
+        QApplication::sendEvent(focus, &late);
+    if (QWidget* open = grid->indexWidget(grid->model()->index(2, 0)))
+        grid->itemDelegate()->setModelData(open, grid->model(), grid->model()->index(2, 0));
+    EXPECT_EQ(grid->item(2, 0)->text(), QString());
 }
 
 TEST_F(NameSettings, CommasAndLineBreaksAreRefusedWhereTheyAreTyped)

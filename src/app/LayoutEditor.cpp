@@ -1,5 +1,6 @@
 #include "app/LayoutEditor.h"
 
+#include "app/Composition.h"
 #include "app/DesignerWindow.h"
 #include "app/ItemFontDialog.h"
 #include "data/IniData.h"
@@ -632,18 +633,27 @@ void LayoutEditor::openInPlaceEditor(EditableText which)
     edit->setFont(label->font());
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; padding: 0px; background: white; }"));
     // A little wider than the label (the date panel is narrow), and wider
-    // still whenever the text needs it, so that none of it is hidden.
+    // still whenever the text needs it, so that none of it is hidden; as
+    // high as the font needs.
     const int extraWidth = which == EditableText::Era ? 5 : 20;
     const int labelWidth = label->width() + extraWidth;
-    edit->setGeometry(label->x() - 2, label->y() - 2, labelWidth, label->height() + 4);
+    edit->ensurePolished();
+    edit->setGeometry(label->x() - 2, label->y() - 2, labelWidth,
+                      std::max(label->height() + 4, edit->sizeHint().height()));
     const auto fitText = [edit, labelWidth](const QString& text) {
-        const int needed = edit->fontMetrics().horizontalAdvance(text) + 2 * edit->fontMetrics().averageCharWidth();
+        // The text, the frame and margins, and room for two more characters
+        // as they are typed or composed.
+        const QFontMetrics metrics = edit->fontMetrics();
+        const QMargins margins = edit->textMargins() + edit->contentsMargins();
+        const int needed = metrics.horizontalAdvance(text) + 2 * metrics.horizontalAdvance(QChar(0x3000))
+                           + margins.left() + margins.right() + 4;
         edit->resize(std::max(labelWidth, needed), edit->height());
     };
     connect(edit, &QLineEdit::textChanged, edit, fitText);
     // The body is edited as the template, with "□" where the post goes.
     edit->setText(which == EditableText::Body ? ini_.BodyText : label->text());
     refuseSeparators(edit);
+    WatchComposition(edit);
     edit->installEventFilter(this);
     editor_ = edit;
     editedText_ = which;
@@ -698,6 +708,8 @@ bool LayoutEditor::commitInPlaceEdit()
 {
     if (!editor_)
         return true;
+    // A composition under way is text typed, as the rest.
+    LeaveComposition(editor_);
     const QString text = editor_->text();
     const EditableText which = editedText_;
     discardInPlaceEdit();

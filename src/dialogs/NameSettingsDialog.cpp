@@ -1,6 +1,7 @@
 #include "dialogs/NameSettingsDialog.h"
 
 #include "app/AppPaths.h"
+#include "app/Composition.h"
 #include "app/Icons.h"
 #include "dialogs/FieldText.h"
 #include "graphics/Pictures.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -98,9 +100,21 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             RefuseFieldBreaks(edit);
+            WatchComposition(edit);
+        }
         return editor;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // A composition goes into the cell it was typed in before another
+        // cell takes the keyboard.
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            LeaveComposition(qobject_cast<QWidget*>(object));
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 };
 

@@ -1,10 +1,10 @@
 #include "entry/NameInputPad.h"
 
-#include "dialogs/FieldText.h"
-
+#include "app/Composition.h"
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
+#include "dialogs/FieldText.h"
 #include "entry/ClassTabs.h"
 #include "entry/GradeClassPad.h"
 #include "entry/GridMetrics.h"
@@ -114,6 +114,7 @@ public:
         setFrame(false);
         setAttribute(Qt::WA_InputMethodEnabled, true);
         setValidator(validator_);
+        WatchComposition(this);
     }
 
     std::function<void()> pasteRequested;
@@ -209,6 +210,7 @@ public:
     std::function<bool(QKeyEvent*)> keyPressed; // true when the pad took the key
     std::function<void(const QPoint&)> menuRequested;
     std::function<bool()> typing;
+    std::function<void()> startTyping; // text typed while no editor is open
     QPointer<NameCellEditor> editor;
 
     bool allows(const QModelIndex& index) const { return !mayBecomeCurrent || mayBecomeCurrent(index); }
@@ -223,6 +225,7 @@ public:
         keyPressed = nullptr;
         menuRequested = nullptr;
         typing = nullptr;
+        startTyping = nullptr;
     }
 
     void closeOpenEditor()
@@ -282,6 +285,15 @@ protected:
     {
         if (keyPressed && keyPressed(event))
             return;
+        // Text typed on a cell starts typing in it; the grid never searches.
+        if (!editor && !event->text().isEmpty() && event->text().at(0).isPrint()
+            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            openEditorForText();
+            if (!editor) {
+                event->accept();
+                return;
+            }
+        }
         // Text typed while the open editor has lost the focus is its text.
         if (editor && !event->text().isEmpty() && event->text().at(0).isPrint()) {
             editor->setFocus();
@@ -298,13 +310,46 @@ protected:
         event->accept();
     }
 
-    void focusInEvent(QFocusEvent* event) override
+    bool event(QEvent* event) override
     {
-        QTableWidget::focusInEvent(event);
-        keepEditorOpen();
-        // The keys go to the open editor, as they would to the cell.
+        const bool done = QTableWidget::event(event);
+        // The keys go to the open editor, as they would to the cell. Only
+        // once the grid's own focus-in is over: the input method takes the
+        // caret's place from whatever received a focus-in last.
+        if (event->type() == QEvent::FocusIn && hasFocus()) {
+            keepEditorOpen();
+            if (editor)
+                editor->setFocus(static_cast<QFocusEvent*>(event)->reason());
+        }
+        return done;
+    }
+
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        if (IsLateCommit(*event, false)) {
+            event->accept();
+            return;
+        }
+        if (event->commitString().isEmpty() && event->preeditString().isEmpty()) {
+            event->ignore();
+            return;
+        }
+        // A composition started on a cell goes on in the cell's editor.
+        if (!editor)
+            openEditorForText();
+        if (editor) {
+            QCoreApplication::sendEvent(editor, event);
+            return;
+        }
+        event->ignore();
+    }
+
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        // A composition belongs to the cell it was typed in.
         if (editor)
-            editor->setFocus(event->reason());
+            CommitComposition(editor);
+        QTableWidget::currentChanged(current, previous);
     }
 
     void closeEditor(QWidget* closing, QAbstractItemDelegate::EndEditHint hint) override
@@ -317,6 +362,14 @@ protected:
     }
 
 private:
+    void openEditorForText()
+    {
+        const QModelIndex current = currentIndex();
+        if (!startTyping || !current.isValid() || !(current.flags() & Qt::ItemIsEditable) || !allows(current))
+            return;
+        startTyping();
+    }
+
     // In typing mode the editor is always open on the current cell: after
     // Esc has taken back the typing, after a move that was refused, and
     // while the teacher is in another window.
@@ -400,6 +453,10 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* editor = dynamic_cast<NameCellEditor*>(object);
+        // The composition goes into the cell before the editor closes.
+        if (editor && event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            LeaveComposition(editor);
         if (editor && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -623,6 +680,7 @@ void NameInputPad::build()
     };
     grid->menuRequested = [this](const QPoint& globalPos) { showGridMenu(globalPos); };
     grid->typing = [this] { return typing_; };
+    grid->startTyping = [this] { setTyping(true); };
 
     gridMenu = new QMenu(this);
     gridMenu->setObjectName(QStringLiteral("gridMenu"));
