@@ -727,7 +727,16 @@ TEST_F(Pad, TextTypedAfterTypingIsOffStartsTypingInTheCurrentCell)
             SendPreedit(&grid(), QStringLiteral("やま"));
             ASSERT_TRUE(pad->isEditorOpen());
             EXPECT_EQ(CompositionOf(editor()), QStringLiteral("やま")); // shown in the cell
+            // The keyboard stays where the composition began: a move would
+            // make the input method commit the first letter unconverted.
+            EXPECT_EQ(QGuiApplication::focusObject(), &grid());
+            const QRect caret = grid().inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const QRect shownCell = grid().visualRect(grid().currentIndex()).translated(grid().viewport()->pos());
+            EXPECT_TRUE(shownCell.intersects(caret)) << "the candidates open at the cell";
             SendCommit(QGuiApplication::focusObject(), QStringLiteral("山田"));
+            EXPECT_EQ(QGuiApplication::focusObject(), &grid()) << "not while the commit is delivered";
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QGuiApplication::focusObject(), editor()) << "the composition is over";
         } else {
             TypeText(&grid(), QStringLiteral("ya"));
         }
@@ -774,7 +783,9 @@ TEST_F(Pad, TheInputMethodSeesTheCaretInTheCellForEveryWayAnEditorOpens)
         QCoreApplication::processEvents();
         ASSERT_EQ(current(), c.cell);
         ASSERT_NE(editor(), nullptr);
-        ASSERT_EQ(QGuiApplication::focusObject(), editor());
+        // A composition keeps the keyboard on the grid until it ends.
+        const bool composing = std::string(c.way) == "composition";
+        ASSERT_EQ(QGuiApplication::focusObject(), composing ? static_cast<QObject*>(&grid()) : editor());
         // Where the input method puts its candidate list: the caret, in
         // the window's coordinates.
         const QRectF caret = QGuiApplication::inputMethod()->cursorRectangle();

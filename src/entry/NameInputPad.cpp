@@ -212,6 +212,8 @@ public:
     std::function<bool()> typing;
     std::function<void()> startTyping; // text typed while no editor is open
     QPointer<NameCellEditor> editor;
+    // The grid keeps the keyboard for the editor just opened by a composition.
+    bool holdingKeyboard = false;
 
     bool allows(const QModelIndex& index) const { return !mayBecomeCurrent || mayBecomeCurrent(index); }
 
@@ -334,14 +336,44 @@ protected:
             event->ignore();
             return;
         }
-        // A composition started on a cell goes on in the cell's editor.
-        if (!editor)
+        // A composition started on a cell goes on in the cell's editor. The
+        // keyboard stays with the grid until that first composition ends:
+        // moving it would make the input method commit what it has so far
+        // (the first letter, unconverted).
+        if (!editor) {
+            holdingKeyboard = true;
             openEditorForText();
-        if (editor) {
-            QCoreApplication::sendEvent(editor, event);
+            if (!editor)
+                holdingKeyboard = false;
+        }
+        if (!editor) {
+            event->ignore();
             return;
         }
-        event->ignore();
+        QCoreApplication::sendEvent(editor, event);
+        // Not at once: an input method that is still delivering its commit
+        // would commit the same text again when the keyboard moves.
+        if (holdingKeyboard && event->preeditString().isEmpty())
+            QTimer::singleShot(0, this, [this] { handKeyboardToEditor(); });
+    }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        // While the grid holds the keyboard for its editor, the input method
+        // asks the grid where the caret is: the editor's answer, in the
+        // grid's coordinates.
+        if (!holdingKeyboard || !editor)
+            return QTableWidget::inputMethodQuery(query);
+        const QVariant answer = editor->inputMethodQuery(query);
+        const QPoint offset = editor->mapTo(this, QPoint(0, 0));
+        switch (query) {
+        case Qt::ImCursorRectangle:
+        case Qt::ImAnchorRectangle:
+        case Qt::ImInputItemClipRectangle:
+            return answer.toRectF().translated(offset);
+        default:
+            return answer;
+        }
     }
 
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
@@ -354,14 +386,26 @@ protected:
 
     void closeEditor(QWidget* closing, QAbstractItemDelegate::EndEditHint hint) override
     {
-        if (closing == editor)
+        if (closing == editor) {
+            holdingKeyboard = false;
             editor.clear();
+        }
         QTableWidget::closeEditor(closing, hint);
         // Not at once: the editor may close because the window is closing.
         QTimer::singleShot(0, this, [this] { keepEditorOpen(); });
     }
 
 private:
+    void handKeyboardToEditor()
+    {
+        if (!holdingKeyboard || !editor)
+            return;
+        holdingKeyboard = false;
+        editor->setFocusProxy(nullptr);
+        if (hasFocus())
+            editor->setFocus(Qt::OtherFocusReason);
+    }
+
     void openEditorForText()
     {
         const QModelIndex current = currentIndex();
@@ -433,6 +477,10 @@ public:
         auto* self = const_cast<NameCellDelegate*>(this);
         connect(editor, &QLineEdit::textEdited, self, [self, editor] { Q_EMIT self->commitData(editor); });
         grid_->editor = editor;
+        // Opened by a composition: the editor's focus stays with the grid
+        // until the composition ends.
+        if (grid_->holdingKeyboard)
+            editor->setFocusProxy(grid_);
         return editor;
     }
 
