@@ -54,6 +54,17 @@ kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
 [ -d "$XDG_DATA_HOME/tsubasa" ] || fail "no per-user folder $XDG_DATA_HOME/tsubasa"
 [ ! -e "$prefix/bin/tsubasa.ini" ] && [ ! -e "$prefix/bin/NowFont.tsb" ] || fail "wrote beside the installed program"
 
+# The export finds the installed default layout as the designer does: with
+# no current layout of the user's, an installed IniFont.tsb too large to read
+# is named in the export's warning.
+rm -f "$XDG_DATA_HOME/tsubasa/NowFont.tsb"
+cp "$prefix/share/tsubasa/IniFont.tsb" "$tmp/IniFont.tsb"
+truncate -s 5M "$prefix/share/tsubasa/IniFont.tsb"
+"$prefix/bin/tsubasa" --export-pdf "$tmp/out.pdf" --data "$data/data_example.meb" 2> "$tmp/export.log" \
+  || { cat "$tmp/export.log"; fail "the installed export"; }
+grep -q 'IniFont.tsb' "$tmp/export.log" || { cat "$tmp/export.log"; fail "the export did not read the installed IniFont.tsb"; }
+cp "$tmp/IniFont.tsb" "$prefix/share/tsubasa/IniFont.tsb"
+
 # The windows of the installed copy find its manual.
 cp "$probe" "$prefix/bin/"
 "$prefix/bin/$(basename "$probe")"

@@ -429,7 +429,7 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
             ASSERT_TRUE(QFile::copy(Fixture(c.initial), folder.filePath(kDefaultLayoutFile)));
         }
         CertificateLayout layout;
-        LoadStartupLayout(folder.path(), layout);
+        LoadStartupLayout(folder.filePath(kNowLayoutFile), folder.filePath(kDefaultLayoutFile), layout);
         EXPECT_TRUE(layout == c.expected);
     }
 
@@ -442,7 +442,7 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
         ASSERT_TRUE(WriteBytes(folder.filePath(kNowLayoutFile), far));
         ASSERT_TRUE(QFile::copy(Fixture("layout_builtin.tsb"), folder.filePath(kDefaultLayoutFile)));
         CertificateLayout layout;
-        LoadStartupLayout(folder.path(), layout);
+        LoadStartupLayout(folder.filePath(kNowLayoutFile), folder.filePath(kDefaultLayoutFile), layout);
         EXPECT_TRUE(layout == CertificateLayout());
     }
 
@@ -457,7 +457,7 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
         big.close();
         ASSERT_TRUE(QFile::copy(Fixture("layout_custom.tsb"), folder.filePath(kDefaultLayoutFile)));
         CertificateLayout layout;
-        EXPECT_EQ(LoadStartupLayout(folder.path(), layout),
+        EXPECT_EQ(LoadStartupLayout(folder.filePath(kNowLayoutFile), folder.filePath(kDefaultLayoutFile), layout),
                   QStringLiteral("書式ファイル( NowFont.tsb )を読めませんでした。\n") + FileTooLargeReason()
                       + QStringLiteral("\n既定の書式を使います。"));
         EXPECT_TRUE(layout == CustomLayout());
@@ -465,7 +465,7 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
         ASSERT_TRUE(QFile::remove(folder.filePath(kDefaultLayoutFile)));
         ASSERT_TRUE(QFile::copy(folder.filePath(kNowLayoutFile), folder.filePath(kDefaultLayoutFile)));
         CertificateLayout neither;
-        EXPECT_EQ(LoadStartupLayout(folder.path(), neither).count(QStringLiteral("を読めませんでした")), 2)
+        EXPECT_EQ(LoadStartupLayout(folder.filePath(kNowLayoutFile), folder.filePath(kDefaultLayoutFile), neither).count(QStringLiteral("を読めませんでした")), 2)
             << "both files named";
         EXPECT_TRUE(neither == CertificateLayout());
     }
@@ -475,7 +475,7 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
     ASSERT_TRUE(QFile::copy(Fixture("layout_broken_record3.tsb"), folder.filePath(kNowLayoutFile)));
     ASSERT_TRUE(QFile::copy(Fixture("layout_no_seal.tsb"), folder.filePath(kDefaultLayoutFile)));
     CertificateLayout layout;
-    LoadStartupLayout(folder.path(), layout);
+    LoadStartupLayout(folder.filePath(kNowLayoutFile), folder.filePath(kDefaultLayoutFile), layout);
     CertificateLayout expected = CustomLayout();
     expected.SealPos = CertificateLayout().SealPos;
     EXPECT_TRUE(layout == expected);

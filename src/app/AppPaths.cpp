@@ -1,5 +1,7 @@
 #include "app/AppPaths.h"
 
+#include "layout/LayoutFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +68,11 @@ QString ReadOnlyFile(const QString& name)
 QString SettingsFile()
 {
     return ProgramFile(QStringLiteral("tsubasa.ini"));
+}
+
+QString LoadProgramLayout(CertificateLayout& layout)
+{
+    return LoadStartupLayout(ProgramFile(kNowLayoutFile), ReadOnlyFile(kDefaultLayoutFile), layout);
 }
 
 } // namespace AppPaths

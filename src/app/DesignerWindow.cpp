@@ -342,9 +342,7 @@ void DesignerWindow::startUp()
         loadDataFileAndShow();
         updateTitle();
     }
-    QString refusal;
-    if (!LoadLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_, &refusal))
-        LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_, &refusal);
+    const QString refusal = AppPaths::LoadProgramLayout(layout_);
     if (!refusal.isEmpty())
         dialogs.error(refusal);
     applyLayout();

@@ -87,7 +87,7 @@ int RunExportCommand(const QStringList& arguments)
     if (!settings.warning.isEmpty())
         fail(settings.warning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
     CertificateLayout layout;
-    const QString layoutWarning = LoadStartupLayout(AppPaths::ProgramFolder(), layout);
+    const QString layoutWarning = AppPaths::LoadProgramLayout(layout);
     if (!layoutWarning.isEmpty())
         fail(layoutWarning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
 

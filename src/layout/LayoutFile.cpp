@@ -279,14 +279,13 @@ bool SaveLayoutFile(const QString& path, const CertificateLayout& layout)
     return WriteFileAtomically(path, EncodeFileText(LayoutFileText(layout)));
 }
 
-QString LoadStartupLayout(const QString& folder, CertificateLayout& layout)
+QString LoadStartupLayout(const QString& currentFile, const QString& defaultFile, CertificateLayout& layout)
 {
-    const QDir dir(folder);
     QString refusal;
-    if (LoadLayoutFile(dir.filePath(kNowLayoutFile), layout, &refusal))
+    if (LoadLayoutFile(currentFile, layout, &refusal))
         return QString();
     QString defaultRefusal;
-    LoadLayoutFile(dir.filePath(kDefaultLayoutFile), layout, &defaultRefusal);
+    LoadLayoutFile(defaultFile, layout, &defaultRefusal);
     QStringList told;
     for (const QString& text : {refusal, defaultRefusal}) {
         if (!text.isEmpty())

@@ -20,9 +20,10 @@ bool LoadLayoutFile(const QString& path, CertificateLayout& layout, QString* ref
 // Writes layout to path through a temporary file and rename.
 bool SaveLayoutFile(const QString& path, const CertificateLayout& layout);
 
-// Start-up: NowFont.tsb in folder, and IniFont.tsb when that fails. Returns
-// what the user should be told (a file refused as too large), or nothing.
-QString LoadStartupLayout(const QString& folder, CertificateLayout& layout);
+// Start-up: the current layout file (NowFont.tsb), and the default one
+// (IniFont.tsb) when that fails. Returns what the user should be told (a
+// file refused as too large), or nothing.
+QString LoadStartupLayout(const QString& currentFile, const QString& defaultFile, CertificateLayout& layout);
 
 // Splits a record into fields: commas end fields; outside quotes blanks and
 // control characters end fields too; "..." with "" for a quote; a comma at

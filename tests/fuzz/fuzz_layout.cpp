@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::WriteInput(path, data, size);
 
     CertificateLayout layout;
-    LoadStartupLayout(folder, layout);
+    LoadStartupLayout(path, QDir(folder).filePath(kDefaultLayoutFile), layout);
 
     // A page at A4 landscape, 600 dpi: the scales the PDF export uses.
     const PrintScales scales = ComputePrintScales(7016, 600, 600);
