@@ -36,8 +36,6 @@
 #include <QTimer>
 #include <cmath>
 
-int MainNonClientHeight = 0;
-
 namespace {
 
 QRect desktopRect()
@@ -330,7 +328,6 @@ void DesignerWindow::startUp()
     settingsToControls();
     dragFrame->hide();
     dragFrame->move(530, 370);
-    MainNonClientHeight = measureNonClientHeight();
     // A name from another system (a Windows path) or a relative one would
     // put the names wherever the program was started: treat it as no file.
     if (!IsLocalDataFilePath(ini_.LastFile))
@@ -395,11 +392,6 @@ QByteArray DesignerWindow::recoveryState()
     return currentDataBytes();
 }
 
-bool DesignerWindow::hasUnsavedNames()
-{
-    return recoveryState() != savedState_;
-}
-
 void DesignerWindow::noteEdit()
 {
     // Not restarted by the next edit: a teacher typing on and on still has
@@ -439,7 +431,7 @@ void DesignerWindow::saveForShutdown()
     // As at a normal close, a named data file is always written.
     if (!ini_.LastFile.isEmpty() && SaveDataFile(ini_, table_).ok())
         rememberSavedState();
-    const bool namesSafe = !hasUnsavedNames();
+    const bool namesSafe = !hasUnsavedChanges();
     if (namesSafe)
         RemoveRecovery(AppPaths::ProgramFolder());
     else
@@ -591,13 +583,12 @@ QByteArray DesignerWindow::currentDataBytes()
 
 void DesignerWindow::rememberSavedState()
 {
-    savedBytes_ = currentDataBytes();
     savedState_ = recoveryState();
 }
 
 bool DesignerWindow::hasUnsavedChanges()
 {
-    return currentDataBytes() != savedBytes_;
+    return recoveryState() != savedState_;
 }
 
 DesignerWindow::SaveOutcome DesignerWindow::saveDataFileChecked()
@@ -755,7 +746,6 @@ void DesignerWindow::pullOntoDesktop()
     const QRect placed = KeepOnDesktop(frameGeometry(), desktopRect());
     if (placed.topLeft() != frameGeometry().topLeft())
         move(placed.topLeft());
-    MainNonClientHeight = measureNonClientHeight();
 }
 
 void DesignerWindow::showEvent(QShowEvent* event)
@@ -815,7 +805,7 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
                           .arg(QDir::toNativeSeparators(AppPaths::ProgramFile(kNowLayoutFile))));
     // Names that found no data file (the save was cancelled or failed) stay
     // in the recovery file, offered again at the next start.
-    if (hasUnsavedNames())
+    if (hasUnsavedChanges())
         WriteRecovery(AppPaths::ProgramFolder(), ini_, table_);
     else
         RemoveRecovery(AppPaths::ProgramFolder());

@@ -34,10 +34,6 @@ inline const QString kRecoveryQuestion = QStringLiteral("前回終了時に保�
 constexpr int kAutosaveDelay = 500;     // ms
 constexpr int kAutosaveInterval = 1500; // ms
 
-// The designer window's outer height minus its client height; the dialogs
-// place themselves below the designer's menu bar with it.
-extern int MainNonClientHeight;
-
 // Moves and shrinks window so that it lies on desktop.
 QRect KeepOnDesktop(QRect window, const QRect& desktop);
 
@@ -147,7 +143,6 @@ private:
     void pullOntoDesktop();
     void offerRecovery();
     QByteArray recoveryState();
-    bool hasUnsavedNames();
     void reportPicture(const QString& path, const PictureResult& result);
     void buildClient();
     void buildMenus();
@@ -165,7 +160,6 @@ private:
     PrinterSession& printers_;
     QWidget* client_ = nullptr;
     QImage seal_;
-    QByteArray savedBytes_;
     bool closing_ = false;
     bool placedWithFrame_ = false;
     QSet<QString> reportedPictures_;
