@@ -904,13 +904,13 @@ TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
     // The background removed in the names settings dialog leaves the designer at once.
     WithModalDialog<NameSettingsDialog>(window->actionNamed(QStringLiteral("nameSettingsAction")),
                                         [&](NameSettingsDialog* dialog) {
-                                            dialog->removePictureAction->trigger();
+                                            Child<QAction>(*dialog, "removePictureAction").trigger();
                                             EXPECT_TRUE(BackgroundImage(*window).pixmap().isNull());
                                         });
     EXPECT_TRUE(ini.BackgroundFile.isEmpty());
     WithModalDialog<AboutBox>(window->actionNamed(QStringLiteral("aboutAction")), [&](AboutBox* about) {
-        EXPECT_EQ(about->webLink->text(), ini.WebAddress);
-        EXPECT_EQ(about->mailLink->text(), ini.MailAddress);
+        EXPECT_EQ(Child<QLabel>(*about, "webLink").text(), ini.WebAddress);
+        EXPECT_EQ(Child<QLabel>(*about, "mailLink").text(), ini.MailAddress);
     });
 
     // Each use of 目次 opens one more help window, owned by the designer.

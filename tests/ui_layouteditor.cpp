@@ -733,21 +733,21 @@ TEST(ItemFontDialogTest, GivesBackWhatItStartedWithUnlessChanged)
         offered = from;
         return answer;
     });
-    EXPECT_EQ(dialog.faceEdit->text(), start.Face);
-    EXPECT_EQ(dialog.sizeSpin->value(), 20);
-    EXPECT_TRUE(dialog.boldBox->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, "faceEdit").text(), start.Face);
+    EXPECT_EQ(Child<QSpinBox>(dialog, "sizeSpin").value(), 20);
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "boldBox").isChecked());
     EXPECT_EQ(dialog.selectedFont(), start) << "the system colour and the pixel height stay as they were";
 
     dialog.chooseColor(); // cancelled
     EXPECT_EQ(offered, QColor(0, 0, 0));
     EXPECT_EQ(dialog.selectedFont().Color, kWindowTextColor);
     answer = QColor(255, 0, 0);
-    dialog.colorButton->click();
+    Child<QPushButton>(dialog, "colorButton").click();
     EXPECT_EQ(dialog.selectedFont().Color, 255);
 
-    dialog.strikeOutBox->setChecked(true);
-    dialog.underlineBox->setChecked(true);
-    dialog.sizeSpin->setValue(16);
+    Child<QCheckBox>(dialog, "strikeOutBox").setChecked(true);
+    Child<QCheckBox>(dialog, "underlineBox").setChecked(true);
+    Child<QSpinBox>(dialog, "sizeSpin").setValue(16);
     LayoutFont expected = start;
     expected.Color = 255;
     expected.StrikeOut = true;
@@ -761,8 +761,8 @@ TEST(ItemFontDialogTest, OnlyFacesOfTheListCanBeTaken)
     LayoutFont start;
     start.Face = QStringLiteral("HG正楷書体-PRO"); // named by a file from another machine
     ItemFontDialog dialog(start, {});
-    EXPECT_TRUE(dialog.okButton->isEnabled()) << "the item's own face stays choosable";
-    EXPECT_EQ(dialog.faceList->currentItem()->text(), start.Face);
+    EXPECT_TRUE(Child<QPushButton>(dialog, "okButton").isEnabled()) << "the item's own face stays choosable";
+    EXPECT_EQ(Child<QListWidget>(dialog, "faceList").currentItem()->text(), start.Face);
 
     const QStringList offered = OfferedFontFaces();
     EXPECT_EQ(offered.mid(0, 4), (QStringList{QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ Ｐ明朝"),
@@ -771,14 +771,14 @@ TEST(ItemFontDialogTest, OnlyFacesOfTheListCanBeTaken)
     for (const QString& face : offered)
         EXPECT_FALSE(face.contains(QStringLiteral(" ["))) << "no foundry in a face name: " << face.toStdString();
 
-    dialog.faceEdit->clear();
-    dialog.faceEdit->insert(QStringLiteral("ｎｏ such face")); // as typed
-    EXPECT_FALSE(dialog.okButton->isEnabled());
-    dialog.faceEdit->clear();
-    dialog.faceEdit->insert(QStringLiteral("ｍｓ ゴシック"));
-    EXPECT_TRUE(dialog.okButton->isEnabled()) << "names compare as Windows compares them, without case";
+    Child<QLineEdit>(dialog, "faceEdit").clear();
+    Child<QLineEdit>(dialog, "faceEdit").insert(QStringLiteral("ｎｏ such face")); // as typed
+    EXPECT_FALSE(Child<QPushButton>(dialog, "okButton").isEnabled());
+    Child<QLineEdit>(dialog, "faceEdit").clear();
+    Child<QLineEdit>(dialog, "faceEdit").insert(QStringLiteral("ｍｓ ゴシック"));
+    EXPECT_TRUE(Child<QPushButton>(dialog, "okButton").isEnabled()) << "names compare as Windows compares them, without case";
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ ゴシック"));
-    dialog.faceList->setCurrentRow(offered.indexOf(QStringLiteral("ＭＳ Ｐゴシック")) + 1);
+    Child<QListWidget>(dialog, "faceList").setCurrentRow(offered.indexOf(QStringLiteral("ＭＳ Ｐゴシック")) + 1);
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ Ｐゴシック"));
 }
 

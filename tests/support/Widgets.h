@@ -1,17 +1,23 @@
 #pragma once
 // A window's widgets as the window tests reach them: by their object names,
 // so that a test does not care which class of the window holds the widget.
+#include "data/IniData.h"
 #include "layout/CertificateLayout.h"
+#include "print/model/PrintQueue.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QObject>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QString>
 #include <QToolBar>
+#include <QVector>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -61,6 +67,33 @@ inline QLabel& SealImage(const QObject& window) { return Child<QLabel>(window, "
 inline QLabel& BackgroundImage(const QObject& window) { return Child<QLabel>(window, "backgroundImage"); }
 inline QFrame& DragFrame(const QObject& window) { return Child<QFrame>(window, "dragFrame"); }
 inline QToolBar& ToolBar(const QObject& window) { return Child<QToolBar>(window, "toolBar"); }
+
+// The print selection dialog's class boxes, [grade - 1][class - 1].
+inline std::array<QVector<QCheckBox*>, kGrades> ClassBoxes(const QObject& dialog)
+{
+    std::array<QVector<QCheckBox*>, kGrades> boxes;
+    for (int g = 0; g < kGrades; ++g) {
+        for (int c = 1;; ++c) {
+            auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("grade%1Class%2Box").arg(g + 1).arg(c));
+            if (!box)
+                break;
+            boxes[g].push_back(box);
+        }
+    }
+    return boxes;
+}
+
+// Its quick buttons, one for each choice.
+inline EnumArray<QuickChoice, QPushButton*, 7> QuickButtons(const QObject& dialog)
+{
+    static const EnumArray<QuickChoice, const char*, 7> names{
+        {"clearAllButton", "committeeOnlyButton", "grade1OnlyButton", "grade2OnlyButton", "grade3OnlyButton",
+         "councilOnlyButton", "specialOnlyButton"}};
+    EnumArray<QuickChoice, QPushButton*, 7> buttons;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        buttons.items[i] = &Child<QPushButton>(dialog, names.items[i]);
+    return buttons;
+}
 
 } // namespace test_support
 
