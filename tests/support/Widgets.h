@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QString>
+#include <QLineEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVector>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,25 @@ inline EnumArray<QuickChoice, QPushButton*, 7> QuickButtons(const QObject& dialo
     for (std::size_t i = 0; i < names.size(); ++i)
         buttons.items[i] = &Child<QPushButton>(dialog, names.items[i]);
     return buttons;
+}
+
+// The class settings dialog's rows, index 0 for grade 1 (the roster rows:
+// 3 for the special-support group).
+inline QSpinBox& ClassCountSpin(const QObject& dialog, int index)
+{
+    return Child<QSpinBox>(dialog, QStringLiteral("grade%1ClassSpin").arg(index + 1));
+}
+inline QLineEdit& RosterFileEdit(const QObject& dialog, int index)
+{
+    return Child<QLineEdit>(dialog, QStringLiteral("rosterFileEdit%1").arg(index + 1));
+}
+inline QToolButton& RosterOpenButton(const QObject& dialog, int index)
+{
+    return Child<QToolButton>(dialog, QStringLiteral("rosterOpenButton%1").arg(index + 1));
+}
+inline QToolButton& RosterClearButton(const QObject& dialog, int index)
+{
+    return Child<QToolButton>(dialog, QStringLiteral("rosterClearButton%1").arg(index + 1));
 }
 
 } // namespace test_support
