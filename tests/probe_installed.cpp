@@ -6,6 +6,7 @@
 #include "app/DesignerWindow.h"
 #include "help/HelpWindow.h"
 #include "print/PrinterSession.h"
+#include "support/Widgets.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ TEST_F(Installed, TheHelpMenuShowsTheInstalledManualWithItsPictures)
 
     const QList<HelpWindow*> help = designer.findChildren<HelpWindow*>();
     ASSERT_EQ(help.size(), 1);
-    QTextBrowser* browser = help.first()->browser;
+    QTextBrowser* browser = &Child<QTextBrowser>(*help.first(), "browser");
     EXPECT_EQ(browser->source(), QUrl::fromLocalFile(dataFolder + QStringLiteral("/help.html")));
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("ツバサ 使い方")));
 

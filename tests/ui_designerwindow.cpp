@@ -11,6 +11,7 @@
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
+#include "support/Widgets.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -113,23 +114,23 @@ TEST_F(Designer, FirstStartShowsTheBuiltInCertificate)
 {
     auto window = start();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ"));
-    EXPECT_EQ(window->certificateLabels[CertificateText::GradeClass]->text(), QStringLiteral("第１学年１組"));
-    EXPECT_EQ(window->certificateLabels[CertificateText::Name]->text(), QStringLiteral("山田　太郎"));
-    EXPECT_EQ(window->certificateLabels[CertificateText::Body]->text(), QStringLiteral("本期間 であることを認証する"));
-    EXPECT_EQ(window->certificateLabels[CertificateText::School]->text(), QStringLiteral("若葉市立若葉中学校長"));
-    EXPECT_EQ(window->certificateLabels[CertificateText::Principal]->text(), QStringLiteral("学校長名"));
-    EXPECT_EQ(window->dateLabels[DatePart::Era]->text(), QStringLiteral("平成"));
-    EXPECT_EQ(window->termBox->currentText(), QStringLiteral("１学期"));
-    EXPECT_EQ(window->yearSpin->value(), 10);
-    EXPECT_EQ(window->monthSpin->value(), 10);
-    EXPECT_EQ(window->daySpin->value(), 10);
-    EXPECT_EQ(window->certificateLabels[CertificateText::GradeClass]->pos(), QPoint(41, 68));
-    EXPECT_EQ(window->certificateLabels[CertificateText::Principal]->pos(), QPoint(217, 307));
-    EXPECT_EQ(window->datePanel->pos(), QPoint(120, 225));
-    EXPECT_EQ(window->termBox->geometry().topLeft(), QPoint(368, 72));
-    EXPECT_EQ(window->termBox->width(), 129);
+    EXPECT_EQ(CertificateLabel(*window, CertificateText::GradeClass).text(), QStringLiteral("第１学年１組"));
+    EXPECT_EQ(CertificateLabel(*window, CertificateText::Name).text(), QStringLiteral("山田　太郎"));
+    EXPECT_EQ(CertificateLabel(*window, CertificateText::Body).text(), QStringLiteral("本期間 であることを認証する"));
+    EXPECT_EQ(CertificateLabel(*window, CertificateText::School).text(), QStringLiteral("若葉市立若葉中学校長"));
+    EXPECT_EQ(CertificateLabel(*window, CertificateText::Principal).text(), QStringLiteral("学校長名"));
+    EXPECT_EQ(DateLabel(*window, DatePart::Era).text(), QStringLiteral("平成"));
+    EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("１学期"));
+    EXPECT_EQ(YearSpin(*window).value(), 10);
+    EXPECT_EQ(MonthSpin(*window).value(), 10);
+    EXPECT_EQ(DaySpin(*window).value(), 10);
+    EXPECT_EQ(CertificateLabel(*window, CertificateText::GradeClass).pos(), QPoint(41, 68));
+    EXPECT_EQ(CertificateLabel(*window, CertificateText::Principal).pos(), QPoint(217, 307));
+    EXPECT_EQ(DatePanel(*window).pos(), QPoint(120, 225));
+    EXPECT_EQ(TermBox(*window).geometry().topLeft(), QPoint(368, 72));
+    EXPECT_EQ(TermBox(*window).width(), 129);
     // The built-in seal is square: 65 wide gives 65 high.
-    EXPECT_EQ(window->sealImage->geometry(), QRect(384, 288, 65, 65));
+    EXPECT_EQ(SealImage(*window).geometry(), QRect(384, 288, 65, 65));
     EXPECT_EQ(window->centralWidget()->size(), QSize(512, 393));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -161,7 +162,7 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
         }
     }
     QStringList toolBar;
-    for (QAction* action : window->toolBar->actions()) {
+    for (QAction* action : ToolBar(*window).actions()) {
         toolBar << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
         // The theme's icon, or the program's own picture where the theme has none.
         if (!action->isSeparator()) {
@@ -188,9 +189,9 @@ TEST_F(Designer, CloseSavesWhatTheScreenShows)
 {
     nextSave = path(QStringLiteral("school.meb"));
     auto window = start();
-    window->termBox->setEditText(QStringLiteral("２学期"));
-    window->yearSpin->setValue(21);
-    window->monthSpin->setValue(3);
+    TermBox(*window).setEditText(QStringLiteral("２学期"));
+    YearSpin(*window).setValue(21);
+    MonthSpin(*window).setValue(3);
     window->close();
     const QString data = readText(QStringLiteral("school.meb"));
     EXPECT_TRUE(data.startsWith(QStringLiteral("２学期,21,3,10\r\n"))) << data.toStdString();
@@ -205,10 +206,10 @@ TEST_F(Designer, StartUpShowsTheDataFilesTermAndDate)
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
-    EXPECT_EQ(window->termBox->currentText(), QStringLiteral("３学期"));
-    EXPECT_EQ(window->yearSpin->value(), 21);
-    EXPECT_EQ(window->monthSpin->value(), 4);
-    EXPECT_EQ(window->daySpin->value(), 10);
+    EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("３学期"));
+    EXPECT_EQ(YearSpin(*window).value(), 21);
+    EXPECT_EQ(MonthSpin(*window).value(), 4);
+    EXPECT_EQ(DaySpin(*window).value(), 10);
     EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("生徒Ａ"));
     EXPECT_FALSE(window->hasUnsavedChanges());
 }
@@ -224,24 +225,24 @@ TEST_F(Designer, TheDayNeverRunsPastItsMonth)
     writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"), QStringLiteral("元号=平成"),
                                                 QStringLiteral("最新ファイル名=") + path(QStringLiteral("school.meb"))});
     auto window = start();
-    EXPECT_EQ(window->monthSpin->value(), 2);
-    EXPECT_EQ(window->daySpin->value(), 28);
-    EXPECT_EQ(window->daySpin->maximum(), 28);
+    EXPECT_EQ(MonthSpin(*window).value(), 2);
+    EXPECT_EQ(DaySpin(*window).value(), 28);
+    EXPECT_EQ(DaySpin(*window).maximum(), 28);
     EXPECT_TRUE(readText(QStringLiteral("school.meb")).startsWith(QStringLiteral("３学期,31,2,31\r\n")));
 
-    window->yearSpin->setValue(30); // 2018
-    EXPECT_EQ(window->daySpin->maximum(), 28);
-    window->yearSpin->setValue(20); // 2008, a leap year
-    EXPECT_EQ(window->daySpin->maximum(), 29);
-    window->daySpin->setValue(29);
-    window->monthSpin->setValue(4);
-    EXPECT_EQ(window->daySpin->maximum(), 30);
-    window->daySpin->setValue(31);
-    EXPECT_EQ(window->daySpin->value(), 30);
-    window->monthSpin->setValue(5);
-    EXPECT_EQ(window->daySpin->maximum(), 31);
-    window->monthSpin->setValue(2);
-    EXPECT_EQ(window->daySpin->value(), 29);
+    YearSpin(*window).setValue(30); // 2018
+    EXPECT_EQ(DaySpin(*window).maximum(), 28);
+    YearSpin(*window).setValue(20); // 2008, a leap year
+    EXPECT_EQ(DaySpin(*window).maximum(), 29);
+    DaySpin(*window).setValue(29);
+    MonthSpin(*window).setValue(4);
+    EXPECT_EQ(DaySpin(*window).maximum(), 30);
+    DaySpin(*window).setValue(31);
+    EXPECT_EQ(DaySpin(*window).value(), 30);
+    MonthSpin(*window).setValue(5);
+    EXPECT_EQ(DaySpin(*window).maximum(), 31);
+    MonthSpin(*window).setValue(2);
+    EXPECT_EQ(DaySpin(*window).value(), 29);
 
     EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
     EXPECT_TRUE(readText(QStringLiteral("school.meb")).startsWith(QStringLiteral("３学期,20,2,29\r\n")));
@@ -273,7 +274,7 @@ TEST_F(Designer, StartUpWithAMissingOrBrokenDataFile)
         ASSERT_EQ(errors.size(), 1) << c.file;
         EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.message))) << errors[0].toStdString();
         EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("前の名前")) << c.file;
-        EXPECT_EQ(window->termBox->currentText(), QStringLiteral("１学期")) << c.file;
+        EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("１学期")) << c.file;
     }
 }
 
@@ -297,7 +298,7 @@ TEST_F(Designer, NewNamesTheFileAfterTheTermOfToday)
         window->newDataFile();
         EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [") + QString::fromUtf8(c.file) + QStringLiteral("]"));
         EXPECT_EQ(ini.LastFile, path(QString::fromUtf8(c.file)));
-        EXPECT_EQ(window->termBox->currentText(), QStringLiteral("１学期")) << "New leaves the term box alone";
+        EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("１学期")) << "New leaves the term box alone";
     }
 }
 
@@ -350,7 +351,7 @@ TEST_F(Designer, OpenAsksAboutUnsavedNamesOnly)
         window->openDataFile();
         EXPECT_EQ(asked, QStringList{QStringLiteral("open")});
         EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [other.meb]"));
-        EXPECT_EQ(window->termBox->currentText(), QStringLiteral("３学期"));
+        EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("３学期"));
     }
     const struct {
         QMessageBox::StandardButton answer;
@@ -430,7 +431,7 @@ TEST_F(Designer, SealTakesThePicturesProportions)
     tall.fill(Qt::red);
     ASSERT_TRUE(tall.save(path(QStringLiteral("stamp.bmp")), "BMP"));
     auto window = start();
-    EXPECT_EQ(window->sealImage->size(), QSize(65, 130));
+    EXPECT_EQ(SealImage(*window).size(), QSize(65, 130));
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -448,17 +449,17 @@ int MostOpaque(const QLabel& label)
 TEST_F(Designer, WithoutASealPictureTheSealIsAFadedSampleThatSaysWhereThePictureGoes)
 {
     auto window = start();
-    EXPECT_LT(MostOpaque(*window->sealImage), 255);
-    EXPECT_TRUE(window->sealImage->toolTip().contains(QStringLiteral("印刷されません")));
-    EXPECT_TRUE(window->sealImage->toolTip().contains(QStringLiteral("stamp.bmp")));
-    EXPECT_TRUE(window->sealImage->toolTip().contains(QDir::toNativeSeparators(home.path())));
+    EXPECT_LT(MostOpaque(SealImage(*window)), 255);
+    EXPECT_TRUE(SealImage(*window).toolTip().contains(QStringLiteral("印刷されません")));
+    EXPECT_TRUE(SealImage(*window).toolTip().contains(QStringLiteral("stamp.bmp")));
+    EXPECT_TRUE(SealImage(*window).toolTip().contains(QDir::toNativeSeparators(home.path())));
 
     QImage seal(80, 80, QImage::Format_RGB32);
     seal.fill(Qt::red);
     ASSERT_TRUE(seal.save(path(QStringLiteral("stamp.bmp")), "BMP"));
     window->loadSeal();
-    EXPECT_EQ(MostOpaque(*window->sealImage), 255);
-    EXPECT_TRUE(window->sealImage->toolTip().isEmpty());
+    EXPECT_EQ(MostOpaque(SealImage(*window)), 255);
+    EXPECT_TRUE(SealImage(*window).toolTip().isEmpty());
 }
 
 TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
@@ -478,7 +479,7 @@ TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
     auto window = start();
     EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
-    EXPECT_EQ(window->sealImage->size(), QSize(65, 65)) << "the built-in seal stays";
+    EXPECT_EQ(SealImage(*window).size(), QSize(65, 65)) << "the built-in seal stays";
     window->loadBackground();
     window->loadSeal();
     EXPECT_EQ(errors.size(), 2) << "each picture is named once";
@@ -507,7 +508,7 @@ TEST_F(Designer, BackgroundJpegWithoutJfifHeaderShows)
                {QStringLiteral("[Data]"), QStringLiteral("背景画像ファイル名=") + background.fileName()});
     auto window = start();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(window->backgroundImage->pixmap().isNull());
+    EXPECT_FALSE(BackgroundImage(*window).pixmap().isNull());
 }
 
 TEST_F(Designer, TermBoxShowsItsColour)
@@ -518,7 +519,7 @@ TEST_F(Designer, TermBoxShowsItsColour)
     coloured.Term.Font = red;
     ASSERT_TRUE(SaveLayoutFile(path(kNowLayoutFile), coloured));
     auto window = start();
-    EXPECT_EQ(window->termBox->lineEdit()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(TermBox(*window).lineEdit()->palette().color(QPalette::Text), QColor(255, 0, 0));
 }
 
 // A settings file brought from Windows names its last data file with a
@@ -815,9 +816,9 @@ TEST_F(Designer, StartUpReadsTheCurrentLayout)
     moved.SealPos = QPoint(10, 300);
     ASSERT_TRUE(SaveLayoutFile(path(QStringLiteral("NowFont.tsb")), moved));
     auto window = start();
-    EXPECT_EQ(window->certificateLabels[CertificateText::GradeClass]->pos(), QPoint(100, 90));
-    EXPECT_TRUE(window->certificateLabels[CertificateText::Name]->font().strikeOut());
-    EXPECT_EQ(window->sealImage->pos(), QPoint(10, 300));
+    EXPECT_EQ(CertificateLabel(*window, CertificateText::GradeClass).pos(), QPoint(100, 90));
+    EXPECT_TRUE(CertificateLabel(*window, CertificateText::Name).font().strikeOut());
+    EXPECT_EQ(SealImage(*window).pos(), QPoint(10, 300));
 }
 
 TEST_F(Designer, DefaultLayoutCommands)
@@ -840,17 +841,17 @@ TEST_F(Designer, DefaultLayoutCommands)
     layout.Labels[CertificateText::Name].Pos = QPoint(5, 50);
     window->applyLayout();
     window->restoreDefaultLayout();
-    EXPECT_EQ(window->certificateLabels[CertificateText::Name]->pos(), QPoint(159, 101));
+    EXPECT_EQ(CertificateLabel(*window, CertificateText::Name).pos(), QPoint(159, 101));
     EXPECT_TRUE(asked.contains(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか")));
 }
 
 TEST_F(Designer, TheTermBoxRefusesCommas)
 {
     auto window = start();
-    QLineEdit* edit = window->termBox->lineEdit();
+    QLineEdit* edit = TermBox(*window).lineEdit();
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("1,2"));
-    EXPECT_EQ(window->termBox->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("12"));
     EXPECT_EQ(edit->cursorPosition(), 2);
 }
 
@@ -894,7 +895,7 @@ TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
     writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"),
                                                QStringLiteral("背景画像ファイル名=") + path(QStringLiteral("back.png"))});
     auto window = start();
-    EXPECT_FALSE(window->backgroundImage->pixmap().isNull());
+    EXPECT_FALSE(BackgroundImage(*window).pixmap().isNull());
 
     WithModalDialog<ClassSettingsDialog>(window->actionNamed(QStringLiteral("classSettingsAction")),
                                          [](ClassSettingsDialog* dialog) {
@@ -903,13 +904,13 @@ TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
     // The background removed in the names settings dialog leaves the designer at once.
     WithModalDialog<NameSettingsDialog>(window->actionNamed(QStringLiteral("nameSettingsAction")),
                                         [&](NameSettingsDialog* dialog) {
-                                            dialog->removePictureAction->trigger();
-                                            EXPECT_TRUE(window->backgroundImage->pixmap().isNull());
+                                            Child<QAction>(*dialog, "removePictureAction").trigger();
+                                            EXPECT_TRUE(BackgroundImage(*window).pixmap().isNull());
                                         });
     EXPECT_TRUE(ini.BackgroundFile.isEmpty());
     WithModalDialog<AboutBox>(window->actionNamed(QStringLiteral("aboutAction")), [&](AboutBox* about) {
-        EXPECT_EQ(about->webLink->text(), ini.WebAddress);
-        EXPECT_EQ(about->mailLink->text(), ini.MailAddress);
+        EXPECT_EQ(Child<QLabel>(*about, "webLink").text(), ini.WebAddress);
+        EXPECT_EQ(Child<QLabel>(*about, "mailLink").text(), ini.MailAddress);
     });
 
     // Each use of 目次 opens one more help window, owned by the designer.

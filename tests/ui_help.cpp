@@ -2,6 +2,7 @@
 #include "help/AboutBox.h"
 #include "help/HelpWindow.h"
 #include "help/Links.h"
+#include "support/Widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,17 +63,17 @@ TEST_F(Help, OpensAtTheRememberedPlaceOnTheStartPage)
     help->show();
     EXPECT_EQ(help->windowTitle(), QStringLiteral("ヘルプ"));
     EXPECT_EQ(help->frameGeometry(), QRect(30, 40, 400, 400));
-    EXPECT_EQ(help->browser->source(), QUrl::fromLocalFile(start));
-    EXPECT_TRUE(help->browser->toPlainText().contains(QStringLiteral("目次")));
+    EXPECT_EQ(Child<QTextBrowser>(*help, "browser").source(), QUrl::fromLocalFile(start));
+    EXPECT_TRUE(Child<QTextBrowser>(*help, "browser").toPlainText().contains(QStringLiteral("目次")));
     QStringList hints;
-    for (QAction* action : help->toolBar->actions()) {
+    for (QAction* action : Child<QToolBar>(*help, "toolBar").actions()) {
         hints << (action->isSeparator() ? QStringLiteral("|") : action->toolTip());
         if (!action->isSeparator()) {
             EXPECT_FALSE(action->icon().pixmap(20, 20).isNull()) << action->toolTip().toStdString();
         }
     }
     EXPECT_EQ(hints.join(QLatin1Char(' ')), QStringLiteral("起動ページに戻る | 戻る 進む | 読み込み中止 読み直し"));
-    EXPECT_EQ(help->closeButton->text(), QStringLiteral("閉じる(&C)"));
+    EXPECT_EQ(Child<QPushButton>(*help, "closeButton").text(), QStringLiteral("閉じる(&C)"));
     help->close();
     EXPECT_TRUE(guard.isNull() || QTest::qWaitFor([&] { return guard.isNull(); }));
 }
@@ -99,8 +100,8 @@ TEST_F(Help, TwoHelpWindowsAreIndependent)
     QPointer<HelpWindow> firstGuard(first);
     first->show();
     second->show();
-    first->browser->setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("next.html"))));
-    EXPECT_TRUE(second->browser->toPlainText().contains(QStringLiteral("目次")));
+    Child<QTextBrowser>(*first, "browser").setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("next.html"))));
+    EXPECT_TRUE(Child<QTextBrowser>(*second, "browser").toPlainText().contains(QStringLiteral("目次")));
     first->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return firstGuard.isNull(); })); // closing frees the window
     EXPECT_TRUE(second->isVisible());
@@ -112,30 +113,30 @@ TEST_F(Help, NavigationWorksAndIsSilentWithoutHistory)
     HelpWindow help(ini, start);
     help.setAttribute(Qt::WA_DeleteOnClose, false);
     help.show();
-    EXPECT_FALSE(help.backAction->isEnabled());
-    EXPECT_FALSE(help.stopAction->isEnabled()); // pages load at once: nothing to stop
-    help.backAction->trigger();                  // no history: nothing happens
-    help.forwardAction->trigger();
-    EXPECT_EQ(help.browser->source(), QUrl::fromLocalFile(start));
+    EXPECT_FALSE(Child<QAction>(help, "backAction").isEnabled());
+    EXPECT_FALSE(Child<QAction>(help, "stopAction").isEnabled()); // pages load at once: nothing to stop
+    Child<QAction>(help, "backAction").trigger();                  // no history: nothing happens
+    Child<QAction>(help, "forwardAction").trigger();
+    EXPECT_EQ(Child<QTextBrowser>(help, "browser").source(), QUrl::fromLocalFile(start));
 
-    help.browser->setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("next.html"))));
-    EXPECT_TRUE(help.backAction->isEnabled());
-    help.backAction->trigger();
-    EXPECT_EQ(help.browser->source(), QUrl::fromLocalFile(start));
-    help.forwardAction->trigger();
-    EXPECT_TRUE(help.browser->toPlainText().contains(QStringLiteral("次のページ")));
-    help.homeAction->trigger();
-    EXPECT_EQ(help.browser->source(), QUrl::fromLocalFile(start));
-    help.reloadAction->trigger();
-    EXPECT_TRUE(help.browser->toPlainText().contains(QStringLiteral("目次")));
+    Child<QTextBrowser>(help, "browser").setSource(QUrl::fromLocalFile(dir.filePath(QStringLiteral("next.html"))));
+    EXPECT_TRUE(Child<QAction>(help, "backAction").isEnabled());
+    Child<QAction>(help, "backAction").trigger();
+    EXPECT_EQ(Child<QTextBrowser>(help, "browser").source(), QUrl::fromLocalFile(start));
+    Child<QAction>(help, "forwardAction").trigger();
+    EXPECT_TRUE(Child<QTextBrowser>(help, "browser").toPlainText().contains(QStringLiteral("次のページ")));
+    Child<QAction>(help, "homeAction").trigger();
+    EXPECT_EQ(Child<QTextBrowser>(help, "browser").source(), QUrl::fromLocalFile(start));
+    Child<QAction>(help, "reloadAction").trigger();
+    EXPECT_TRUE(Child<QTextBrowser>(help, "browser").toPlainText().contains(QStringLiteral("目次")));
 }
 
 TEST_F(Help, AMissingManualSaysWhichFileIsMissing)
 {
     HelpWindow help(ini, dir.filePath(QStringLiteral("無い.html")));
     help.setAttribute(Qt::WA_DeleteOnClose, false);
-    EXPECT_TRUE(help.browser->toPlainText().contains(QStringLiteral("無い.html")));
-    EXPECT_TRUE(help.browser->toPlainText().contains(QStringLiteral("ありません")));
+    EXPECT_TRUE(Child<QTextBrowser>(help, "browser").toPlainText().contains(QStringLiteral("無い.html")));
+    EXPECT_TRUE(Child<QTextBrowser>(help, "browser").toPlainText().contains(QStringLiteral("ありません")));
 }
 
 TEST_F(Help, TheCloseButtonStaysCentredAndEscCloses)
@@ -144,10 +145,10 @@ TEST_F(Help, TheCloseButtonStaysCentredAndEscCloses)
     QPointer<HelpWindow> guard(help);
     help->show();
     help->resize(401, 300);
-    EXPECT_EQ(help->closeButton->x(), (401 - 89) / 2);
+    EXPECT_EQ(Child<QPushButton>(*help, "closeButton").x(), (401 - 89) / 2);
     help->resize(60, 300); // narrower than the button: it stays centred, off the left edge
-    EXPECT_EQ(help->closeButton->x(), CentredLeft(help->width(), 89));
-    EXPECT_LT(help->closeButton->x(), 0);
+    EXPECT_EQ(Child<QPushButton>(*help, "closeButton").x(), CentredLeft(help->width(), 89));
+    EXPECT_LT(Child<QPushButton>(*help, "closeButton").x(), 0);
     EXPECT_EQ(CentredLeft(60, 89), -14); // truncated toward zero
     QTest::keyClick(help, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
@@ -159,11 +160,11 @@ TEST(About, ShowsTheVersionAndTheAddressesFromTheSettings)
 {
     AboutBox about(QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp"));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
-    EXPECT_EQ(about.versionLabel->text(), QStringLiteral("Ver 3.0"));
-    EXPECT_EQ(about.webLink->text(), QStringLiteral("https://school.example.jp/"));
-    EXPECT_EQ(about.mailLink->text(), QStringLiteral("jouhou@school.example.jp"));
-    EXPECT_EQ(about.copyWebButton->toolTip(), QStringLiteral("URLをクリップボードにコピーします。"));
-    EXPECT_EQ(about.copyMailButton->toolTip(), QStringLiteral("Mailアドレスをクリップボードにコピーします。"));
+    EXPECT_EQ(Child<QLabel>(about, "versionLabel").text(), QStringLiteral("Ver 3.0"));
+    EXPECT_EQ(Child<QLabel>(about, "webLink").text(), QStringLiteral("https://school.example.jp/"));
+    EXPECT_EQ(Child<QLabel>(about, "mailLink").text(), QStringLiteral("jouhou@school.example.jp"));
+    EXPECT_EQ(Child<QPushButton>(about, "copyWebButton").toolTip(), QStringLiteral("URLをクリップボードにコピーします。"));
+    EXPECT_EQ(Child<QPushButton>(about, "copyMailButton").toolTip(), QStringLiteral("Mailアドレスをクリップボードにコピーします。"));
     EXPECT_FALSE(about.findChild<QLabel*>(QStringLiteral("programIcon"))->pixmap().isNull());
 }
 
@@ -172,15 +173,15 @@ TEST(About, TheCopyButtonsPutTheBareAddressesOnTheClipboard)
     QClipboard* clipboard = QGuiApplication::clipboard();
     AboutBox about(QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp"));
     clipboard->setText(QStringLiteral("before"));
-    about.copyWebButton->click();
+    Child<QPushButton>(about, "copyWebButton").click();
     EXPECT_EQ(clipboard->text(), QStringLiteral("https://school.example.jp/"));
-    about.copyMailButton->click();
+    Child<QPushButton>(about, "copyMailButton").click();
     EXPECT_EQ(clipboard->text(), QStringLiteral("jouhou@school.example.jp")); // no "mailto:"
 
     AboutBox empty{QString(), QString()};
     clipboard->setText(QStringLiteral("kept"));
-    empty.copyWebButton->click();
-    empty.copyMailButton->click();
+    Child<QPushButton>(empty, "copyWebButton").click();
+    Child<QPushButton>(empty, "copyMailButton").click();
     EXPECT_EQ(clipboard->text(), QStringLiteral("kept"));
 }
 
@@ -192,8 +193,8 @@ TEST(About, ClickingALinkOpensIt)
         opened << url;
         return true;
     };
-    QTest::mouseClick(about.webLink, Qt::LeftButton);
-    QTest::mouseClick(about.mailLink, Qt::LeftButton);
+    QTest::mouseClick(&Child<QLabel>(about, "webLink"), Qt::LeftButton);
+    QTest::mouseClick(&Child<QLabel>(about, "mailLink"), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://school.example.jp/")));
     EXPECT_EQ(opened[1], MailLink(QStringLiteral("jouhou@school.example.jp")));

@@ -9,6 +9,7 @@
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 #include "print/model/CertificateRenderer.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,7 +76,7 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         client = window->centralWidget();
-        editor = window->layoutEditor;
+        editor = &Child<LayoutEditor>(*window, "layoutEditor");
         ASSERT_NE(editor, nullptr);
         atStart = layout;
     }
@@ -88,7 +89,7 @@ protected:
     void unlock()
     {
         if (window->editLocked)
-            window->editLockAction->trigger();
+            Child<QAction>(*window, "editLockAction").trigger();
         ASSERT_FALSE(window->editLocked);
     }
 
@@ -118,8 +119,8 @@ protected:
 
     // A point on a widget of the client area, in client coordinates.
     QPoint on(QWidget* widget, QPoint local = QPoint(3, 3)) const { return widget->mapTo(client, local); }
-    QLabel* label(CertificateText text) const { return window->certificateLabels[text]; }
-    QLabel* dateLabel(DatePart part) const { return window->dateLabels[part]; }
+    QLabel* label(CertificateText text) const { return &CertificateLabel(*window, text); }
+    QLabel* dateLabel(DatePart part) const { return &DateLabel(*window, part); }
     QLineEdit* inPlaceEditor() const { return editor->inPlaceEditor(); }
 
     QTemporaryDir home;
@@ -140,7 +141,7 @@ protected:
 
 TEST_F(Editing, TheLockCaptionNamesTheStateAndStartsLocked)
 {
-    QAction* lock = window->editLockAction;
+    QAction* lock = &Child<QAction>(*window, "editLockAction");
     EXPECT_TRUE(window->editLocked);
     EXPECT_TRUE(lock->isEnabled());
     EXPECT_EQ(lock->text(), QStringLiteral("編集Lock(&L)"));
@@ -160,7 +161,7 @@ TEST_F(Editing, LockedTheItemsIgnoreTheMouse)
     const QPoint name = on(label(CertificateText::Name));
     drag(name, name + QPoint(80, 60));
     EXPECT_EQ(label(CertificateText::Name)->pos(), QPoint(159, 101));
-    EXPECT_FALSE(window->dragFrame->isVisible());
+    EXPECT_FALSE(DragFrame(*window).isVisible());
 
     doubleClick(on(label(CertificateText::Body)));
     EXPECT_EQ(inPlaceEditor(), nullptr);
@@ -171,11 +172,11 @@ TEST_F(Editing, LockedTheItemsIgnoreTheMouse)
     EXPECT_TRUE(fontDialogStarts.empty());
 
     // The term box is an ordinary box: a press puts the cursor in it.
-    const QPoint term = on(window->termBox->lineEdit());
+    const QPoint term = on(TermBox(*window).lineEdit());
     press(term);
     release(term);
     EXPECT_FALSE(editor->isDragging());
-    EXPECT_TRUE(window->termBox->hasFocus());
+    EXPECT_TRUE(TermBox(*window).hasFocus());
     EXPECT_EQ(layout, atStart) << "nothing moved";
     EXPECT_EQ(editor->undoStack()->count(), 0);
 }
@@ -188,17 +189,17 @@ TEST_F(Editing, ALabelLandsAtTheMouseLessTheGrabPoint)
     QLabel* name = label(CertificateText::Name);
     const QSize size = name->size();
     press(QPoint(159 + 10, 101 + 5));
-    EXPECT_TRUE(window->dragFrame->isVisible());
-    EXPECT_EQ(window->dragFrame->geometry(), QRect(QPoint(159, 101), size)) << "the frame starts over the label";
+    EXPECT_TRUE(DragFrame(*window).isVisible());
+    EXPECT_EQ(DragFrame(*window).geometry(), QRect(QPoint(159, 101), size)) << "the frame starts over the label";
     moveTo(QPoint(190, 110));
     moveTo(QPoint(210, 120));
-    EXPECT_EQ(window->dragFrame->pos(), QPoint(200, 115));
+    EXPECT_EQ(DragFrame(*window).pos(), QPoint(200, 115));
     EXPECT_EQ(name->pos(), QPoint(159, 101)) << "the label waits for the drop";
     release(QPoint(210, 120));
     EXPECT_EQ(name->pos(), QPoint(200, 115));
     EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(200, 115));
-    EXPECT_FALSE(window->dragFrame->isVisible());
-    EXPECT_EQ(window->dragFrame->pos(), kParked);
+    EXPECT_FALSE(DragFrame(*window).isVisible());
+    EXPECT_EQ(DragFrame(*window).pos(), kParked);
     EXPECT_FALSE(editor->isDragging());
     EXPECT_EQ(editor->undoStack()->count(), 1) << "a whole drag is one step";
 }
@@ -210,18 +211,18 @@ TEST_F(Editing, TheDatePanelMovesWithItsFrameMargin)
     unlock();
     const QPoint inPanel(30, 10);
     const QPoint start = QPoint(120, 225) + inPanel;
-    ASSERT_EQ(client->childAt(start), window->datePanel);
-    const QRect spinBefore = window->yearSpin->geometry();
+    ASSERT_EQ(client->childAt(start), &DatePanel(*window));
+    const QRect spinBefore = YearSpin(*window).geometry();
     const QPoint eraBefore = dateLabel(DatePart::Era)->pos();
     press(start);
-    EXPECT_EQ(window->dragFrame->geometry(), QRect(118, 223, 297 + 4, 41 + 4));
+    EXPECT_EQ(DragFrame(*window).geometry(), QRect(118, 223, 297 + 4, 41 + 4));
     moveTo(QPoint(240, 262));
     moveTo(QPoint(230, 250));
-    EXPECT_EQ(window->dragFrame->pos(), QPoint(198, 238));
+    EXPECT_EQ(DragFrame(*window).pos(), QPoint(198, 238));
     release(QPoint(230, 250));
-    EXPECT_EQ(window->datePanel->pos(), QPoint(200, 240));
+    EXPECT_EQ(DatePanel(*window).pos(), QPoint(200, 240));
     EXPECT_EQ(layout.DatePanelPos, QPoint(200, 240));
-    EXPECT_EQ(window->yearSpin->geometry(), spinBefore) << "nothing moves within the panel";
+    EXPECT_EQ(YearSpin(*window).geometry(), spinBefore) << "nothing moves within the panel";
     EXPECT_EQ(dateLabel(DatePart::Era)->pos(), eraBefore);
     EXPECT_EQ(layout.DateLabels[DatePart::Era].Pos, eraBefore);
 }
@@ -232,55 +233,55 @@ TEST_F(Editing, TheDatePanelTakesTheGrabPointFromItsLabelsAndSpinBoxes)
     const struct {
         const char* what;
         QWidget* pressed;
-    } cases[] = {{"month label", dateLabel(DatePart::Month)}, {"day spin box", window->daySpin}};
+    } cases[] = {{"month label", dateLabel(DatePart::Month)}, {"day spin box", &DaySpin(*window)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QPoint panel = window->datePanel->pos();
+        const QPoint panel = DatePanel(*window).pos();
         const QPoint from = on(c.pressed, QPoint(4, 6));
         drag(from, from + QPoint(-30, 20));
-        EXPECT_EQ(window->datePanel->pos(), panel + QPoint(-30, 20));
+        EXPECT_EQ(DatePanel(*window).pos(), panel + QPoint(-30, 20));
     }
-    EXPECT_EQ(window->daySpin->value(), 10) << "a press that drags does not step the spin box";
+    EXPECT_EQ(DaySpin(*window).value(), 10) << "a press that drags does not step the spin box";
 }
 
 TEST_F(Editing, TheTermBoxAndTheSealMove)
 {
     unlock();
-    const QRect term = window->termBox->geometry();
+    const QRect term = TermBox(*window).geometry();
     const QPoint termFrom = term.topLeft() + QPoint(12, 8);
     press(termFrom);
-    EXPECT_EQ(window->dragFrame->size(), term.size() + QSize(4, 4));
-    EXPECT_EQ(window->dragFrame->pos(), term.topLeft()) << "from the first move the frame's corner is the drop place";
+    EXPECT_EQ(DragFrame(*window).size(), term.size() + QSize(4, 4));
+    EXPECT_EQ(DragFrame(*window).pos(), term.topLeft()) << "from the first move the frame's corner is the drop place";
     moveTo(termFrom + QPoint(-100, 150));
     release(termFrom + QPoint(-100, 150));
-    EXPECT_EQ(window->termBox->pos(), term.topLeft() + QPoint(-100, 150));
+    EXPECT_EQ(TermBox(*window).pos(), term.topLeft() + QPoint(-100, 150));
     EXPECT_EQ(layout.Term.Pos, term.topLeft() + QPoint(-100, 150));
 
     // A click without a move opens the list, as when locked, and moves
     // nothing; a hand's jitter is no move.
     const CertificateLayout beforeClick = layout;
     const int undoSteps = editor->undoStack()->count();
-    const QPoint termNow = on(window->termBox, QPoint(12, 8));
+    const QPoint termNow = on(&TermBox(*window), QPoint(12, 8));
     press(termNow);
     moveTo(termNow + QPoint(1, 1));
     release(termNow + QPoint(1, 0));
     EXPECT_FALSE(editor->isDragging());
-    EXPECT_TRUE(window->termBox->view()->isVisible()) << "the list is open";
+    EXPECT_TRUE(TermBox(*window).view()->isVisible()) << "the list is open";
     EXPECT_EQ(layout, beforeClick);
     EXPECT_EQ(editor->undoStack()->count(), undoSteps);
-    window->termBox->hidePopup();
+    TermBox(*window).hidePopup();
 
     // Dragged away and back, it is a drag that ends where it began.
     press(termNow);
     moveTo(termNow + QPoint(40, 0));
     moveTo(termNow);
     release(termNow);
-    EXPECT_FALSE(window->termBox->view()->isVisible());
+    EXPECT_FALSE(TermBox(*window).view()->isVisible());
 
-    const QPoint seal = on(window->sealImage, QPoint(20, 30));
+    const QPoint seal = on(&SealImage(*window), QPoint(20, 30));
     drag(seal, seal + QPoint(-300, -200));
     EXPECT_EQ(layout.SealPos, QPoint(384 - 300, 288 - 200));
-    EXPECT_EQ(window->sealImage->pos(), QPoint(84, 88));
+    EXPECT_EQ(SealImage(*window).pos(), QPoint(84, 88));
 }
 
 // Over a spin box, the tool bar or the bare background the drop is refused:
@@ -294,7 +295,7 @@ TEST_F(Editing, DropsOverRefusingPlacesChangeNothing)
         const char* what;
         QPoint at;
     } cases[] = {
-        {"year spin box", on(window->yearSpin, window->yearSpin->rect().center())},
+        {"year spin box", on(&YearSpin(*window), YearSpin(*window).rect().center())},
         {"tool bar", QPoint(200, 10)},
         {"background", QPoint(480, 360)},
     };
@@ -302,13 +303,13 @@ TEST_F(Editing, DropsOverRefusingPlacesChangeNothing)
         SCOPED_TRACE(c.what);
         press(grab);
         moveTo(QPoint(300, 200));
-        const QPoint frame = window->dragFrame->pos();
+        const QPoint frame = DragFrame(*window).pos();
         moveTo(c.at);
-        EXPECT_EQ(window->dragFrame->pos(), frame);
+        EXPECT_EQ(DragFrame(*window).pos(), frame);
         release(c.at);
         EXPECT_EQ(name->pos(), QPoint(159, 101));
-        EXPECT_FALSE(window->dragFrame->isVisible());
-        EXPECT_EQ(window->dragFrame->pos(), kParked);
+        EXPECT_FALSE(DragFrame(*window).isVisible());
+        EXPECT_EQ(DragFrame(*window).pos(), kParked);
     }
     EXPECT_EQ(editor->undoStack()->count(), 0);
 }
@@ -416,18 +417,18 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
     } cases[] = {
         {"press on the background", [this] { press(QPoint(480, 380)); release(QPoint(480, 380)); }},
         {"press on the window above the background", [this] {
-             window->backgroundImage->hide();
+             BackgroundImage(*window).hide();
              press(QPoint(480, 380));
              release(QPoint(480, 380));
-             window->backgroundImage->show();
+             BackgroundImage(*window).show();
          }},
         {"a drag begins", [this] { drag(on(label(CertificateText::Name)), on(label(CertificateText::Name))); }},
         {"right click on the term box", [this] {
-             press(on(window->termBox), Qt::RightButton);
-             release(on(window->termBox), Qt::RightButton);
+             press(on(&TermBox(*window)), Qt::RightButton);
+             release(on(&TermBox(*window)), Qt::RightButton);
          }},
         {"double click on the grade label", [this] { doubleClick(on(label(CertificateText::GradeClass))); }},
-        {"the keyboard moves on", [this] { window->yearSpin->setFocus(Qt::TabFocusReason); }},
+        {"the keyboard moves on", [this] { YearSpin(*window).setFocus(Qt::TabFocusReason); }},
         {"the print dialog copies the texts", [this] { window->controlsToSettings(); }},
     };
     int n = 0;
@@ -544,18 +545,18 @@ TEST_F(Editing, ARightClickOnTheTermBoxGivesItsFont)
     chosen.SetSizePt(20);
     chosen.Underline = true;
     fontAnswer = chosen;
-    press(on(window->termBox), Qt::RightButton); // locked: its ordinary menu, no font dialog
+    press(on(&TermBox(*window)), Qt::RightButton); // locked: its ordinary menu, no font dialog
     if (QWidget* menu = QApplication::activePopupWidget())
         menu->close();
-    release(on(window->termBox), Qt::RightButton);
+    release(on(&TermBox(*window)), Qt::RightButton);
     EXPECT_TRUE(fontDialogStarts.empty());
 
     unlock();
-    press(on(window->termBox), Qt::RightButton);
-    release(on(window->termBox), Qt::RightButton);
+    press(on(&TermBox(*window)), Qt::RightButton);
+    release(on(&TermBox(*window)), Qt::RightButton);
     ASSERT_EQ(fontDialogStarts.size(), 1u);
     EXPECT_EQ(layout.Term.Font, chosen);
-    EXPECT_TRUE(window->termBox->font().underline());
+    EXPECT_TRUE(TermBox(*window).font().underline());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
@@ -627,7 +628,7 @@ TEST_F(Editing, EveryKindOfChangeIsUndoneAndRedone)
         EXPECT_FALSE(redo->isEnabled());
     }
     EXPECT_EQ(layout.Labels[CertificateText::Body].Pos, QPoint(70, 180));
-    EXPECT_TRUE(window->termBox->font().bold());
+    EXPECT_TRUE(TermBox(*window).font().bold());
 }
 
 TEST_F(Editing, UndoAndRedoSitInTheEditMenuWithTheirKeys)
@@ -657,7 +658,7 @@ TEST_F(Editing, ArrowKeysNudgeTheLastItemTouched)
     QTest::keyClick(client, Qt::Key_Right);
     EXPECT_EQ(layout, atStart) << "locked";
     unlock();
-    const QPoint seal = on(window->sealImage);
+    const QPoint seal = on(&SealImage(*window));
     press(seal);
     release(seal);
     ASSERT_EQ(QApplication::focusWidget(), client);
@@ -674,7 +675,7 @@ TEST_F(Editing, ArrowKeysNudgeTheLastItemTouched)
     for (const auto& step : steps) {
         QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
         EXPECT_EQ(layout.SealPos, step.expected);
-        EXPECT_EQ(window->sealImage->pos(), step.expected);
+        EXPECT_EQ(SealImage(*window).pos(), step.expected);
     }
     EXPECT_EQ(editor->undoStack()->count(), 4) << "one step per key";
 }
@@ -732,21 +733,21 @@ TEST(ItemFontDialogTest, GivesBackWhatItStartedWithUnlessChanged)
         offered = from;
         return answer;
     });
-    EXPECT_EQ(dialog.faceEdit->text(), start.Face);
-    EXPECT_EQ(dialog.sizeSpin->value(), 20);
-    EXPECT_TRUE(dialog.boldBox->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, "faceEdit").text(), start.Face);
+    EXPECT_EQ(Child<QSpinBox>(dialog, "sizeSpin").value(), 20);
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "boldBox").isChecked());
     EXPECT_EQ(dialog.selectedFont(), start) << "the system colour and the pixel height stay as they were";
 
     dialog.chooseColor(); // cancelled
     EXPECT_EQ(offered, QColor(0, 0, 0));
     EXPECT_EQ(dialog.selectedFont().Color, kWindowTextColor);
     answer = QColor(255, 0, 0);
-    dialog.colorButton->click();
+    Child<QPushButton>(dialog, "colorButton").click();
     EXPECT_EQ(dialog.selectedFont().Color, 255);
 
-    dialog.strikeOutBox->setChecked(true);
-    dialog.underlineBox->setChecked(true);
-    dialog.sizeSpin->setValue(16);
+    Child<QCheckBox>(dialog, "strikeOutBox").setChecked(true);
+    Child<QCheckBox>(dialog, "underlineBox").setChecked(true);
+    Child<QSpinBox>(dialog, "sizeSpin").setValue(16);
     LayoutFont expected = start;
     expected.Color = 255;
     expected.StrikeOut = true;
@@ -760,8 +761,8 @@ TEST(ItemFontDialogTest, OnlyFacesOfTheListCanBeTaken)
     LayoutFont start;
     start.Face = QStringLiteral("HG正楷書体-PRO"); // named by a file from another machine
     ItemFontDialog dialog(start, {});
-    EXPECT_TRUE(dialog.okButton->isEnabled()) << "the item's own face stays choosable";
-    EXPECT_EQ(dialog.faceList->currentItem()->text(), start.Face);
+    EXPECT_TRUE(Child<QPushButton>(dialog, "okButton").isEnabled()) << "the item's own face stays choosable";
+    EXPECT_EQ(Child<QListWidget>(dialog, "faceList").currentItem()->text(), start.Face);
 
     const QStringList offered = OfferedFontFaces();
     EXPECT_EQ(offered.mid(0, 4), (QStringList{QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ Ｐ明朝"),
@@ -770,14 +771,14 @@ TEST(ItemFontDialogTest, OnlyFacesOfTheListCanBeTaken)
     for (const QString& face : offered)
         EXPECT_FALSE(face.contains(QStringLiteral(" ["))) << "no foundry in a face name: " << face.toStdString();
 
-    dialog.faceEdit->clear();
-    dialog.faceEdit->insert(QStringLiteral("ｎｏ such face")); // as typed
-    EXPECT_FALSE(dialog.okButton->isEnabled());
-    dialog.faceEdit->clear();
-    dialog.faceEdit->insert(QStringLiteral("ｍｓ ゴシック"));
-    EXPECT_TRUE(dialog.okButton->isEnabled()) << "names compare as Windows compares them, without case";
+    Child<QLineEdit>(dialog, "faceEdit").clear();
+    Child<QLineEdit>(dialog, "faceEdit").insert(QStringLiteral("ｎｏ such face")); // as typed
+    EXPECT_FALSE(Child<QPushButton>(dialog, "okButton").isEnabled());
+    Child<QLineEdit>(dialog, "faceEdit").clear();
+    Child<QLineEdit>(dialog, "faceEdit").insert(QStringLiteral("ｍｓ ゴシック"));
+    EXPECT_TRUE(Child<QPushButton>(dialog, "okButton").isEnabled()) << "names compare as Windows compares them, without case";
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ ゴシック"));
-    dialog.faceList->setCurrentRow(offered.indexOf(QStringLiteral("ＭＳ Ｐゴシック")) + 1);
+    Child<QListWidget>(dialog, "faceList").setCurrentRow(offered.indexOf(QStringLiteral("ＭＳ Ｐゴシック")) + 1);
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ Ｐゴシック"));
 }
 

@@ -16,13 +16,16 @@
 #include "print/PrinterSession.h"
 #include "print/model/CertificateRenderer.h"
 #include "print/model/PrintQueue.h"
+#include "support/Widgets.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -130,14 +133,18 @@ protected:
         return pad;
     }
 
-    QTableWidget& grid() { return *pad->nameGrid; }
+    QTableWidget& grid() { return Child<QTableWidget>(*pad, "nameGrid"); }
+    QTabBar& classTabs() { return Child<QTabBar>(*pad, "classTabs"); }
+    QButtonGroup& groupButtons() { return Child<QButtonGroup>(*pad, "groupButtons"); }
+    QAction& printAction() { return Child<QAction>(*pad, "printCellAction"); }
+    RosterWindow* rosterWindow() { return &Child<RosterWindow>(*pad, "rosterWindow"); }
     // The pad as the window with the keyboard, where the input method sends its text.
     void activate()
     {
         pad->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
     }
-    QTableWidget& rosterGrid() { return *pad->roster()->rosterGrid; }
+    QTableWidget& rosterGrid() { return Child<QTableWidget>(*rosterWindow(), "rosterGrid"); }
     QString cell(int column, int row) { return grid().item(row, column)->text(); }
     QPoint current() { return QPoint(grid().currentColumn(), grid().currentRow()); }
 
@@ -175,7 +182,7 @@ protected:
         QTest::mouseClick(rosterGrid().viewport(), Qt::LeftButton, {}, rosterCell(row, column).center());
     }
 
-    void chooseGroup(int index) { pad->groupButtons->button(index)->click(); }
+    void chooseGroup(int index) { groupButtons().button(index)->click(); }
 
     void pressGridCell(int column, int row, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -212,9 +219,9 @@ TEST_F(Pad, OpensOnGrade1WithTheRosterBeside)
     EXPECT_EQ(pad->windowTitle(), QStringLiteral("氏名入力パッド"));
     EXPECT_EQ(pad->pos(), QPoint(576, 311));
     EXPECT_EQ(pad->size(), QSize(374, 313));
-    EXPECT_EQ(pad->groupButtons->checkedId(), 0);
-    EXPECT_EQ(tabs(*pad->classTabs), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
-    EXPECT_EQ(pad->classTabs->currentIndex(), 0);
+    EXPECT_EQ(groupButtons().checkedId(), 0);
+    EXPECT_EQ(tabs(classTabs()), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
+    EXPECT_EQ(classTabs().currentIndex(), 0);
     ASSERT_EQ(grid().rowCount(), 5);
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(cell(0, row), kPosts[row]);
@@ -223,14 +230,14 @@ TEST_F(Pad, OpensOnGrade1WithTheRosterBeside)
     EXPECT_FALSE(pad->isTyping());
     EXPECT_FALSE(pad->isEditorOpen());
 
-    RosterWindow* roster = pad->roster();
+    RosterWindow* roster = rosterWindow();
     EXPECT_TRUE(roster->isVisible());
     EXPECT_EQ(roster->windowTitle(), QStringLiteral("１ 年 名簿"));
     EXPECT_EQ(roster->pos(), QPoint(976, 311));
     EXPECT_EQ(roster->frameGeometry().height(), 300);
     EXPECT_EQ(roster->width(), roster->fittingWidth());
-    EXPECT_FALSE(roster->groupPanel->isEnabled());
-    EXPECT_EQ(tabs(*roster->classTabs), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
+    EXPECT_FALSE(Child<QFrame>(*roster, "rosterGroupPanel").isEnabled());
+    EXPECT_EQ(tabs(Child<QTabBar>(*roster, "rosterClassTabs")), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
     EXPECT_EQ(rosterGrid().horizontalHeaderItem(2)->text(), QStringLiteral("氏　名"));
     EXPECT_TRUE(rosterGrid().isColumnHidden(1));
 }
@@ -248,8 +255,8 @@ TEST_F(Pad, RosterShowsEachClassInTwoHalves)
     EXPECT_EQ(rosterGrid().item(17, 5)->text(), QString());
 
     // The roster follows the pad's class tab: 34 students, 17 each side.
-    pad->classTabs->setCurrentIndex(1);
-    EXPECT_EQ(pad->roster()->classTabs->currentIndex(), 1);
+    classTabs().setCurrentIndex(1);
+    EXPECT_EQ(Child<QTabBar>(*rosterWindow(), "rosterClassTabs").currentIndex(), 1);
     ASSERT_EQ(rosterGrid().rowCount(), 17);
     EXPECT_EQ(rosterGrid().item(0, 2)->text(), Student(201));
     EXPECT_EQ(rosterGrid().item(16, 5)->text(), Student(234));
@@ -262,16 +269,16 @@ TEST_F(Pad, RosterFindsEveryClassByItsOwnNumber)
     ini.ClassCount[0] = 4;
     ini.RosterFile[0] = writeRoster(QStringLiteral("g1.csv"), RosterLines(101, 103) + RosterLines(201, 202) + RosterLines(401, 402));
     open();
-    pad->classTabs->setCurrentIndex(1);
+    classTabs().setCurrentIndex(1);
     ASSERT_EQ(rosterGrid().rowCount(), 1);
     EXPECT_EQ(rosterGrid().item(0, 5)->text(), Student(202));
-    pad->classTabs->setCurrentIndex(2);
+    classTabs().setCurrentIndex(2);
     EXPECT_EQ(rosterGrid().rowCount(), 0);
-    EXPECT_TRUE(pad->roster()->isRosterShown()); // the title row alone
+    EXPECT_TRUE(rosterWindow()->isRosterShown()); // the title row alone
 
     // Picked for the council from 4組, the officer is printed as of 4組.
     chooseGroup(3);
-    pad->roster()->classTabs->setCurrentIndex(3);
+    Child<QTabBar>(*rosterWindow(), "rosterClassTabs").setCurrentIndex(3);
     ASSERT_EQ(rosterGrid().rowCount(), 1);
     EXPECT_EQ(rosterGrid().item(0, 2)->text(), Student(401));
     clickRoster(0, 2);
@@ -318,9 +325,9 @@ TEST_F(Pad, NamesNeverLandOnAPostName)
     pressGridCell(0, 3, Qt::RightButton);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), grid().mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&grid(), &menu);
-    pad->gridMenu->hide();
+    Child<QMenu>(*pad, "gridMenu").hide();
     EXPECT_EQ(current(), QPoint(1, 0));
-    pad->printAction->trigger();
+    printAction().trigger();
     EXPECT_TRUE(printedPages.isEmpty());
     EXPECT_EQ(printDialogs, 0);
     clickRoster(0, 2);
@@ -334,13 +341,13 @@ TEST_F(Pad, TypedNamesGoToTheirSlotsWhenTheClassChanges)
     open();
     EXPECT_TRUE(pad->isTyping());
     EXPECT_TRUE(pad->isEditorOpen());
-    pad->classTabs->setCurrentIndex(1);
+    classTabs().setCurrentIndex(1);
     typeInto(2, 2, QStringLiteral("山田　花子"));
     EXPECT_EQ(table.Slot(1, 2, 18), QStringLiteral("山田　花子")) << "in the table as it is typed";
-    pad->classTabs->setCurrentIndex(2);
+    classTabs().setCurrentIndex(2);
     EXPECT_EQ(table.Slot(1, 2, 18), QStringLiteral("山田　花子"));
     EXPECT_EQ(cell(2, 2), QString());
-    pad->classTabs->setCurrentIndex(1);
+    classTabs().setCurrentIndex(1);
     EXPECT_EQ(cell(2, 2), QStringLiteral("山田　花子"));
 }
 
@@ -381,32 +388,32 @@ TEST_F(Pad, GroupChangesStoreTheClassShownAndLoadTheNext)
     chooseGroup(4);
     EXPECT_EQ(table.Slot(5, 1, 20), QStringLiteral("支援の放送委員"));
     EXPECT_EQ(cell(2, 4), QStringLiteral("支援の放送委員"));
-    EXPECT_EQ(pad->classTabs->currentIndex(), 0);
+    EXPECT_EQ(classTabs().currentIndex(), 0);
 }
 
 TEST_F(Pad, ClassTabsFollowTheGradesClassCount)
 {
     ini.ClassCount = {5, 3, 1};
     open();
-    pad->classTabs->setCurrentIndex(4);
+    classTabs().setCurrentIndex(4);
     chooseGroup(1);
-    EXPECT_EQ(tabs(*pad->classTabs), (QStringList{QStringLiteral("1組"), QStringLiteral("2組"), QStringLiteral("3組")}));
-    EXPECT_EQ(pad->classTabs->currentIndex(), 0);
+    EXPECT_EQ(tabs(classTabs()), (QStringList{QStringLiteral("1組"), QStringLiteral("2組"), QStringLiteral("3組")}));
+    EXPECT_EQ(classTabs().currentIndex(), 0);
     chooseGroup(0);
-    EXPECT_EQ(tabs(*pad->classTabs).size(), 5);
-    EXPECT_EQ(pad->classTabs->tabText(4), QStringLiteral("5組"));
-    EXPECT_EQ(pad->classTabs->currentIndex(), 0);
+    EXPECT_EQ(tabs(classTabs()).size(), 5);
+    EXPECT_EQ(classTabs().tabText(4), QStringLiteral("5組"));
+    EXPECT_EQ(classTabs().currentIndex(), 0);
 
     chooseGroup(3);
-    EXPECT_EQ(tabs(*pad->classTabs), QStringList{QStringLiteral("役員")});
+    EXPECT_EQ(tabs(classTabs()), QStringList{QStringLiteral("役員")});
     ASSERT_EQ(grid().rowCount(), 7);
     EXPECT_EQ(cell(0, 6), QStringLiteral("役員7"));
     chooseGroup(4);
-    EXPECT_EQ(tabs(*pad->classTabs), QStringList{QStringLiteral("ひまわり学級")});
+    EXPECT_EQ(tabs(classTabs()), QStringList{QStringLiteral("ひまわり学級")});
     ASSERT_EQ(grid().rowCount(), 5);
     EXPECT_EQ(cell(0, 4), kPosts[4]);
     chooseGroup(2);
-    EXPECT_EQ(tabs(*pad->classTabs), QStringList{QStringLiteral("1組")});
+    EXPECT_EQ(tabs(classTabs()), QStringList{QStringLiteral("1組")});
 }
 
 TEST_F(Pad, CouncilPicksWriteTheOfficersGradeAndClass)
@@ -416,22 +423,22 @@ TEST_F(Pad, CouncilPicksWriteTheOfficersGradeAndClass)
     ini.RosterFile[3] = writeRoster(QStringLiteral("support_class.csv"), RosterLines(1, 2));
     open();
     chooseGroup(3);
-    RosterWindow* roster = pad->roster();
-    EXPECT_TRUE(roster->groupPanel->isEnabled());
+    RosterWindow* roster = rosterWindow();
+    EXPECT_TRUE(Child<QFrame>(*roster, "rosterGroupPanel").isEnabled());
     EXPECT_EQ(roster->windowTitle(), QStringLiteral("１ 年 名簿"));
-    roster->groupButtons->button(1)->click();
+    Child<QButtonGroup>(*roster, "rosterGroupButtons").button(1)->click();
     EXPECT_EQ(roster->windowTitle(), QStringLiteral("２ 年 名簿"));
     EXPECT_EQ(current(), QPoint(1, 0)); // the council's cursor stays where it was
-    roster->classTabs->setCurrentIndex(2);
+    Child<QTabBar>(*roster, "rosterClassTabs").setCurrentIndex(2);
     EXPECT_EQ(rosterGrid().item(0, 2)->text(), Student(301));
     clickRoster(0, 2);
     EXPECT_EQ(cell(1, 0), Student(301));
     EXPECT_EQ(cell(2, 0), QStringLiteral("第２学年３組"));
     EXPECT_EQ(current(), QPoint(1, 1));
 
-    roster->groupButtons->button(3)->click();
+    Child<QButtonGroup>(*roster, "rosterGroupButtons").button(3)->click();
     EXPECT_EQ(roster->windowTitle(), QStringLiteral("特別支援名簿"));
-    EXPECT_EQ(tabs(*roster->classTabs), QStringList{QStringLiteral("ひまわり学級")});
+    EXPECT_EQ(tabs(Child<QTabBar>(*roster, "rosterClassTabs")), QStringList{QStringLiteral("ひまわり学級")});
     clickRoster(0, 5);
     EXPECT_EQ(cell(1, 1), Student(2));
     EXPECT_EQ(cell(2, 1), QStringLiteral("ひまわり学級"));
@@ -439,9 +446,9 @@ TEST_F(Pad, CouncilPicksWriteTheOfficersGradeAndClass)
 
     // Back on a grade the roster is locked to the pad again.
     chooseGroup(0);
-    EXPECT_FALSE(roster->groupPanel->isEnabled());
-    roster->classTabs->setCurrentIndex(1);
-    EXPECT_EQ(roster->classTabs->currentIndex(), 0);
+    EXPECT_FALSE(Child<QFrame>(*roster, "rosterGroupPanel").isEnabled());
+    Child<QTabBar>(*roster, "rosterClassTabs").setCurrentIndex(1);
+    EXPECT_EQ(Child<QTabBar>(*roster, "rosterClassTabs").currentIndex(), 0);
 }
 
 TEST_F(Pad, MovingOntoAnOfficersGradeAndClassAsksForIt)
@@ -502,7 +509,7 @@ TEST_F(Pad, DeleteEmptiesTheSelectedCells)
 
     grid().setCurrentCell(3, 1);
     grid().setRangeSelected(QTableWidgetSelectionRange(3, 1, 4, 2), true);
-    pad->clearButton->click();
+    Child<QToolButton>(*pad, "clearNamesButton").click();
     EXPECT_EQ(cell(1, 3) + cell(2, 3) + cell(1, 4) + cell(2, 4), QString());
     EXPECT_EQ(cell(1, 0), QStringLiteral("一0"));
 }
@@ -516,7 +523,7 @@ TEST_F(Pad, DeleteWhileTypingEmptiesTheWholeCell)
     QTest::keyClick(edit, Qt::Key_Delete);
     EXPECT_EQ(cell(1, 0), QString());
     EXPECT_EQ(edit->text(), QString());
-    pad->classTabs->setCurrentIndex(1);
+    classTabs().setCurrentIndex(1);
     EXPECT_EQ(table.Slot(1, 1, 1), QString());
 }
 
@@ -561,7 +568,7 @@ TEST_F(Pad, PastedBlocksFillRightwardsAndDownwards)
     menu->close();
     EXPECT_EQ(cell(1, 0) + cell(2, 0), QStringLiteral("吉田山田"));
 
-    pad->classTabs->setCurrentIndex(1);
+    classTabs().setCurrentIndex(1);
     EXPECT_EQ(table.Slot(1, 1, 17), QStringLiteral("鈴木"));
     EXPECT_EQ(table.Slot(1, 1, 4), QStringLiteral("伊藤"));
     EXPECT_EQ(table.Slot(1, 1, 16), QStringLiteral("山田"));
@@ -654,7 +661,7 @@ TEST_F(Pad, AGradeWithoutClassesKeepsNoNames)
 {
     ini.ClassCount = {0, 1, 1};
     open();
-    EXPECT_EQ(pad->classTabs->count(), 0);
+    EXPECT_EQ(classTabs().count(), 0);
     EXPECT_FALSE(grid().isEnabled());
     grid().item(0, 1)->setText(QStringLiteral("行き場のない名前"));
     chooseGroup(1);
@@ -858,11 +865,11 @@ TEST_F(Pad, PrintsTheCertificateOfTheCellPressed)
     };
     for (const Case& c : cases) {
         chooseGroup(c.group);
-        pad->classTabs->setCurrentIndex(c.tab);
+        classTabs().setCurrentIndex(c.tab);
         printedPages.clear();
         printDialogs = 0;
         pressGridCell(c.cell.x(), c.cell.y(), Qt::RightButton);
-        pad->printAction->trigger();
+        printAction().trigger();
         EXPECT_EQ(printedPages.value(0), c.printed) << c.what;
         EXPECT_EQ(printDialogs, c.printed.isEmpty() ? 0 : 1) << c.what;
     }
@@ -881,14 +888,14 @@ TEST_F(Pad, APrintOfTextRunningOffThePageAsksFirst)
         return goOn;
     };
     pressGridCell(1, 0, Qt::RightButton);
-    pad->printAction->trigger();
+    printAction().trigger();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("1 ページ　第１学年１組　") + longName + QStringLiteral("（氏名")))
         << asked[0].toStdString();
     EXPECT_TRUE(printedPages.isEmpty());
 
     goOn = true;
-    pad->printAction->trigger();
+    printAction().trigger();
     EXPECT_EQ(printedPages.size(), 1);
 }
 
@@ -898,7 +905,7 @@ TEST_F(Pad, ACancelledPrintKeepsTheQueuedTexts)
     confirmPrint = false;
     open();
     pressGridCell(1, 0, Qt::RightButton);
-    pad->printAction->trigger();
+    printAction().trigger();
     EXPECT_EQ(printDialogs, 1);
     EXPECT_TRUE(printedPages.isEmpty());
     ASSERT_EQ(queue.Count(), 1);
@@ -906,7 +913,7 @@ TEST_F(Pad, ACancelledPrintKeepsTheQueuedTexts)
     EXPECT_EQ(queue.Name[0], QStringLiteral("一組の委員長"));
 
     printersInstalled.clear();
-    pad->printAction->trigger();
+    printAction().trigger();
     EXPECT_EQ(printDialogs, 1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("プリンタがありません。PDF保存をお使いください。")});
 }
@@ -933,8 +940,8 @@ TEST_F(Pad, RostersThatCannotBeUsedLeaveThePadTyping)
         open();
         EXPECT_TRUE(pad->isTyping()) << c.what;
         EXPECT_TRUE(pad->isEditorOpen()) << c.what;
-        EXPECT_FALSE(pad->roster()->isRosterShown()) << c.what;
-        EXPECT_EQ(pad->roster()->windowTitle(), QStringLiteral("１ 年 名簿")) << c.what;
+        EXPECT_FALSE(rosterWindow()->isRosterShown()) << c.what;
+        EXPECT_EQ(rosterWindow()->windowTitle(), QStringLiteral("１ 年 名簿")) << c.what;
         if (c.message.isEmpty()) {
             EXPECT_TRUE(messages.isEmpty()) << c.what;
         } else {
@@ -955,7 +962,7 @@ TEST_F(Pad, ARosterThatCannotBeUsedLeavesNoStaleClassesAndKeepsTheWindowsHeight)
     ini.RosterFile[2] = writeRoster(QStringLiteral("empty.csv"), {});
     ini.MeiboHeight = 300;
     open();
-    RosterWindow* roster = pad->roster();
+    RosterWindow* roster = rosterWindow();
     chooseGroup(0);
     ASSERT_GT(rosterGrid().rowCount(), 0);
     const int height = roster->height();
@@ -963,16 +970,16 @@ TEST_F(Pad, ARosterThatCannotBeUsedLeavesNoStaleClassesAndKeepsTheWindowsHeight)
         chooseGroup(group);
         EXPECT_FALSE(roster->isRosterShown()) << group;
         EXPECT_EQ(rosterGrid().rowCount(), 0) << group;
-        EXPECT_EQ(roster->classTabs->count(), 0) << group;
-        EXPECT_TRUE(roster->noRosterNote->isVisibleTo(roster)) << group;
+        EXPECT_EQ(Child<QTabBar>(*roster, "rosterClassTabs").count(), 0) << group;
+        EXPECT_TRUE(Child<QLabel>(*roster, "noRosterNote").isVisibleTo(roster)) << group;
         EXPECT_EQ(roster->maximumHeight(), QWIDGETSIZE_MAX) << group;
         EXPECT_EQ(roster->height(), height) << group;
     }
     // A usable roster afterwards shows its classes again.
     chooseGroup(0);
-    EXPECT_EQ(tabs(*roster->classTabs), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
+    EXPECT_EQ(tabs(Child<QTabBar>(*roster, "rosterClassTabs")), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
     EXPECT_TRUE(roster->isRosterShown());
-    EXPECT_FALSE(roster->noRosterNote->isVisibleTo(roster));
+    EXPECT_FALSE(Child<QLabel>(*roster, "noRosterNote").isVisibleTo(roster));
     EXPECT_EQ(rosterGrid().item(0, 2)->text(), QStringLiteral("生徒101"));
 }
 
@@ -995,12 +1002,12 @@ TEST_F(Pad, RosterHeightIsLimitedAndKept)
     giveGrade1Roster();
     ini.MeiboHeight = 300;
     open();
-    RosterWindow* roster = pad->roster();
+    RosterWindow* roster = rosterWindow();
     EXPECT_EQ(roster->maximumHeight(), QWIDGETSIZE_MAX); // no limit before the first group change
     chooseGroup(0);
     const int rows = GetGridHeight(rosterGrid(), false);
     EXPECT_EQ(rows, 19 * 24 + 20 + 2); // the title row and 18 rows of names
-    EXPECT_EQ(roster->maximumHeight(), rows + 41 + (roster->classArea->height() - rosterGrid().height()));
+    EXPECT_EQ(roster->maximumHeight(), rows + 41 + (Child<QWidget>(*roster, "rosterClassArea").height() - rosterGrid().height()));
     roster->resize(roster->width(), 5000);
     EXPECT_EQ(roster->height(), roster->maximumHeight());
     EXPECT_EQ(roster->width(), roster->fittingWidth());
@@ -1013,7 +1020,7 @@ TEST_F(Pad, RosterHeightIsLimitedAndKept)
     const int outer = ini.MeiboHeight;
     EXPECT_EQ(outer, roster->frameGeometry().height());
     open();
-    EXPECT_EQ(pad->roster()->frameGeometry().height(), outer);
+    EXPECT_EQ(rosterWindow()->frameGeometry().height(), outer);
 }
 
 TEST_F(Pad, ClosingStoresTheNamesShown)
@@ -1022,7 +1029,7 @@ TEST_F(Pad, ClosingStoresTheNamesShown)
     bool closed = false;
     QObject::connect(pad, &NameInputPad::closed, [&closed] { closed = true; });
     typeInto(2, 3, QStringLiteral("最後の名前"));
-    pad->closeButton->click();
+    Child<QPushButton>(*pad, "closeButton").click();
     EXPECT_TRUE(closed);
     EXPECT_EQ(table.Slot(1, 1, 19), QStringLiteral("最後の名前"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1036,19 +1043,19 @@ TEST(GradeClassPad, ListsTheClassesOfTheGradeChosen)
     GradeClassPad pad(ini);
     EXPECT_EQ(pad.windowTitle(), QStringLiteral("学年・組入力パッド"));
     EXPECT_EQ(pad.chosenGrade(), -1);
-    EXPECT_EQ(pad.classList->count(), 0);
+    EXPECT_EQ(Child<QListWidget>(pad, "classList").count(), 0);
     EXPECT_EQ(pad.gradeClassText(), QString()); // OK at once empties the cell
 
-    pad.gradeButtons->button(1)->click();
-    ASSERT_EQ(pad.classList->count(), 4);
-    EXPECT_EQ(pad.classList->item(3)->text(), QStringLiteral("４組"));
+    Child<QButtonGroup>(pad, "gradeButtons").button(1)->click();
+    ASSERT_EQ(Child<QListWidget>(pad, "classList").count(), 4);
+    EXPECT_EQ(Child<QListWidget>(pad, "classList").item(3)->text(), QStringLiteral("４組"));
     EXPECT_EQ(pad.gradeClassText(), QString()); // a grade but no class
-    pad.classList->setCurrentRow(2);
+    Child<QListWidget>(pad, "classList").setCurrentRow(2);
     EXPECT_EQ(pad.gradeClassText(), QStringLiteral("第２学年３組"));
 
-    pad.gradeButtons->button(0)->click();
-    EXPECT_EQ(pad.classList->count(), 12);
-    EXPECT_EQ(pad.classList->item(11)->text(), QStringLiteral("１２組"));
+    Child<QButtonGroup>(pad, "gradeButtons").button(0)->click();
+    EXPECT_EQ(Child<QListWidget>(pad, "classList").count(), 12);
+    EXPECT_EQ(Child<QListWidget>(pad, "classList").item(11)->text(), QStringLiteral("１２組"));
     EXPECT_EQ(pad.chosenClass(), -1);
     EXPECT_EQ(pad.gradeClassText(), QString());
 }
@@ -1060,8 +1067,8 @@ TEST(GradeClassPad, OkAndCancelAnswerTheCaller)
     for (bool ok : {true, false}) {
         GradeClassPad pad(ini);
         QTimer::singleShot(0, &pad, [&pad, ok] {
-            pad.gradeButtons->button(2)->click();
-            pad.classList->setCurrentRow(1);
+            Child<QButtonGroup>(pad, "gradeButtons").button(2)->click();
+            Child<QListWidget>(pad, "classList").setCurrentRow(1);
             QTest::keyClick(&pad, ok ? Qt::Key_Return : Qt::Key_Escape);
         });
         EXPECT_EQ(pad.exec(), ok ? QDialog::Accepted : QDialog::Rejected);
@@ -1103,8 +1110,8 @@ protected:
 
     void typeFirstName(NameInputPad& pad, const QString& name)
     {
-        pad.nameGrid->setCurrentCell(0, 1);
-        QLineEdit* edit = pad.nameGrid->viewport()->findChild<QLineEdit*>();
+        Child<QTableWidget>(pad, "nameGrid").setCurrentCell(0, 1);
+        QLineEdit* edit = Child<QTableWidget>(pad, "nameGrid").viewport()->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         TypeText(edit, name);
     }
@@ -1175,10 +1182,11 @@ TEST_F(DesignerAndPad, LookingThroughEveryClassAndGroupKeepsEveryName)
         ASSERT_TRUE(table == loaded) << "the data file as written";
 
         const auto clickGroup = [&](NameInputPad& pad, int group) {
-            QTest::mouseClick(pad.groupButtons->button(group), Qt::LeftButton);
+            QTest::mouseClick(Child<QButtonGroup>(pad, "groupButtons").button(group), Qt::LeftButton);
         };
         const auto clickTab = [&](NameInputPad& pad, int tab) {
-            QTest::mouseClick(pad.classTabs, Qt::LeftButton, {}, pad.classTabs->tabRect(tab).center());
+            QTabBar& tabs = Child<QTabBar>(pad, "classTabs");
+            QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tab).center());
         };
         // Each step lets the timers run and forces an autosave too: neither may
         // store a half-filled grid anywhere.
@@ -1195,7 +1203,7 @@ TEST_F(DesignerAndPad, LookingThroughEveryClassAndGroupKeepsEveryName)
             for (int group : order) {
                 clickGroup(*pad, group);
                 settle();
-                const int tabs = pad->classTabs->count();
+                const int tabs = Child<QTabBar>(*pad, "classTabs").count();
                 for (int tab = 0; tab < tabs; ++tab) {
                     clickTab(*pad, tab);
                     settle();
@@ -1205,15 +1213,16 @@ TEST_F(DesignerAndPad, LookingThroughEveryClassAndGroupKeepsEveryName)
                     settle();
                 }
                 if (tabs > 0) {
-                    const int shown = pad->classTabs->currentIndex();
+                    const int shown = Child<QTabBar>(*pad, "classTabs").currentIndex();
+                    const QTableWidget& grid = Child<QTableWidget>(*pad, "nameGrid");
                     const int block = group + 1;
-                    for (int row = 0; row < pad->nameGrid->rowCount(); ++row) {
-                        EXPECT_EQ(pad->nameGrid->item(row, 1)->text(), loaded.Slot(block, shown + 1, row + 1));
-                        EXPECT_EQ(pad->nameGrid->item(row, 2)->text(), loaded.Slot(block, shown + 1, row + 16));
+                    for (int row = 0; row < grid.rowCount(); ++row) {
+                        EXPECT_EQ(grid.item(row, 1)->text(), loaded.Slot(block, shown + 1, row + 1));
+                        EXPECT_EQ(grid.item(row, 2)->text(), loaded.Slot(block, shown + 1, row + 16));
                     }
                 }
             }
-            QTest::mouseClick(pad->closeButton, Qt::LeftButton);
+            QTest::mouseClick(&Child<QPushButton>(*pad, "closeButton"), Qt::LeftButton);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             settle();
         }

@@ -4,6 +4,7 @@
 #include "print/model/CertificateRenderer.h"
 #include "print/PrintSelectionDialog.h"
 #include "print/PrinterSetupDialog.h"
+#include "support/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,16 +74,16 @@ TEST_F(SelectionDialog, OpensWithTheDesignersTextsAndAnUncheckedBoxPerClass)
     EXPECT_EQ(controlsCopied, 1);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("印刷設定"));
     EXPECT_EQ(dialog->pos(), QPoint(576, 306));
-    ASSERT_EQ(dialog->classBoxes[0].size(), 4);
-    ASSERT_EQ(dialog->classBoxes[1].size(), 5);
-    ASSERT_EQ(dialog->classBoxes[2].size(), 3);
-    EXPECT_EQ(dialog->classBoxes[1][1]->text(), QStringLiteral("２組"));
-    EXPECT_EQ(dialog->classBoxes[0][0]->geometry().topLeft(), QPoint(15, 38));
-    EXPECT_EQ(dialog->classBoxes[1][1]->geometry().topLeft(), QPoint(68, 60));
-    EXPECT_EQ(dialog->classBoxes[2][2]->geometry().topLeft(), QPoint(125, 82));
-    EXPECT_EQ(dialog->councilOfficersBox->text(), QStringLiteral("会長など役員"));
-    EXPECT_EQ(dialog->councilHeadsBox->text(), QStringLiteral("専門部長"));
-    EXPECT_EQ(dialog->specialSupportBox->text(), QStringLiteral("特別支援学級"));
+    ASSERT_EQ(ClassBoxes(*dialog)[0].size(), 4);
+    ASSERT_EQ(ClassBoxes(*dialog)[1].size(), 5);
+    ASSERT_EQ(ClassBoxes(*dialog)[2].size(), 3);
+    EXPECT_EQ(ClassBoxes(*dialog)[1][1]->text(), QStringLiteral("２組"));
+    EXPECT_EQ(ClassBoxes(*dialog)[0][0]->geometry().topLeft(), QPoint(15, 38));
+    EXPECT_EQ(ClassBoxes(*dialog)[1][1]->geometry().topLeft(), QPoint(68, 60));
+    EXPECT_EQ(ClassBoxes(*dialog)[2][2]->geometry().topLeft(), QPoint(125, 82));
+    EXPECT_EQ(Child<QCheckBox>(*dialog, "councilOfficersBox").text(), QStringLiteral("会長など役員"));
+    EXPECT_EQ(Child<QCheckBox>(*dialog, "councilHeadsBox").text(), QStringLiteral("専門部長"));
+    EXPECT_EQ(Child<QCheckBox>(*dialog, "specialSupportBox").text(), QStringLiteral("特別支援学級"));
     EXPECT_EQ(dialog->Selection(), PrintSelection());
 }
 
@@ -91,21 +92,22 @@ TEST_F(SelectionDialog, TwentyClassesPerGradeAllShowAndWork)
     ini.ClassCount = {20, 20, 20};
     auto dialog = open();
     const QRect inside = dialog->rect();
-    for (const auto* boxes : {&dialog->classBoxes[0], &dialog->classBoxes[1], &dialog->classBoxes[2]}) {
+    const auto classBoxes = ClassBoxes(*dialog);
+    for (const auto* boxes : {&classBoxes[0], &classBoxes[1], &classBoxes[2]}) {
         ASSERT_EQ(boxes->size(), 20);
         EXPECT_EQ(boxes->at(19)->text(), QStringLiteral("２０組"));
         for (QCheckBox* box : *boxes) {
             const QWidget* group = box->parentWidget();
             EXPECT_TRUE(group->rect().contains(box->geometry())) << box->text().toStdString();
             EXPECT_TRUE(inside.contains(group->geometry()));
-            EXPECT_FALSE(box->geometry().intersects(dialog->specialSupportBox->geometry()));
+            EXPECT_FALSE(box->geometry().intersects(Child<QCheckBox>(*dialog, "specialSupportBox").geometry()));
         }
     }
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
         EXPECT_TRUE(inside.contains(button->geometry())) << button->text().toStdString();
-    dialog->quickButtons[QuickChoice::Grade3Only]->click();
-    EXPECT_TRUE(dialog->classBoxes[2][19]->isChecked());
-    EXPECT_FALSE(dialog->classBoxes[0][19]->isChecked());
+    QuickButtons(*dialog)[QuickChoice::Grade3Only]->click();
+    EXPECT_TRUE(ClassBoxes(*dialog)[2][19]->isChecked());
+    EXPECT_FALSE(ClassBoxes(*dialog)[0][19]->isChecked());
 }
 
 TEST_F(SelectionDialog, QuickButtonsSetEveryBox)
@@ -138,7 +140,7 @@ TEST_F(SelectionDialog, QuickButtonsSetEveryBox)
         opposite.Special = !row.special;
         dialog->SetSelection(opposite);
         QPushButton* button = nullptr;
-        for (QPushButton* b : dialog->quickButtons)
+        for (QPushButton* b : QuickButtons(*dialog))
             if (b->text() == QString::fromUtf8(row.caption))
                 button = b;
         ASSERT_NE(button, nullptr) << row.caption;
@@ -158,7 +160,7 @@ TEST_F(SelectionDialog, QuickButtonsSetEveryBox)
 TEST_F(SelectionDialog, NothingToPrintSaysSoAndStaysOpen)
 {
     auto dialog = open();
-    dialog->classBoxes[0][0]->setChecked(true);
+    ClassBoxes(*dialog)[0][0]->setChecked(true);
     dialog->print();
     EXPECT_EQ(messages, QStringList{QStringLiteral("印刷する氏名データがありませんでした")});
     EXPECT_EQ(offeredPages, 0);
@@ -176,7 +178,7 @@ TEST_F(SelectionDialog, PrintsThePagesChosenInThePrintDialog)
     for (int k = 1; k <= 4; ++k)
         table.Slot(1, 1, 15 + k) = QString::fromUtf8(names[4 + k]);
     auto dialog = open();
-    dialog->quickButtons[QuickChoice::Grade1Only]->click();
+    QuickButtons(*dialog)[QuickChoice::Grade1Only]->click();
     pickFrom = 3;
     pickTo = 5;
     dialog->print();
@@ -193,7 +195,7 @@ TEST_F(SelectionDialog, CancellingThePrintDialogPrintsNothingAndCloses)
 {
     table.Slot(1, 1, 1) = QStringLiteral("一");
     auto dialog = open();
-    dialog->classBoxes[0][0]->setChecked(true);
+    ClassBoxes(*dialog)[0][0]->setChecked(true);
     confirm = false;
     dialog->print();
     EXPECT_EQ(offeredPages, 1);
@@ -215,7 +217,7 @@ TEST_F(SelectionDialog, TextRunningOffThePageIsNamedBeforePrintingOrSaving)
             asked << question;
             return goOn;
         };
-        dialog->quickButtons[QuickChoice::Grade1Only]->click();
+        QuickButtons(*dialog)[QuickChoice::Grade1Only]->click();
         return dialog;
     };
     const QString named = QStringLiteral("2 ページ　第１学年２組　") + longName + QStringLiteral("（氏名）");
@@ -261,12 +263,13 @@ TEST_F(SelectionDialog, ThreeCharacterClassCaptionsAreNotClipped)
     ini.ClassCount = {20, 12, 20};
     auto dialog = open();
     const QRect inside = dialog->rect();
+    const auto classBoxes = ClassBoxes(*dialog);
     for (int g = 0; g < kGrades; ++g) {
-        for (QCheckBox* box : dialog->classBoxes[g]) {
+        for (QCheckBox* box : classBoxes[g]) {
             EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
             EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()));
             if (g + 1 < kGrades) {
-                for (QCheckBox* next : dialog->classBoxes[g + 1]) {
+                for (QCheckBox* next : classBoxes[g + 1]) {
                     EXPECT_FALSE(box->geometry().intersects(next->geometry()))
                         << box->text().toStdString() << " / " << next->text().toStdString();
                 }
@@ -298,7 +301,7 @@ TEST_F(SelectionDialog, WithoutAPrinterPrintingSaysSoAndStaysOpen)
     installed.clear();
     table.Slot(1, 1, 1) = QStringLiteral("山田　花子");
     auto dialog = open();
-    dialog->classBoxes[0][0]->setChecked(true);
+    ClassBoxes(*dialog)[0][0]->setChecked(true);
     dialog->print();
     EXPECT_EQ(messages, QStringList{kNoPrinterMessage});
     EXPECT_EQ(offeredPages, 0) << "no print dialog";
@@ -316,7 +319,7 @@ TEST_F(SelectionDialog, ThePrinterOfThePrintDialogOutlivesAPrinterListChange)
 {
     table.Slot(1, 1, 1) = QStringLiteral("山田　花子");
     auto dialog = open();
-    dialog->classBoxes[0][0]->setChecked(true);
+    ClassBoxes(*dialog)[0][0]->setChecked(true);
     QPrinter* inDialog = nullptr;
     whileAsking = [&] {
         inDialog = &printers.Printer();
@@ -342,13 +345,13 @@ TEST(PrinterSetup, OffersThePrintersAndAppliesPaperAndOrientation)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     PrinterSetupDialog dialog(printer, {QStringLiteral("架空の職員室プリンタ"), QStringLiteral("架空の事務室プリンタ")});
-    ASSERT_EQ(dialog.printerBox->count(), 2);
-    EXPECT_EQ(dialog.printerBox->itemText(1), QStringLiteral("架空の事務室プリンタ"));
-    EXPECT_TRUE(dialog.landscapeButton->isChecked());
-    const int b5 = dialog.paperBox->findText(QPageSize(QPageSize::B5).name());
+    ASSERT_EQ(Child<QComboBox>(dialog, "printerBox").count(), 2);
+    EXPECT_EQ(Child<QComboBox>(dialog, "printerBox").itemText(1), QStringLiteral("架空の事務室プリンタ"));
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "landscapeButton").isChecked());
+    const int b5 = Child<QComboBox>(dialog, "paperBox").findText(QPageSize(QPageSize::B5).name());
     ASSERT_GE(b5, 0);
-    dialog.paperBox->setCurrentIndex(b5);
-    dialog.portraitButton->setChecked(true);
+    Child<QComboBox>(dialog, "paperBox").setCurrentIndex(b5);
+    Child<QRadioButton>(dialog, "portraitButton").setChecked(true);
     dialog.apply();
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_TRUE(printer.pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::B5)));

@@ -4,6 +4,7 @@
 #include "data/AppointeeTable.h"
 #include "dialogs/FieldText.h"
 #include "dialogs/NameSettingsDialog.h"
+#include "support/Widgets.h"
 
 #include <QAction>
 #include <QFile>
@@ -113,32 +114,32 @@ TEST_F(ClassSettings, ShowsTheCountsAndRosterNamesWithTheirFullPaths)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("初期設定"));
     EXPECT_EQ(dialog->pos(), QPoint(120, 250));
     for (int g = 0; g < kGrades; ++g) {
-        EXPECT_EQ(dialog->classCountSpins[g]->value(), ini.ClassCount[g]);
-        EXPECT_EQ(dialog->classCountSpins[g]->minimum(), 1);
-        EXPECT_EQ(dialog->classCountSpins[g]->maximum(), 20);
+        EXPECT_EQ(ClassCountSpin(*dialog, g).value(), ini.ClassCount[g]);
+        EXPECT_EQ(ClassCountSpin(*dialog, g).minimum(), 1);
+        EXPECT_EQ(ClassCountSpin(*dialog, g).maximum(), 20);
     }
-    EXPECT_EQ(dialog->rosterFileEdits[0]->text(), QStringLiteral("1年.csv"));
-    EXPECT_EQ(dialog->rosterFileEdits[0]->toolTip(), ini.RosterFile[0]);
-    EXPECT_TRUE(dialog->rosterFileEdits[0]->isReadOnly());
+    EXPECT_EQ(RosterFileEdit(*dialog, 0).text(), QStringLiteral("1年.csv"));
+    EXPECT_EQ(RosterFileEdit(*dialog, 0).toolTip(), ini.RosterFile[0]);
+    EXPECT_TRUE(RosterFileEdit(*dialog, 0).isReadOnly());
     // No roster: an empty edit and an empty hint.
-    EXPECT_TRUE(dialog->rosterFileEdits[3]->text().isEmpty());
-    EXPECT_TRUE(dialog->rosterFileEdits[3]->toolTip().isEmpty());
-    EXPECT_EQ(dialog->rosterOpenButtons[3]->toolTip(), QStringLiteral("名簿ファイルを開く"));
+    EXPECT_TRUE(RosterFileEdit(*dialog, 3).text().isEmpty());
+    EXPECT_TRUE(RosterFileEdit(*dialog, 3).toolTip().isEmpty());
+    EXPECT_EQ(RosterOpenButton(*dialog, 3).toolTip(), QStringLiteral("名簿ファイルを開く"));
 }
 
 TEST_F(ClassSettings, OkStoresTheCountsAndCancelStoresNone)
 {
     {
         auto dialog = open();
-        dialog->classCountSpins[1]->setValue(12);
+        ClassCountSpin(*dialog, 1).setValue(12);
         button(dialog.get(), "cancelButton")->click();
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         EXPECT_EQ(ini.ClassCount, (std::array<int, 3>{4, 5, 6}));
     }
     {
         auto dialog = open();
-        dialog->classCountSpins[1]->setValue(12);
-        dialog->classCountSpins[2]->setValue(25); // the spin box keeps it within 20
+        ClassCountSpin(*dialog, 1).setValue(12);
+        ClassCountSpin(*dialog, 2).setValue(25); // the spin box keeps it within 20
         button(dialog.get(), "okButton")->click();
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(ini.ClassCount, (std::array<int, 3>{4, 12, 20}));
@@ -155,13 +156,13 @@ TEST_F(ClassSettings, ARosterChosenStaysInForceAfterCancel)
 {
     auto dialog = open();
     answer = dir.filePath(QStringLiteral("2年名簿.csv"));
-    dialog->classCountSpins[0]->setValue(9);
-    dialog->rosterOpenButtons[1]->click();
+    ClassCountSpin(*dialog, 0).setValue(9);
+    RosterOpenButton(*dialog, 1).click();
     // An empty roster path starts the dialog with no folder and no name.
     EXPECT_EQ(asked, QStringList{QStringLiteral("|")});
     EXPECT_EQ(ini.RosterFile[1], answer);
-    EXPECT_EQ(dialog->rosterFileEdits[1]->text(), QStringLiteral("2年名簿.csv"));
-    EXPECT_EQ(dialog->rosterFileEdits[1]->toolTip(), answer);
+    EXPECT_EQ(RosterFileEdit(*dialog, 1).text(), QStringLiteral("2年名簿.csv"));
+    EXPECT_EQ(RosterFileEdit(*dialog, 1).toolTip(), answer);
     button(dialog.get(), "cancelButton")->click();
     EXPECT_EQ(ini.RosterFile[1], answer);
     EXPECT_EQ(ini.ClassCount, (std::array<int, 3>{4, 5, 6}));
@@ -171,10 +172,10 @@ TEST_F(ClassSettings, TheOpenDialogStartsAtTheCurrentRosterAndCancelChangesNothi
 {
     auto dialog = open();
     answer.clear();
-    dialog->rosterOpenButtons[0]->click();
+    RosterOpenButton(*dialog, 0).click();
     EXPECT_EQ(asked, QStringList{dir.path() + QStringLiteral("|1年.csv")});
     EXPECT_EQ(ini.RosterFile[0], dir.filePath(QStringLiteral("1年.csv")));
-    EXPECT_EQ(dialog->rosterFileEdits[0]->text(), QStringLiteral("1年.csv"));
+    EXPECT_EQ(RosterFileEdit(*dialog, 0).text(), QStringLiteral("1年.csv"));
 }
 
 TEST_F(ClassSettings, LoweringACountPastClassesWithNamesAsksFirst)
@@ -200,7 +201,7 @@ TEST_F(ClassSettings, LoweringACountPastClassesWithNamesAsksFirst)
         confirmAnswer = c.yes;
         auto dialog = open();
         for (int g = 0; g < kGrades; ++g)
-            dialog->classCountSpins[g]->setValue(c.counts[g]);
+            ClassCountSpin(*dialog, g).setValue(c.counts[g]);
         button(dialog.get(), "okButton")->click();
         EXPECT_EQ(ini.ClassCount, c.stored) << c.what;
         if (c.asked.isEmpty()) {
@@ -226,7 +227,7 @@ TEST_F(ClassSettings, TheRosterFileDialogNamesItsFilters)
         }
     });
     poll.start(20);
-    dialog.rosterOpenButtons[1]->click();
+    RosterOpenButton(dialog, 1).click();
     poll.stop();
     EXPECT_EQ(filters, (QStringList{QStringLiteral("テキストファイル(*.txt,*.csv,*.dat) (*.txt *.csv *.dat)"),
                                     QStringLiteral("すべてのファイル(*.*) (*)")}));
@@ -235,13 +236,13 @@ TEST_F(ClassSettings, TheRosterFileDialogNamesItsFilters)
 TEST_F(ClassSettings, ARosterCanBeTakenAwayAgain)
 {
     auto dialog = open();
-    EXPECT_TRUE(dialog->rosterClearButtons[0]->isEnabled());
-    EXPECT_FALSE(dialog->rosterClearButtons[1]->isEnabled()) << "nothing to take away";
-    dialog->rosterClearButtons[0]->click();
+    EXPECT_TRUE(RosterClearButton(*dialog, 0).isEnabled());
+    EXPECT_FALSE(RosterClearButton(*dialog, 1).isEnabled()) << "nothing to take away";
+    RosterClearButton(*dialog, 0).click();
     EXPECT_TRUE(ini.RosterFile[0].isEmpty());
-    EXPECT_TRUE(dialog->rosterFileEdits[0]->text().isEmpty());
-    EXPECT_TRUE(dialog->rosterFileEdits[0]->toolTip().isEmpty());
-    EXPECT_FALSE(dialog->rosterClearButtons[0]->isEnabled());
+    EXPECT_TRUE(RosterFileEdit(*dialog, 0).text().isEmpty());
+    EXPECT_TRUE(RosterFileEdit(*dialog, 0).toolTip().isEmpty());
+    EXPECT_FALSE(RosterClearButton(*dialog, 0).isEnabled());
     // In force at once, as a roster chosen is.
     button(dialog.get(), "cancelButton")->click();
     EXPECT_TRUE(ini.RosterFile[0].isEmpty());
@@ -313,31 +314,31 @@ TEST_F(NameSettings, ShowsTheCountsNamesAndPrintName)
     auto dialog = open();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("名称設定"));
     EXPECT_EQ(dialog->pos(), QPoint(120, 250));
-    EXPECT_EQ(dialog->pages->currentIndex(), 0);
-    EXPECT_EQ(dialog->pages->tabText(0), QStringLiteral("設定"));
-    EXPECT_EQ(dialog->pages->tabText(1), QStringLiteral("委員"));
-    EXPECT_EQ(dialog->pages->tabText(2), QStringLiteral("生徒会"));
-    EXPECT_EQ(dialog->committeeCountSpin->value(), 7);
-    EXPECT_EQ(dialog->councilCountSpin->value(), 3);
-    EXPECT_EQ(dialog->committeeCountSpin->maximum(), 15);
+    EXPECT_EQ(Child<QTabWidget>(*dialog, "pages").currentIndex(), 0);
+    EXPECT_EQ(Child<QTabWidget>(*dialog, "pages").tabText(0), QStringLiteral("設定"));
+    EXPECT_EQ(Child<QTabWidget>(*dialog, "pages").tabText(1), QStringLiteral("委員"));
+    EXPECT_EQ(Child<QTabWidget>(*dialog, "pages").tabText(2), QStringLiteral("生徒会"));
+    EXPECT_EQ(Child<QSpinBox>(*dialog, "committeeCountSpin").value(), 7);
+    EXPECT_EQ(Child<QSpinBox>(*dialog, "councilCountSpin").value(), 3);
+    EXPECT_EQ(Child<QSpinBox>(*dialog, "committeeCountSpin").maximum(), 15);
     // Names beyond the counts are not shown.
-    EXPECT_EQ(column(dialog->councilNamesGrid), (QStringList{QStringLiteral("役員1"), QStringLiteral("役員2"), QStringLiteral("役員3")}));
-    EXPECT_EQ(dialog->committeeNamesGrid->rowCount(), 7);
-    EXPECT_EQ(dialog->specialClassNameEdit->text(), QStringLiteral("ひまわり学級"));
-    EXPECT_EQ(dialog->specialClassNameEdit->placeholderText(), QStringLiteral("通称名を入れてください"));
-    EXPECT_EQ(dialog->backgroundEdit->placeholderText(), QStringLiteral("背景画像を指定できます"));
-    EXPECT_TRUE(dialog->backgroundEdit->text().isEmpty());
+    EXPECT_EQ(column(&Child<QTableWidget>(*dialog, "councilNamesGrid")), (QStringList{QStringLiteral("役員1"), QStringLiteral("役員2"), QStringLiteral("役員3")}));
+    EXPECT_EQ(Child<QTableWidget>(*dialog, "committeeNamesGrid").rowCount(), 7);
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "specialClassNameEdit").text(), QStringLiteral("ひまわり学級"));
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "specialClassNameEdit").placeholderText(), QStringLiteral("通称名を入れてください"));
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "backgroundEdit").placeholderText(), QStringLiteral("背景画像を指定できます"));
+    EXPECT_TRUE(Child<QLineEdit>(*dialog, "backgroundEdit").text().isEmpty());
 }
 
 TEST_F(NameSettings, TheGridsFollowTheCountsAtOnce)
 {
     auto dialog = open();
-    dialog->councilCountSpin->setValue(5);
-    EXPECT_EQ(dialog->councilNamesGrid->rowCount(), 5);
-    dialog->councilCountSpin->setValue(2);
-    EXPECT_EQ(column(dialog->councilNamesGrid), (QStringList{QStringLiteral("役員1"), QStringLiteral("役員2")}));
-    QTest::keyClick(dialog->committeeCountSpin, Qt::Key_Up);
-    EXPECT_EQ(dialog->committeeNamesGrid->rowCount(), 8);
+    Child<QSpinBox>(*dialog, "councilCountSpin").setValue(5);
+    EXPECT_EQ(Child<QTableWidget>(*dialog, "councilNamesGrid").rowCount(), 5);
+    Child<QSpinBox>(*dialog, "councilCountSpin").setValue(2);
+    EXPECT_EQ(column(&Child<QTableWidget>(*dialog, "councilNamesGrid")), (QStringList{QStringLiteral("役員1"), QStringLiteral("役員2")}));
+    QTest::keyClick(&Child<QSpinBox>(*dialog, "committeeCountSpin"), Qt::Key_Up);
+    EXPECT_EQ(Child<QTableWidget>(*dialog, "committeeNamesGrid").rowCount(), 8);
     EXPECT_EQ(ini.CouncilPostCount, 3); // nothing stored before OK
 }
 
@@ -345,8 +346,8 @@ TEST_F(NameSettings, LoweringACountKeepsTheLaterNamesInMemoryAndRaisingShowsThem
 {
     {
         auto dialog = open();
-        dialog->committeeCountSpin->setValue(5);
-        setCell(dialog->committeeNamesGrid, 0, QStringLiteral("学級委員長"));
+        Child<QSpinBox>(*dialog, "committeeCountSpin").setValue(5);
+        setCell(&Child<QTableWidget>(*dialog, "committeeNamesGrid"), 0, QStringLiteral("学級委員長"));
         button(dialog.get(), "okButton")->click();
     }
     EXPECT_EQ(ini.CommitteePostCount, 5);
@@ -355,8 +356,8 @@ TEST_F(NameSettings, LoweringACountKeepsTheLaterNamesInMemoryAndRaisingShowsThem
     EXPECT_EQ(ini.CommitteePostName[6], QStringLiteral("委員7"));
     {
         auto dialog = open();
-        dialog->committeeCountSpin->setValue(7);
-        EXPECT_EQ(column(dialog->committeeNamesGrid).mid(5), (QStringList{QString(), QString()}));
+        Child<QSpinBox>(*dialog, "committeeCountSpin").setValue(7);
+        EXPECT_EQ(column(&Child<QTableWidget>(*dialog, "committeeNamesGrid")).mid(5), (QStringList{QString(), QString()}));
         button(dialog.get(), "okButton")->click();
     }
     EXPECT_EQ(ini.CommitteePostCount, 7);
@@ -368,9 +369,9 @@ TEST_F(NameSettings, LoweringACountKeepsTheLaterNamesInMemoryAndRaisingShowsThem
 TEST_F(NameSettings, CancelStoresNoCountNameOrPrintName)
 {
     auto dialog = open();
-    dialog->committeeCountSpin->setValue(2);
-    setCell(dialog->committeeNamesGrid, 0, QStringLiteral("変更"));
-    dialog->specialClassNameEdit->setText(QString());
+    Child<QSpinBox>(*dialog, "committeeCountSpin").setValue(2);
+    setCell(&Child<QTableWidget>(*dialog, "committeeNamesGrid"), 0, QStringLiteral("変更"));
+    Child<QLineEdit>(*dialog, "specialClassNameEdit").setText(QString());
     button(dialog.get(), "cancelButton")->click();
     EXPECT_EQ(ini.CommitteePostCount, 7);
     EXPECT_EQ(ini.CommitteePostName[0], QStringLiteral("委員1"));
@@ -380,7 +381,7 @@ TEST_F(NameSettings, CancelStoresNoCountNameOrPrintName)
 TEST_F(NameSettings, AnEmptyPrintNameIsStoredAsTyped)
 {
     auto dialog = open();
-    dialog->specialClassNameEdit->clear();
+    Child<QLineEdit>(*dialog, "specialClassNameEdit").clear();
     button(dialog.get(), "okButton")->click();
     EXPECT_TRUE(ini.SpecialClassName.isEmpty());
 }
@@ -389,8 +390,8 @@ TEST_F(NameSettings, ANameStillBeingTypedIsStoredByOk)
 {
     auto dialog = open();
     dialog->show();
-    QTableWidget* grid = dialog->councilNamesGrid;
-    dialog->pages->setCurrentIndex(2);
+    QTableWidget* grid = &Child<QTableWidget>(*dialog, "councilNamesGrid");
+    Child<QTabWidget>(*dialog, "pages").setCurrentIndex(2);
     QLineEdit* editor = openCellEditor(grid, 1);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
@@ -405,8 +406,8 @@ TEST_F(NameSettings, ACompositionStaysInItsCellWhenAnotherCellIsClicked)
     dialog->show();
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-    QTableWidget* grid = dialog->committeeNamesGrid;
-    dialog->pages->setCurrentIndex(1);
+    QTableWidget* grid = &Child<QTableWidget>(*dialog, "committeeNamesGrid");
+    Child<QTabWidget>(*dialog, "pages").setCurrentIndex(1);
     setCell(grid, 0, QString());
     setCell(grid, 2, QString());
     QLineEdit* editor = openCellEditor(grid, 0);
@@ -433,15 +434,15 @@ TEST_F(NameSettings, CommasAndLineBreaksAreRefusedWhereTheyAreTyped)
 {
     auto dialog = open();
     dialog->show();
-    QLineEdit* name = dialog->specialClassNameEdit;
+    QLineEdit* name = &Child<QLineEdit>(*dialog, "specialClassNameEdit");
     name->clear();
     typeText(name, QStringLiteral("ひまわり,学級"));
     EXPECT_EQ(name->text(), QStringLiteral("ひまわり学級"));
     EXPECT_EQ(name->cursorPosition(), 6);
     ExpectFieldNote(kFieldBreakRefused);
 
-    QTableWidget* grid = dialog->committeeNamesGrid;
-    dialog->pages->setCurrentIndex(1);
+    QTableWidget* grid = &Child<QTableWidget>(*dialog, "committeeNamesGrid");
+    Child<QTabWidget>(*dialog, "pages").setCurrentIndex(1);
     QLineEdit* editor = openCellEditor(grid, 0);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
@@ -471,12 +472,12 @@ TEST_F(NameSettings, ABackgroundChosenOrRemovedIsInForceAtOnceEvenAfterCancel)
     {
         auto dialog = open();
         answer = picture;
-        dialog->choosePictureAction->trigger();
+        Child<QAction>(*dialog, "choosePictureAction").trigger();
         EXPECT_EQ(asked, QStringList{QStringLiteral("|")}); // no path yet: no folder, no file
         EXPECT_EQ(ini.BackgroundFile, picture);
         EXPECT_EQ(backgroundLoads, QStringList{picture});
-        EXPECT_EQ(dialog->backgroundEdit->toolTip(), picture);
-        EXPECT_TRUE(dialog->backgroundEdit->text().endsWith(QStringLiteral("背景.png")));
+        EXPECT_EQ(Child<QLineEdit>(*dialog, "backgroundEdit").toolTip(), picture);
+        EXPECT_TRUE(Child<QLineEdit>(*dialog, "backgroundEdit").text().endsWith(QStringLiteral("背景.png")));
         button(dialog.get(), "cancelButton")->click();
     }
     EXPECT_EQ(ini.BackgroundFile, picture);
@@ -484,12 +485,12 @@ TEST_F(NameSettings, ABackgroundChosenOrRemovedIsInForceAtOnceEvenAfterCancel)
         auto dialog = open();
         asked.clear();
         answer.clear();
-        dialog->choosePictureAction->trigger(); // starts at the picture in use; cancelled
+        Child<QAction>(*dialog, "choosePictureAction").trigger(); // starts at the picture in use; cancelled
         EXPECT_EQ(asked, QStringList{dir.path() + QLatin1Char('|') + picture});
         EXPECT_EQ(ini.BackgroundFile, picture);
-        dialog->removePictureAction->trigger();
+        Child<QAction>(*dialog, "removePictureAction").trigger();
         EXPECT_TRUE(ini.BackgroundFile.isEmpty());
-        EXPECT_TRUE(dialog->backgroundEdit->text().isEmpty());
+        EXPECT_TRUE(Child<QLineEdit>(*dialog, "backgroundEdit").text().isEmpty());
         EXPECT_EQ(backgroundLoads, (QStringList{picture, QString()}));
         button(dialog.get(), "cancelButton")->click();
     }
@@ -500,12 +501,12 @@ TEST_F(NameSettings, AMissingBackgroundShowsAsStoredAndPreselectsNothing)
 {
     ini.BackgroundFile = dir.filePath(QStringLiteral("消えた.png"));
     auto dialog = open();
-    EXPECT_EQ(dialog->backgroundEdit->toolTip(), ini.BackgroundFile);
-    dialog->choosePictureAction->trigger();
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "backgroundEdit").toolTip(), ini.BackgroundFile);
+    Child<QAction>(*dialog, "choosePictureAction").trigger();
     EXPECT_EQ(asked, QStringList{dir.path() + QLatin1Char('|')});
     ini.BackgroundFile = QStringLiteral("/もう無いフォルダ/背景.png");
     asked.clear();
-    dialog->choosePictureAction->trigger();
+    Child<QAction>(*dialog, "choosePictureAction").trigger();
     EXPECT_EQ(asked, QStringList{QStringLiteral("|")});
 }
 
@@ -521,7 +522,7 @@ TEST_F(NameSettings, APictureThatCannotBeReadIsRefusedAndTheOldOneKept)
 
     auto dialog = open();
     answer = broken;
-    dialog->choosePictureAction->trigger();
+    Child<QAction>(*dialog, "choosePictureAction").trigger();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().contains(QStringLiteral("broken.jpg"))) << messages.first().toStdString();
     EXPECT_EQ(ini.BackgroundFile, good);

@@ -81,9 +81,13 @@ ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor
     sizeSpin->setSuffix(QStringLiteral(" pt"));
 
     boldBox = new QCheckBox(QStringLiteral("太字(&B)"), this);
+    boldBox->setObjectName(QStringLiteral("boldBox"));
     italicBox = new QCheckBox(QStringLiteral("斜体(&I)"), this);
+    italicBox->setObjectName(QStringLiteral("italicBox"));
     underlineBox = new QCheckBox(QStringLiteral("下線(&U)"), this);
+    underlineBox->setObjectName(QStringLiteral("underlineBox"));
     strikeOutBox = new QCheckBox(QStringLiteral("取り消し線(&K)"), this);
+    strikeOutBox->setObjectName(QStringLiteral("strikeOutBox"));
     strikeOutBox->setToolTip(QStringLiteral("取り消し線を付けた文字は印刷されません（学期は線を引いて印刷されます）"));
     colorButton = new QPushButton(QStringLiteral("色(&C)..."), this);
     colorButton->setObjectName(QStringLiteral("colorButton"));
@@ -118,6 +122,7 @@ ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     okButton = buttons->button(QDialogButtonBox::Ok);
+    okButton->setObjectName(QStringLiteral("okButton"));
 
     auto* right = new QVBoxLayout;
     right->addWidget(styleGroup);

@@ -44,6 +44,7 @@ GradeClassPad::GradeClassPad(const IniData& ini, QWidget* parent)
     auto* gradeBox = new QGroupBox(QStringLiteral("学年"), this);
     gradeBox->setGeometry(8, 8, 81, 89);
     gradeButtons = new QButtonGroup(this);
+    gradeButtons->setObjectName(QStringLiteral("gradeButtons"));
     const QStringList grades{QStringLiteral("第１学年"), QStringLiteral("第２学年"), QStringLiteral("第３学年")};
     for (int i = 0; i < grades.size(); ++i) {
         auto* radio = new QRadioButton(grades.at(i), gradeBox);

@@ -626,6 +626,7 @@ void NameInputPad::build()
     groupPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     groupPanel->setGeometry(0, 0, kPadWidth, kPanelHeight);
     groupButtons = new QButtonGroup(this);
+    groupButtons->setObjectName(QStringLiteral("groupButtons"));
     struct Button {
         const char* name;
         const char* caption;

@@ -147,9 +147,10 @@ RosterWindow::RosterWindow(IniData& ini, QPoint designerPos, int nonClientHeight
 void RosterWindow::build()
 {
     groupPanel = new QFrame(this);
-    groupPanel->setObjectName(QStringLiteral("groupPanel"));
+    groupPanel->setObjectName(QStringLiteral("rosterGroupPanel"));
     groupPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     groupButtons = new QButtonGroup(this);
+    groupButtons->setObjectName(QStringLiteral("rosterGroupButtons"));
     struct Button {
         const char* caption;
         int left;

@@ -120,6 +120,7 @@ void PrintSelectionDialog::build()
         const int count = std::min(ctx_.ini.ClassCount[g], kMaxClasses);
         for (int c = 1; c <= count; ++c) {
             auto* box = new QCheckBox(ToFullWidthDigits(c) + QStringLiteral("組"), committeeGroup);
+            box->setObjectName(QStringLiteral("grade%1Class%2Box").arg(g + 1).arg(c));
             boxWidth = std::max(boxWidth, box->sizeHint().width());
             classBoxes[g].push_back(box);
         }
@@ -138,29 +139,34 @@ void PrintSelectionDialog::build()
             classBoxes[g][c - 1]->setGeometry(lefts[g], classTop(c), boxWidth, 17);
     }
     specialSupportBox = new QCheckBox(QStringLiteral("特別支援学級"), committeeGroup);
+    specialSupportBox->setObjectName(QStringLiteral("specialSupportBox"));
     specialSupportBox->setGeometry(20, specialTop, 105, 17);
 
     councilGroup = new QGroupBox(QStringLiteral("生徒会"), this);
     councilGroup->setGeometry(192 + widen, 8, 113, 65);
     councilOfficersBox = new QCheckBox(QStringLiteral("会長など役員"), councilGroup);
+    councilOfficersBox->setObjectName(QStringLiteral("councilOfficersBox"));
     councilOfficersBox->setGeometry(13, 19, 97, 17);
     councilHeadsBox = new QCheckBox(QStringLiteral("専門部長"), councilGroup);
+    councilHeadsBox->setObjectName(QStringLiteral("councilHeadsBox"));
     councilHeadsBox->setGeometry(14, 42, 97, 21);
 
     struct QuickButton {
         QuickChoice choice;
+        const char* name;
         int top;
         const char* caption;
     };
-    const QuickButton quick[] = {{QuickChoice::ClearAll, 79, "全て印刷解除"},
-                                 {QuickChoice::CouncilOnly, 110, "生徒会のみ"},
-                                 {QuickChoice::CommitteeOnly, 142, "学級委員のみ"},
-                                 {QuickChoice::Grade1Only, 169, "１学年のみ"},
-                                 {QuickChoice::Grade2Only, 195, "２学年のみ"},
-                                 {QuickChoice::Grade3Only, 222, "３学年のみ"},
-                                 {QuickChoice::SpecialOnly, 252, "特別支援学級のみ"}};
+    const QuickButton quick[] = {{QuickChoice::ClearAll, "clearAllButton", 79, "全て印刷解除"},
+                                 {QuickChoice::CouncilOnly, "councilOnlyButton", 110, "生徒会のみ"},
+                                 {QuickChoice::CommitteeOnly, "committeeOnlyButton", 142, "学級委員のみ"},
+                                 {QuickChoice::Grade1Only, "grade1OnlyButton", 169, "１学年のみ"},
+                                 {QuickChoice::Grade2Only, "grade2OnlyButton", 195, "２学年のみ"},
+                                 {QuickChoice::Grade3Only, "grade3OnlyButton", 222, "３学年のみ"},
+                                 {QuickChoice::SpecialOnly, "specialOnlyButton", 252, "特別支援学級のみ"}};
     for (const QuickButton& q : quick) {
         auto* button = new QPushButton(QString::fromUtf8(q.caption), this);
+        button->setObjectName(QString::fromLatin1(q.name));
         button->setGeometry(204 + widen, q.top, 90, 25);
         const bool longCaption = q.choice == QuickChoice::SpecialOnly;
         button->setFont(dialogFont(longCaption ? 11 : 12, false, QStringLiteral("MS UI Gothic")));

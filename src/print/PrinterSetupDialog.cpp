@@ -33,7 +33,9 @@ PrinterSetupDialog::PrinterSetupDialog(QPrinter& printer, const QStringList& pri
 
     auto* orientation = new QGroupBox(QStringLiteral("印刷の向き"), this);
     portraitButton = new QRadioButton(QStringLiteral("縦"), orientation);
+    portraitButton->setObjectName(QStringLiteral("portraitButton"));
     landscapeButton = new QRadioButton(QStringLiteral("横"), orientation);
+    landscapeButton->setObjectName(QStringLiteral("landscapeButton"));
     const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     landscapeButton->setChecked(landscape);
     portraitButton->setChecked(!landscape);
