@@ -4,7 +4,7 @@
 // realistic number of distinct glyphs.
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
-#include "print/model/PrintQueue.h"
+#include "render/PrintQueue.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,9 +4,9 @@
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "layout/Fonts.h"
-#include "print/model/CertificateRenderer.h"
-#include "print/model/PdfTextLayer.h"
-#include "print/model/PrintQueue.h"
+#include "render/CertificateRenderer.h"
+#include "render/PdfTextLayer.h"
+#include "render/PrintQueue.h"
 #include "BenchSchool.h"
 
 #include <QBuffer>

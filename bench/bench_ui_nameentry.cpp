@@ -7,11 +7,11 @@
 #include "data/IniData.h"
 #include "data/TextCodec.h"
 #include "entry/NameInputPad.h"
-#include "entry/RosterFile.h"
+#include "data/RosterFile.h"
 #include "entry/RosterWindow.h"
 #include "layout/CertificateLayout.h"
 #include "print/PrinterSession.h"
-#include "print/model/PrintQueue.h"
+#include "render/PrintQueue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,8 +15,8 @@
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "layout/Fonts.h"
-#include "print/model/CertificateRenderer.h"
-#include "print/model/PrintQueue.h"
+#include "render/CertificateRenderer.h"
+#include "render/PrintQueue.h"
 #include "BenchSchool.h"
 
 #include <QElapsedTimer>

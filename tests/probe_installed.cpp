@@ -2,8 +2,8 @@
 // (install_check.sh copies this program there): the program finds its
 // manual and default layout in the installed data folder and keeps what it
 // writes in the per-user folder. Not a test on its own.
-#include "app/AppPaths.h"
-#include "app/DesignerWindow.h"
+#include "data/AppPaths.h"
+#include "designer/DesignerWindow.h"
 #include "help/HelpWindow.h"
 #include "print/PrinterSession.h"
 #include "support/Widgets.h"

@@ -3,7 +3,7 @@
 #include "data/CertificateDate.h"
 #include "data/IniData.h"
 #include "layout/CertificateLayout.h"
-#include "print/model/CertificateRenderer.h"
+#include "render/CertificateRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The text layer of the PDF files: what a search or a copy gets out of them.
-#include "print/model/CertificateRenderer.h"
-#include "print/model/PdfTextLayer.h"
+#include "render/CertificateRenderer.h"
+#include "render/PdfTextLayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What goes into the print queue for a selection, and the quick-selection buttons.
 #include "data/TextHelpers.h"
-#include "print/model/PrintQueue.h"
+#include "render/PrintQueue.h"
 
 #include <gtest/gtest.h>
 

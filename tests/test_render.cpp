@@ -1,5 +1,5 @@
 // Certificate pages: the scaling arithmetic, the drawn page, and PDF export.
-#include "print/model/CertificateRenderer.h"
+#include "render/CertificateRenderer.h"
 
 #include <gtest/gtest.h>
 

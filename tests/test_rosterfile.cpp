@@ -1,7 +1,7 @@
 // Class roster files: the comma-text rule, reading whole files in both
 // encodings, and splitting a grade's roster into its classes.
 #include "data/TextCodec.h"
-#include "entry/RosterFile.h"
+#include "data/RosterFile.h"
 
 #include <QDir>
 #include <QFile>

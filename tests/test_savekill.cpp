@@ -6,8 +6,8 @@
 #include "data/IniData.h"
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
-#include "print/model/CertificateRenderer.h"
-#include "print/model/PrintQueue.h"
+#include "render/CertificateRenderer.h"
+#include "render/PrintQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The designer window driven as a user would: start-up, file commands,
 // closing, with the system dialogs replaced by scripted answers.
-#include "app/AppPaths.h"
-#include "app/DesignerWindow.h"
+#include "data/AppPaths.h"
+#include "designer/DesignerWindow.h"
 #include "app/Translations.h"
 #include "data/Recovery.h"
 #include "dialogs/ClassSettingsDialog.h"

@@ -1,14 +1,14 @@
 // Editing the certificate on the designer window as a user does it: mouse
 // presses, drags and double clicks sent through the window, keys typed into
 // the in-place editor, the font dialog answered by a script.
-#include "app/DesignerWindow.h"
-#include "app/ItemFontDialog.h"
-#include "app/LayoutEditor.h"
+#include "designer/DesignerWindow.h"
+#include "designer/ItemFontDialog.h"
+#include "designer/LayoutEditor.h"
 #include "data/TextCodec.h"
 #include "data/TextHelpers.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
-#include "print/model/CertificateRenderer.h"
+#include "render/CertificateRenderer.h"
 #include "support/Widgets.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The name input pad with its roster window and grade-and-class pad, driven
 // as a teacher would: typing, picking, changing classes and groups, and
 // printing one certificate, with the system dialogs replaced.
-#include "app/Composition.h"
-#include "app/DesignerWindow.h"
+#include "widgets/Composition.h"
+#include "designer/DesignerWindow.h"
 #include "data/Recovery.h"
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
@@ -10,12 +10,12 @@
 #include "entry/GradeClassPad.h"
 #include "entry/GridMetrics.h"
 #include "entry/NameInputPad.h"
-#include "dialogs/FieldText.h"
+#include "widgets/FieldText.h"
 #include "entry/RosterWindow.h"
 #include "layout/CertificateLayout.h"
 #include "print/PrinterSession.h"
-#include "print/model/CertificateRenderer.h"
-#include "print/model/PrintQueue.h"
+#include "render/CertificateRenderer.h"
+#include "render/PrintQueue.h"
 #include "support/Widgets.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 // The print selection dialog: its boxes, the quick buttons and what "印刷"
 // hands to the printer, with the system dialogs replaced.
 #include "print/PrinterSession.h"
-#include "print/model/CertificateRenderer.h"
+#include "render/CertificateRenderer.h"
 #include "print/PrintSelectionDialog.h"
 #include "print/PrinterSetupDialog.h"
 #include "support/Widgets.h"

@@ -2,7 +2,7 @@
 // user would, with the file dialogs replaced by scripted answers.
 #include "dialogs/ClassSettingsDialog.h"
 #include "data/AppointeeTable.h"
-#include "dialogs/FieldText.h"
+#include "widgets/FieldText.h"
 #include "dialogs/NameSettingsDialog.h"
 #include "support/Widgets.h"
 

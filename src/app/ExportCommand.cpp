@@ -1,9 +1,9 @@
 #include "app/ExportCommand.h"
 
-#include "app/AppPaths.h"
+#include "data/AppPaths.h"
 #include "data/AppointeeTable.h"
 #include "layout/LayoutFile.h"
-#include "print/model/CertificateRenderer.h"
+#include "render/CertificateRenderer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -87,7 +87,7 @@ int RunExportCommand(const QStringList& arguments)
     if (!settings.warning.isEmpty())
         fail(settings.warning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
     CertificateLayout layout;
-    const QString layoutWarning = AppPaths::LoadProgramLayout(layout);
+    const QString layoutWarning = LoadProgramLayout(layout);
     if (!layoutWarning.isEmpty())
         fail(layoutWarning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
 

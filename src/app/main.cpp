@@ -1,7 +1,7 @@
 // ツバサ: designs and prints appointment certificates for junior high schools.
-#include "app/DesignerWindow.h"
+#include "designer/DesignerWindow.h"
 #include "app/ExportCommand.h"
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 #include "app/TerminationSignals.h"
 #include "app/Translations.h"
 #include "layout/Fonts.h"

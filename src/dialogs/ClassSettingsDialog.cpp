@@ -1,7 +1,7 @@
 #include "dialogs/ClassSettingsDialog.h"
 
-#include "app/AppPaths.h"
-#include "app/Icons.h"
+#include "data/AppPaths.h"
+#include "widgets/Icons.h"
 #include "data/TextHelpers.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "dialogs/NameSettingsDialog.h"
 
-#include "app/AppPaths.h"
-#include "app/Composition.h"
-#include "app/Icons.h"
-#include "dialogs/FieldText.h"
+#include "data/AppPaths.h"
+#include "widgets/Composition.h"
+#include "widgets/Icons.h"
+#include "widgets/FieldText.h"
 #include "graphics/Pictures.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "entry/NameInputPad.h"
 
-#include "app/Composition.h"
+#include "widgets/Composition.h"
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
-#include "dialogs/FieldText.h"
+#include "widgets/FieldText.h"
 #include "entry/ClassTabs.h"
 #include "entry/GradeClassPad.h"
 #include "entry/GridMetrics.h"
@@ -12,8 +12,8 @@
 #include "print/PrintJobs.h"
 #include "print/PrintSelectionDialog.h"
 #include "print/PrinterSession.h"
-#include "print/model/CertificateRenderer.h"
-#include "print/model/PrintQueue.h"
+#include "render/CertificateRenderer.h"
+#include "render/PrintQueue.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The roster window: the class roster of one roster group, one class at a
 // time, beside the name input pad. A click on a name hands it to the pad.
 // The pad creates, steers and closes the window; the user cannot close it.
-#include "entry/RosterFile.h"
+#include "data/RosterFile.h"
 
 #include <QPoint>
 #include <QWidget>

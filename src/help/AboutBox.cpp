@@ -1,6 +1,6 @@
 #include "help/AboutBox.h"
 
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 
 #include <QClipboard>
 #include <QFrame>

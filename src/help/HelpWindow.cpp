@@ -1,6 +1,6 @@
 #include "help/HelpWindow.h"
 
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "layout/LayoutFile.h"
 
+#include "data/AppPaths.h"
 #include "data/TextCodec.h"
 
 #include <QDir>
@@ -294,4 +295,9 @@ QString LoadStartupLayout(const QString& currentFile, const QString& defaultFile
     if (told.isEmpty())
         return QString();
     return told.join(QLatin1Char('\n')) + QStringLiteral("\n既定の書式を使います。");
+}
+
+QString LoadProgramLayout(CertificateLayout& layout)
+{
+    return LoadStartupLayout(AppPaths::ProgramFile(kNowLayoutFile), AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout);
 }

@@ -25,6 +25,11 @@ bool SaveLayoutFile(const QString& path, const CertificateLayout& layout);
 // file refused as too large), or nothing.
 QString LoadStartupLayout(const QString& currentFile, const QString& defaultFile, CertificateLayout& layout);
 
+// The program's layout at start-up, for the designer and the export alike:
+// the current layout file in the program's folder, or the default one
+// wherever it was installed. Returns what the user should be told.
+QString LoadProgramLayout(CertificateLayout& layout);
+
 // Splits a record into fields: commas end fields; outside quotes blanks and
 // control characters end fields too; "..." with "" for a quote; a comma at
 // the very end adds an empty field.

@@ -1,7 +1,7 @@
 #include "print/PrintJobs.h"
 
 #include "print/PrinterSession.h"
-#include "print/model/PdfTextLayer.h"
+#include "render/PdfTextLayer.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // Printing a filled queue from a window: to the printer with a progress
 // dialog, to the print preview, or to a PDF file.
-#include "print/model/CertificateRenderer.h"
+#include "render/CertificateRenderer.h"
 
 class PrinterSession;
 class QPrinter;

@@ -1,6 +1,6 @@
 #include "print/PrintSelectionDialog.h"
 
-#include "app/AppPaths.h"
+#include "data/AppPaths.h"
 #include "data/TextHelpers.h"
 #include "print/PrintJobs.h"
 #include "print/PrinterSession.h"

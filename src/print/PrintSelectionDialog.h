@@ -1,7 +1,7 @@
 #pragma once
 // The print selection dialog: which classes and groups to print.
 #include "layout/EnumArray.h"
-#include "print/model/PrintQueue.h"
+#include "render/PrintQueue.h"
 
 #include <QDialog>
 #include <QPoint>

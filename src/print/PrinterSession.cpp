@@ -1,6 +1,6 @@
 #include "print/PrinterSession.h"
 
-#include "print/model/CertificateRenderer.h"
+#include "render/CertificateRenderer.h"
 
 QPrinter& PrinterSession::Printer()
 {

@@ -5,8 +5,8 @@
 
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
-#include "print/model/CertificateRenderer.h"
-#include "print/model/PrintQueue.h"
+#include "render/CertificateRenderer.h"
+#include "render/PrintQueue.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "layout/LayoutFile.h"
-#include "print/model/CertificateRenderer.h"
+#include "render/CertificateRenderer.h"
 
 #include <QDir>
 #include <QImage>

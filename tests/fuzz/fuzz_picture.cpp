@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "graphics/Pictures.h"
-#include "print/model/CertificateRenderer.h"
+#include "render/CertificateRenderer.h"
 
 #include <QImage>
 #include <QPainter>

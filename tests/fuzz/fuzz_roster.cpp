@@ -5,7 +5,7 @@
 
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
-#include "entry/RosterFile.h"
+#include "data/RosterFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -6,8 +6,8 @@
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
-#include "print/model/CertificateRenderer.h"
-#include "print/model/PrintQueue.h"
+#include "render/CertificateRenderer.h"
+#include "render/PrintQueue.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // so that a test does not care which class of the window holds the widget.
 #include "data/IniData.h"
 #include "layout/CertificateLayout.h"
-#include "print/model/PrintQueue.h"
+#include "render/PrintQueue.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "entry/RosterFile.h"
+#include "data/RosterFile.h"
 
 #include "data/IniData.h"
 #include "data/TextCodec.h"

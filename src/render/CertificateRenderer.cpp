@@ -1,8 +1,8 @@
-#include "print/model/CertificateRenderer.h"
+#include "render/CertificateRenderer.h"
 
 #include "data/CertificateDate.h"
 #include "graphics/Pictures.h"
-#include "print/model/PdfTextLayer.h"
+#include "render/PdfTextLayer.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

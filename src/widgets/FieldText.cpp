@@ -1,4 +1,4 @@
-#include "dialogs/FieldText.h"
+#include "widgets/FieldText.h"
 
 #include <QLabel>
 #include <QLineEdit>

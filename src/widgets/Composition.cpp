@@ -1,4 +1,4 @@
-#include "app/Composition.h"
+#include "widgets/Composition.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

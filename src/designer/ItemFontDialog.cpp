@@ -1,4 +1,4 @@
-#include "app/ItemFontDialog.h"
+#include "designer/ItemFontDialog.h"
 
 #include "layout/Fonts.h"
 

@@ -1,13 +1,13 @@
-#include "app/DesignerWindow.h"
+#include "designer/DesignerWindow.h"
 
-#include "app/AppPaths.h"
-#include "app/Icons.h"
-#include "app/LayoutEditor.h"
+#include "data/AppPaths.h"
+#include "widgets/Icons.h"
+#include "designer/LayoutEditor.h"
 #include "data/CertificateDate.h"
 #include "data/Recovery.h"
 #include "data/TextHelpers.h"
 #include "dialogs/ClassSettingsDialog.h"
-#include "dialogs/FieldText.h"
+#include "widgets/FieldText.h"
 #include "dialogs/NameSettingsDialog.h"
 #include "entry/NameInputPad.h"
 #include "graphics/Pictures.h"
@@ -339,7 +339,7 @@ void DesignerWindow::startUp()
         loadDataFileAndShow();
         updateTitle();
     }
-    const QString refusal = AppPaths::LoadProgramLayout(layout_);
+    const QString refusal = LoadProgramLayout(layout_);
     if (!refusal.isEmpty())
         dialogs.error(refusal);
     applyLayout();

@@ -4,7 +4,7 @@
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "layout/CertificateLayout.h"
-#include "print/model/PrintQueue.h"
+#include "render/PrintQueue.h"
 
 #include <QDate>
 #include <QMainWindow>

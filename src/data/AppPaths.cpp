@@ -1,6 +1,4 @@
-#include "app/AppPaths.h"
-
-#include "layout/LayoutFile.h"
+#include "data/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,11 +66,6 @@ QString ReadOnlyFile(const QString& name)
 QString SettingsFile()
 {
     return ProgramFile(QStringLiteral("tsubasa.ini"));
-}
-
-QString LoadProgramLayout(CertificateLayout& layout)
-{
-    return LoadStartupLayout(ProgramFile(kNowLayoutFile), ReadOnlyFile(kDefaultLayoutFile), layout);
 }
 
 } // namespace AppPaths

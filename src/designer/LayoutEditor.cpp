@@ -1,8 +1,8 @@
-#include "app/LayoutEditor.h"
+#include "designer/LayoutEditor.h"
 
-#include "app/Composition.h"
-#include "app/DesignerWindow.h"
-#include "app/ItemFontDialog.h"
+#include "widgets/Composition.h"
+#include "designer/DesignerWindow.h"
+#include "designer/ItemFontDialog.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "print/model/PdfTextLayer.h"
+#include "render/PdfTextLayer.h"
 
 #include <QByteArrayView>
 #include <QFile>

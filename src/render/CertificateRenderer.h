@@ -2,7 +2,7 @@
 // Drawing certificates: one page-drawing path shared by the printer, the PDF
 // export, the preview and the tests.
 #include "layout/CertificateLayout.h"
-#include "print/model/PrintQueue.h"
+#include "render/PrintQueue.h"
 #include <QColor>
 #include <QFont>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "print/model/PrintQueue.h"
+#include "render/PrintQueue.h"
 
 #include "data/TextHelpers.h"
 

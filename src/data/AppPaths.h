@@ -9,8 +9,6 @@
 // overrides where it writes (tests use it).
 #include <QString>
 
-struct CertificateLayout;
-
 namespace AppPaths {
 // The folder for the settings file, the layout files and new data files.
 QString ProgramFolder();
@@ -23,11 +21,6 @@ QString ProgramFile(const QString& name);
 // data folder (also under TSUBASA_HOME). Returns the first existing path, or
 // ProgramFile(name) when none exists.
 QString ReadOnlyFile(const QString& name);
-
-// The program's layout at start-up, for the designer and the export alike:
-// the current layout file in the program's folder, or the default one
-// wherever it was installed. Returns what the user should be told.
-QString LoadProgramLayout(CertificateLayout& layout);
 // tsubasa.ini in the program's folder.
 QString SettingsFile();
 // The folder file dialogs start in: the current data file's folder when it
