@@ -457,7 +457,7 @@ TEST_F(Designer, WithoutASealPictureTheSealIsAFadedSampleThatSaysWhereThePicture
     QImage seal(80, 80, QImage::Format_RGB32);
     seal.fill(Qt::red);
     ASSERT_TRUE(seal.save(path(QStringLiteral("stamp.bmp")), "BMP"));
-    window->loadSeal();
+    Child<CertificateCanvas>(*window, "certificateCanvas").loadSeal();
     EXPECT_EQ(MostOpaque(SealImage(*window)), 255);
     EXPECT_TRUE(SealImage(*window).toolTip().isEmpty());
 }
@@ -480,8 +480,8 @@ TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
     EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
     EXPECT_EQ(SealImage(*window).size(), QSize(65, 65)) << "the built-in seal stays";
-    window->loadBackground();
-    window->loadSeal();
+    Child<CertificateCanvas>(*window, "certificateCanvas").loadBackground();
+    Child<CertificateCanvas>(*window, "certificateCanvas").loadSeal();
     EXPECT_EQ(errors.size(), 2) << "each picture is named once";
 }
 
@@ -839,7 +839,7 @@ TEST_F(Designer, DefaultLayoutCommands)
     EXPECT_EQ(asked.filter(QStringLiteral("既定値として保存してもよいですか")).size(), 2);
 
     layout.Labels[CertificateText::Name].Pos = QPoint(5, 50);
-    window->applyLayout();
+    Child<CertificateCanvas>(*window, "certificateCanvas").applyLayout();
     window->restoreDefaultLayout();
     EXPECT_EQ(CertificateLabel(*window, CertificateText::Name).pos(), QPoint(159, 101));
     EXPECT_TRUE(asked.contains(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか")));

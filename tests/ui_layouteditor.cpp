@@ -88,9 +88,9 @@ protected:
 
     void unlock()
     {
-        if (window->editLocked)
+        if (editor->isLocked())
             Child<QAction>(*window, "editLockAction").trigger();
-        ASSERT_FALSE(window->editLocked);
+        ASSERT_FALSE(editor->isLocked());
     }
 
     // Mouse actions at client-area points, delivered through the window as
@@ -142,16 +142,16 @@ protected:
 TEST_F(Editing, TheLockCaptionNamesTheStateAndStartsLocked)
 {
     QAction* lock = &Child<QAction>(*window, "editLockAction");
-    EXPECT_TRUE(window->editLocked);
+    EXPECT_TRUE(editor->isLocked());
     EXPECT_TRUE(lock->isEnabled());
     EXPECT_EQ(lock->text(), QStringLiteral("編集Lock(&L)"));
     const QImage lockedImage = lock->icon().pixmap(16).toImage();
     lock->trigger();
-    EXPECT_FALSE(window->editLocked);
+    EXPECT_FALSE(editor->isLocked());
     EXPECT_EQ(lock->text(), QStringLiteral("編集UnLock"));
     EXPECT_NE(lock->icon().pixmap(16).toImage(), lockedImage) << "the open padlock";
     lock->trigger();
-    EXPECT_TRUE(window->editLocked);
+    EXPECT_TRUE(editor->isLocked());
     EXPECT_EQ(lock->text(), QStringLiteral("編集Lock"));
     EXPECT_EQ(lock->icon().pixmap(16).toImage(), lockedImage);
 }
@@ -523,7 +523,7 @@ TEST_F(Editing, TheDateLabelsShareOneFont)
     CertificateLayout start = layout;
     start.DateLabels[DatePart::Month].Font.Bold = true; // a hand-made file may differ
     layout = start;
-    window->applyLayout();
+    Child<CertificateCanvas>(*window, "certificateCanvas").applyLayout();
     LayoutFont chosen = layout.DateLabels[DatePart::Era].Font;
     chosen.Face = QStringLiteral("ＭＳ ゴシック");
     chosen.Italic = true;

@@ -2,15 +2,13 @@
 
 #include "data/AppPaths.h"
 #include "widgets/Icons.h"
+#include "designer/ItemFontDialog.h"
 #include "designer/LayoutEditor.h"
-#include "data/CertificateDate.h"
 #include "data/Recovery.h"
 #include "data/TextHelpers.h"
 #include "dialogs/ClassSettingsDialog.h"
-#include "widgets/FieldText.h"
 #include "dialogs/NameSettingsDialog.h"
 #include "entry/NameInputPad.h"
-#include "graphics/Pictures.h"
 #include "help/AboutBox.h"
 #include "help/HelpWindow.h"
 #include "layout/LayoutFile.h"
@@ -19,18 +17,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QDir>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
-#include <QSpinBox>
 #include <QToolBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -46,13 +40,31 @@ QRect desktopRect()
     return desktop;
 }
 
-void setLabelFont(QLabel* label, const LayoutFont& font)
+// The lock's menu pictures: a shut padlock while locked, an open one while not.
+QIcon lockIcon(bool locked)
 {
-    label->setFont(QtFontFor(font, font.Height));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ColorFromWin(font.Color));
-    label->setPalette(palette);
-    label->adjustSize();
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1.6));
+    p.setBrush(Qt::NoBrush);
+    if (locked)
+        p.drawArc(QRectF(4, 1.5, 8, 9), 0, 180 * 16);
+    else
+        p.drawArc(QRectF(8, 0.5, 7, 8), 0, 180 * 16);
+    p.drawLine(QPointF(4, 6), QPointF(4, 8));
+    p.drawLine(QPointF(12, 6), QPointF(12, 8));
+    if (!locked) {
+        p.drawLine(QPointF(15, 4.5), QPointF(15, 7));
+        p.eraseRect(QRectF(11.4, 6, 1.2, 2));
+    }
+    p.setPen(QPen(QColor(120, 90, 20), 1));
+    p.setBrush(locked ? QColor(230, 180, 40) : QColor(250, 220, 120));
+    p.drawRoundedRect(QRectF(2.5, 7.5, 11, 8), 1.5, 1.5);
+    p.setPen(QPen(QColor(90, 60, 10), 1.4));
+    p.drawLine(QPointF(8, 10.5), QPointF(8, 12.5));
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -90,44 +102,6 @@ QString NewDataFileName(const QString& folder, const QDate& today, const QString
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = stem + QStringLiteral("(%1).meb").arg(n);
     return path;
-}
-
-QImage BuiltInSealImage()
-{
-    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Faded, so that nobody takes it for the seal the paper will carry.
-    p.setOpacity(0.3);
-    const QColor red(200, 30, 30);
-    p.setPen(QPen(red, 6));
-    p.drawRoundedRect(QRectF(5, 5, 90, 90), 6, 6);
-    QFont font(QStringLiteral("ＭＳ 明朝"));
-    font.setPixelSize(36);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(red);
-    // Seal characters read top to bottom, right column first.
-    p.drawText(QRect(50, 10, 40, 40), Qt::AlignCenter, QStringLiteral("校"));
-    p.drawText(QRect(50, 50, 40, 40), Qt::AlignCenter, QStringLiteral("長"));
-    p.drawText(QRect(10, 10, 40, 40), Qt::AlignCenter, QStringLiteral("之"));
-    p.drawText(QRect(10, 50, 40, 40), Qt::AlignCenter, QStringLiteral("印"));
-    p.setOpacity(0.8);
-    QFont mark(QStringLiteral("ＭＳ Ｐゴシック"));
-    mark.setPixelSize(26);
-    mark.setBold(true);
-    p.setFont(mark);
-    p.setPen(QColor(90, 90, 90));
-    p.drawText(QRect(0, 0, 100, 100), Qt::AlignCenter, QStringLiteral("見本"));
-    return image;
-}
-
-QString SealSampleHint(const QString& folder)
-{
-    return QStringLiteral("印影の見本です。見本は印刷されません。\n印影を印刷するには、印影の画像を「stamp.bmp」"
-                          "という名前で %1 に置いてください。")
-        .arg(QDir::toNativeSeparators(folder));
 }
 
 DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& queue, CertificateLayout& layout,
@@ -170,94 +144,43 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& 
     if (!dialogs.today)
         dialogs.today = [] { return QDate::currentDate(); };
 
+    if (!dialogs.chooseColor)
+        dialogs.chooseColor = [this](const QColor& start) {
+            return QColorDialog::getColor(start, this, QStringLiteral("色の設定"));
+        };
+    if (!dialogs.chooseFont)
+        dialogs.chooseFont = [this](const LayoutFont& start) -> std::optional<LayoutFont> {
+            ItemFontDialog dialog(start, [this](const QColor& color) { return dialogs.chooseColor(color); }, this);
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return dialog.selectedFont();
+        };
+
     setWindowTitle(AppTitle);
-    buildClient();
+    canvas_ = new CertificateCanvas(ini_, layout_, this);
+    setCentralWidget(canvas_);
+    connect(canvas_, &CertificateCanvas::pictureRefused, this, [this](const QString& text) { dialogs.error(text); });
     buildMenus();
-    layoutEditor = new LayoutEditor(*this, ini_, layout_);
+    LayoutEditor::Dialogs editorDialogs{[this](const LayoutFont& start) { return dialogs.chooseFont(start); },
+                                        [this](const QString& text) { dialogs.error(text); }};
+    editor_ = new LayoutEditor(*canvas_, layout_, std::move(editorDialogs), this);
+    if (QMenu* edit = findChild<QMenu*>(QStringLiteral("editMenu"))) {
+        edit->insertAction(editLockAction_, editor_->undoAction());
+        edit->insertAction(editLockAction_, editor_->redoAction());
+        edit->insertSeparator(editLockAction_);
+    }
+    addAction(editor_->undoAction());
+    addAction(editor_->redoAction());
+    showLockState(editor_->isLocked());
+    connect(editor_, &LayoutEditor::lockChanged, this, [this](bool locked) {
+        // The caption names the state; the accelerator of the first caption goes.
+        editLockAction_->setText(locked ? QStringLiteral("編集Lock") : QStringLiteral("編集UnLock"));
+        showLockState(locked);
+    });
     startUp();
 }
 
 DesignerWindow::~DesignerWindow() = default;
-
-void DesignerWindow::buildClient()
-{
-    client_ = new QWidget(this);
-    client_->setFixedSize(kClientWidth, kClientHeight);
-    client_->setAutoFillBackground(true);
-    QPalette white = client_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    client_->setPalette(white);
-    QFont windowFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    windowFont.setPixelSize(12);
-    client_->setFont(windowFont);
-    setCentralWidget(client_);
-
-    backgroundImage = new QLabel(client_);
-    backgroundImage->setObjectName(QStringLiteral("backgroundImage"));
-    backgroundImage->setGeometry(layout_.BackgroundRect);
-    backgroundImage->setScaledContents(true);
-
-    toolBar = new QToolBar(client_);
-    toolBar->setObjectName(QStringLiteral("toolBar"));
-    toolBar->setGeometry(0, 0, kClientWidth, kToolBarHeight);
-    toolBar->setIconSize(QSize(20, 20));
-    toolBar->setMovable(false);
-    toolBar->setAutoFillBackground(true);
-    toolBar->setPalette(white);
-    toolBar->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; }"));
-
-    const auto addLabel = [this](CertificateText text, const char* name, const QString& sample) {
-        certificateLabels[text] = new QLabel(sample, client_);
-        certificateLabels[text]->setObjectName(QString::fromLatin1(name));
-    };
-    addLabel(CertificateText::GradeClass, "gradeClassLabel", QStringLiteral("第１学年１組"));
-    addLabel(CertificateText::Name, "nameLabel", QStringLiteral("山田　太郎"));
-    addLabel(CertificateText::Body, "bodyLabel", QString());
-    addLabel(CertificateText::School, "schoolLabel", QString());
-    addLabel(CertificateText::Principal, "principalLabel", QString());
-
-    datePanel = new QWidget(client_);
-    datePanel->setObjectName(QStringLiteral("datePanel"));
-    datePanel->setAutoFillBackground(true);
-    datePanel->setPalette(white);
-    const auto addDateLabel = [this](DatePart part, const char* name, const QString& text) {
-        dateLabels[part] = new QLabel(text, datePanel);
-        dateLabels[part]->setObjectName(QString::fromLatin1(name));
-    };
-    addDateLabel(DatePart::Era, "eraLabel", QString());
-    addDateLabel(DatePart::Year, "yearLabel", QStringLiteral("年"));
-    addDateLabel(DatePart::Month, "monthLabel", QStringLiteral("月"));
-    addDateLabel(DatePart::Day, "dayLabel", QStringLiteral("日"));
-    auto makeSpin = [this](const char* name, int max, const QRect& place) {
-        auto* spin = new QSpinBox(datePanel);
-        spin->setObjectName(QString::fromLatin1(name));
-        spin->setRange(1, max);
-        spin->setGeometry(place);
-        return spin;
-    };
-    yearSpin = makeSpin("yearSpin", 9999, QRect(58, 9, 50, 24));
-    monthSpin = makeSpin("monthSpin", 12, QRect(145, 9, 48, 24));
-    daySpin = makeSpin("daySpin", 31, QRect(219, 9, 48, 24));
-    connect(yearSpin, &QSpinBox::valueChanged, this, &DesignerWindow::limitDayToMonth);
-    connect(monthSpin, &QSpinBox::valueChanged, this, &DesignerWindow::limitDayToMonth);
-
-    termBox = new QComboBox(client_);
-    termBox->setObjectName(QStringLiteral("termBox"));
-    termBox->setEditable(true);
-    termBox->addItems({QStringLiteral("１学期"), QStringLiteral("２学期"), QStringLiteral("３学期"), QString()});
-    termBox->setMaxVisibleItems(5);
-    termBox->setInsertPolicy(QComboBox::NoInsert);
-    RefuseFieldBreaks(termBox->lineEdit());
-
-    sealImage = new QLabel(client_);
-    sealImage->setObjectName(QStringLiteral("sealImage"));
-    sealImage->setScaledContents(true);
-
-    dragFrame = new QFrame(client_);
-    dragFrame->setObjectName(QStringLiteral("dragFrame"));
-    dragFrame->setFrameStyle(QFrame::Box);
-    dragFrame->setStyleSheet(QStringLiteral("QFrame { border: 1px dotted black; }"));
-}
 
 void DesignerWindow::buildMenus()
 {
@@ -267,6 +190,17 @@ void DesignerWindow::buildMenus()
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    // The tool bar is a white strip along the top of the certificate.
+    toolBar_ = new QToolBar(canvas_);
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setGeometry(0, 0, kClientWidth, kToolBarHeight);
+    toolBar_->setIconSize(QSize(20, 20));
+    toolBar_->setMovable(false);
+    toolBar_->setAutoFillBackground(true);
+    toolBar_->setPalette(canvas_->palette());
+    toolBar_->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; }"));
+    canvas_->setToolBar(toolBar_);
+
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->setObjectName(QStringLiteral("fileMenu"));
     QAction* newAction = add(file, "newAction", "新規作成(&N)", [this] { newDataFile(); });
@@ -282,7 +216,7 @@ void DesignerWindow::buildMenus()
     edit->setObjectName(QStringLiteral("editMenu"));
     QAction* nameInput = add(edit, "nameInputAction", "氏名入力(&N)", [this] { openNameInputPad(); });
     edit->addSeparator();
-    editLockAction = add(edit, "editLockAction", "編集Lock(&L)", [this] { layoutEditor->toggleEditLock(); });
+    editLockAction_ = add(edit, "editLockAction", "編集Lock(&L)", [this] { editor_->toggleEditLock(); });
     add(edit, "saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", [this] { saveLayoutAsDefault(); });
     add(edit, "restoreDefaultLayoutAction", "デフォルトの書式に戻す", [this] { restoreDefaultLayout(); });
 
@@ -304,12 +238,17 @@ void DesignerWindow::buildMenus()
     newAction->setIcon(ThemedIcon(QStringLiteral("document-new")));
     nameInput->setIcon(ThemedIcon(QStringLiteral("x-office-address-book")));
     printAction->setIcon(ThemedIcon(QStringLiteral("document-print")));
-    toolBar->addAction(exitAction);
-    toolBar->addSeparator();
-    toolBar->addAction(newAction);
-    toolBar->addSeparator();
-    toolBar->addAction(nameInput);
-    toolBar->addAction(printAction);
+    toolBar_->addAction(exitAction);
+    toolBar_->addSeparator();
+    toolBar_->addAction(newAction);
+    toolBar_->addSeparator();
+    toolBar_->addAction(nameInput);
+    toolBar_->addAction(printAction);
+}
+
+void DesignerWindow::showLockState(bool locked)
+{
+    editLockAction_->setIcon(lockIcon(locked));
 }
 
 QAction* DesignerWindow::actionNamed(const QString& objectName) const
@@ -319,21 +258,18 @@ QAction* DesignerWindow::actionNamed(const QString& objectName) const
 
 void DesignerWindow::startUp()
 {
-    editLocked = true;
     QPoint place(kDesignedLeft, kDesignedTop);
     const SettingsLoadResult settings = LoadSettings(ini_, AppPaths::SettingsFile(), place);
     if (!settings.warning.isEmpty())
         dialogs.error(settings.warning);
     move(place);
     settingsToControls();
-    dragFrame->hide();
-    dragFrame->move(530, 370);
     // A name from another system (a Windows path) or a relative one would
     // put the names wherever the program was started: treat it as no file.
     if (!IsLocalDataFilePath(ini_.LastFile))
         ini_.LastFile.clear();
-    loadBackground();
-    loadSeal();
+    canvas_->loadBackground();
+    canvas_->loadSeal();
     showBodyText();
     if (!ini_.LastFile.isEmpty()) {
         loadDataFileAndShow();
@@ -342,7 +278,7 @@ void DesignerWindow::startUp()
     const QString refusal = LoadProgramLayout(layout_);
     if (!refusal.isEmpty())
         dialogs.error(refusal);
-    applyLayout();
+    canvas_->applyLayout();
     rememberSavedState();
     offerRecovery();
     adjustSize();
@@ -441,117 +377,27 @@ void DesignerWindow::saveForShutdown()
     shutdownState_ = recoveryState();
 }
 
-void DesignerWindow::applyLayout()
-{
-    for (CertificateText text : kCertificateTexts) {
-        certificateLabels[text]->move(layout_.Labels[text].Pos);
-        setLabelFont(certificateLabels[text], layout_.Labels[text].Font);
-    }
-    datePanel->setGeometry(QRect(layout_.DatePanelPos, layout_.DatePanelSize));
-    for (DatePart part : kDateParts) {
-        dateLabels[part]->move(layout_.DateLabels[part].Pos);
-        setLabelFont(dateLabels[part], layout_.DateLabels[part].Font);
-    }
-    termBox->setFont(QtFontFor(layout_.Term.Font, layout_.Term.Font.Height));
-    QPalette termColors = termBox->palette();
-    termColors.setColor(QPalette::Text, ColorFromWin(layout_.Term.Font.Color));
-    termColors.setColor(QPalette::ButtonText, ColorFromWin(layout_.Term.Font.Color));
-    termBox->setPalette(termColors);
-    termBox->setGeometry(QRect(layout_.Term.Pos, QSize(layout_.TermWidth, termBox->sizeHint().height())));
-    sealImage->setGeometry(QRect(layout_.SealPos, layout_.SealSize));
-    // Bottom to top: the labels and the seal, the drag frame, then the
-    // controls the frame passes under, and the tool bar over everything.
-    for (QLabel* label : certificateLabels)
-        label->raise();
-    for (QWidget* w : std::initializer_list<QWidget*>{sealImage, dragFrame, datePanel, termBox, toolBar})
-        w->raise();
-}
-
 void DesignerWindow::settingsToControls()
 {
-    termBox->setEditText(ini_.Term);
-    certificateLabels[CertificateText::School]->setText(ini_.SchoolLine);
-    certificateLabels[CertificateText::Principal]->setText(ini_.PrincipalLine);
-    dateLabels[DatePart::Era]->setText(ini_.Era);
-    yearSpin->setValue(ini_.Year); // QSpinBox brings the value into its range
-    monthSpin->setValue(ini_.Month);
-    limitDayToMonth();
-    daySpin->setValue(ini_.Day); // 2月31日 of a file shows as the month's last day
-    for (QLabel* label : {certificateLabels[CertificateText::School], certificateLabels[CertificateText::Principal], dateLabels[DatePart::Era]})
-        label->adjustSize();
+    canvas_->settingsToControls();
 }
 
 void DesignerWindow::copyControlsInto(IniData& data) const
 {
-    data.Term = termBox->currentText();
-    data.SchoolLine = certificateLabels[CertificateText::School]->text();
-    data.PrincipalLine = certificateLabels[CertificateText::Principal]->text();
-    data.Era = dateLabels[DatePart::Era]->text();
-    data.Year = yearSpin->value();
-    data.Month = monthSpin->value();
-    data.Day = daySpin->value();
-}
-
-void DesignerWindow::limitDayToMonth()
-{
-    daySpin->setMaximum(DaysInMonth(dateLabels[DatePart::Era]->text(), yearSpin->value(), monthSpin->value()));
+    canvas_->copyControlsInto(data);
 }
 
 void DesignerWindow::controlsToSettings()
 {
     // Text still being typed over a label belongs to what is shown.
-    if (layoutEditor)
-        layoutEditor->commitInPlaceEdit();
+    if (editor_)
+        editor_->commitInPlaceEdit();
     copyControlsInto(ini_);
 }
 
 void DesignerWindow::showBodyText()
 {
-    certificateLabels[CertificateText::Body]->setText(InsertPostName(ini_.BodyText, ini_.CommitteePostName[0]));
-    certificateLabels[CertificateText::Body]->adjustSize();
-}
-
-void DesignerWindow::loadSeal()
-{
-    seal_ = BuiltInSealImage();
-    sealImage->setToolTip(SealSampleHint(AppPaths::ProgramFolder()));
-    const QString path = AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"));
-    if (QFileInfo(path).isFile()) {
-        const PictureResult picture = LoadPictureFile(path);
-        reportPicture(path, picture);
-        if (!picture.image.isNull()) {
-            seal_ = picture.image;
-            sealImage->setToolTip(QString());
-        }
-    }
-    sealImage->setPixmap(QPixmap::fromImage(seal_));
-    const int width = layout_.SealSize.width();
-    layout_.SealSize.setHeight(int(double(seal_.height()) / seal_.width() * width));
-    sealImage->resize(layout_.SealSize);
-}
-
-void DesignerWindow::reportPicture(const QString& path, const PictureResult& result)
-{
-    // Each picture is named once: the same broken file shown again later
-    // (after a settings change, say) says nothing new.
-    if (!result.failed || reportedPictures_.contains(path))
-        return;
-    reportedPictures_.insert(path);
-    dialogs.error(result.message);
-}
-
-void DesignerWindow::loadBackground()
-{
-    QImage picture;
-    if (!ini_.BackgroundFile.isEmpty() && QFileInfo(ini_.BackgroundFile).isFile()) {
-        const PictureResult result = LoadPictureFile(ini_.BackgroundFile);
-        reportPicture(ini_.BackgroundFile, result);
-        picture = result.image;
-    }
-    if (picture.isNull())
-        backgroundImage->clear();
-    else
-        backgroundImage->setPixmap(QPixmap::fromImage(picture));
+    canvas_->showBodyText();
 }
 
 void DesignerWindow::loadDataFileAndShow()
@@ -690,7 +536,7 @@ void DesignerWindow::openNameInputPad()
 
 void DesignerWindow::openNameSettings()
 {
-    NameSettingsDialog dialog({ini_, [this] { loadBackground(); }, pos(), measureNonClientHeight()}, this);
+    NameSettingsDialog dialog({ini_, [this] { canvas_->loadBackground(); }, pos(), measureNonClientHeight()}, this);
     dialog.exec();
 }
 
@@ -732,13 +578,13 @@ void DesignerWindow::restoreDefaultLayout()
     LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_, &refusal);
     if (!refusal.isEmpty())
         dialogs.error(refusal);
-    applyLayout();
-    layoutEditor->recordLayoutChange(before, QStringLiteral("既定の書式に戻す"));
+    canvas_->applyLayout();
+    editor_->recordLayoutChange(before, QStringLiteral("既定の書式に戻す"));
 }
 
 int DesignerWindow::measureNonClientHeight() const
 {
-    return frameGeometry().height() - client_->height();
+    return frameGeometry().height() - canvas_->height();
 }
 
 void DesignerWindow::pullOntoDesktop()

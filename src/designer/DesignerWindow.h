@@ -1,8 +1,10 @@
 #pragma once
-// The designer window: shows one certificate as it will print, carries the
-// menus and tool bar, and runs the start-up and close sequences.
+// The designer window: shows one certificate as it will print (the canvas,
+// edited by the layout editor), carries the menus and tool bar, opens the
+// other windows, and runs the start-up and close sequences.
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
+#include "designer/CertificateCanvas.h"
 #include "layout/CertificateLayout.h"
 #include "render/PrintQueue.h"
 
@@ -16,16 +18,11 @@
 #include <optional>
 
 class QAction;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QSpinBox;
 class QTimer;
 class QToolBar;
 class LayoutEditor;
 class NameInputPad;
 class PrinterSession;
-struct PictureResult;
 
 inline const QString AppTitle = QStringLiteral("ツバサ");
 inline const QString kRecoveryQuestion = QStringLiteral("前回終了時に保存されていない氏名データがあります。復元しますか");
@@ -43,13 +40,6 @@ QString TermForMonth(int month);
 // folder/yyyy年term.meb, or with "(2)", "(3)" … before ".meb" when that
 // file exists, so a new file never replaces an old one.
 QString NewDataFileName(const QString& folder, const QDate& today, const QString& term);
-
-// What the designer shows where the seal goes while there is no
-// "stamp.bmp": a faded red square seal marked 見本. Nothing is printed there.
-QImage BuiltInSealImage();
-// The tool tip of that sample: it is not printed, and where the seal
-// picture goes to be printed.
-QString SealSampleHint(const QString& folder);
 
 class DesignerWindow : public QMainWindow
 {
@@ -81,10 +71,6 @@ public:
 
     void settingsToControls();
     void controlsToSettings();
-    void limitDayToMonth(); // the day spin box ends at the month's last day
-    void loadSeal();
-    void loadBackground();
-    void applyLayout();   // shows the layout model's places and fonts
     void updateTitle();
     bool hasUnsavedChanges();
 
@@ -102,23 +88,6 @@ public:
     void openAbout();
     void saveLayoutAsDefault();
     void restoreDefaultLayout();
-
-    // The certificate's items and the designer's controls.
-    EnumArray<CertificateText, QLabel*, 5> certificateLabels;
-    EnumArray<DatePart, QLabel*, 4> dateLabels;
-    QComboBox* termBox = nullptr;
-    QSpinBox* yearSpin = nullptr;
-    QSpinBox* monthSpin = nullptr;
-    QSpinBox* daySpin = nullptr;
-    QWidget* datePanel = nullptr;
-    QLabel* sealImage = nullptr;
-    QLabel* backgroundImage = nullptr;
-    QFrame* dragFrame = nullptr;
-    QToolBar* toolBar = nullptr;
-    QAction* editLockAction = nullptr;
-    bool editLocked = true;
-    // Moves, fonts, in-place texts, the edit lock and undo of the items.
-    LayoutEditor* layoutEditor = nullptr;
 
     QAction* actionNamed(const QString& objectName) const;
 
@@ -143,9 +112,8 @@ private:
     void pullOntoDesktop();
     void offerRecovery();
     QByteArray recoveryState();
-    void reportPicture(const QString& path, const PictureResult& result);
-    void buildClient();
     void buildMenus();
+    void showLockState(bool locked);
     void loadDataFileAndShow();
     SaveOutcome saveDataFileChecked();
     void copyControlsInto(IniData& data) const;
@@ -158,11 +126,14 @@ private:
     PrintQueue& queue_;
     CertificateLayout& layout_;
     PrinterSession& printers_;
-    QWidget* client_ = nullptr;
-    QImage seal_;
+    // The certificate's items; the moves, fonts, in-place texts, edit lock
+    // and undo on them.
+    CertificateCanvas* canvas_ = nullptr;
+    LayoutEditor* editor_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QAction* editLockAction_ = nullptr;
     bool closing_ = false;
     bool placedWithFrame_ = false;
-    QSet<QString> reportedPictures_;
     QSet<QString> toldSavedAsUtf8_; // data files the user was told were saved as UTF-8
     QTimer* autosaveTimer_ = nullptr;
     QTimer* editAutosaveTimer_ = nullptr;

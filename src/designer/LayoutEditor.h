@@ -1,45 +1,47 @@
 #pragma once
-// Editing the certificate on the designer window with the mouse: dragging
-// its items, giving them fonts, retyping four of its texts in a small edit
-// box over them, the edit lock that switches all of it off, and undo.
+// Editing the certificate on the canvas with the mouse: dragging its items,
+// giving them fonts, retyping four of its texts in a small edit box over
+// them, the edit lock that switches all of it off, and undo.
 //
-// Drags follow the mouse with the designer's dotted frame. The mouse is
+// Drags follow the mouse with the canvas's dotted frame. The mouse is
 // grabbed for the whole drag and the items under it are found here, so a
 // drop lands on the item the user sees, and tests drive it with plain
 // mouse events.
+#include "designer/CertificateCanvas.h"
+#include "designer/LayoutCommands.h"
 #include "layout/CertificateLayout.h"
 
 #include <QCursor>
 #include <QHash>
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
+#include <functional>
 #include <optional>
 
-class DesignerWindow;
-struct IniData;
+class InPlaceTextEditor;
 class QAction;
-class QLabel;
 class QLineEdit;
 class QMouseEvent;
 class QUndoStack;
 class QWidget;
 
-// What can be moved on the certificate.
-enum class MovableItem { GradeClass, Name, Body, School, Principal, DatePanel, Term, Seal };
-
-// The texts that can be retyped in place.
-enum class EditableText { Body, School, Principal, Era };
-
 class LayoutEditor : public QObject
 {
     Q_OBJECT
 public:
-    // Hooks itself onto the window's items and menus; the window owns it.
-    LayoutEditor(DesignerWindow& window, IniData& ini, CertificateLayout& layout);
+    struct Dialogs {
+        // The font of an item: the chosen one, or none when cancelled.
+        std::function<std::optional<LayoutFont>(const LayoutFont& start)> chooseFont;
+        std::function<void(const QString& text)> error;
+    };
+
+    // Hooks itself onto the canvas's items; starts locked.
+    LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Dialogs dialogs, QObject* parent = nullptr);
     ~LayoutEditor() override;
 
-    // The edit lock: "編集Lock" ⇄ "編集UnLock".
+    // The edit lock: while locked the items take the mouse as ordinary
+    // widgets and nothing on the certificate moves.
+    bool isLocked() const { return locked_; }
     void toggleEditLock();
 
     void openInPlaceEditor(EditableText text);
@@ -56,15 +58,12 @@ public:
     QAction* undoAction() const { return undoAction_; }
     QAction* redoAction() const { return redoAction_; }
 
-    // A layout change made by the window itself (the default layout read
-    // back) as one undo step; `before` is the layout as it was.
+    // A layout change made elsewhere (the default layout read back) as one
+    // undo step; `before` is the layout as it was.
     void recordLayoutChange(const CertificateLayout& before, const QString& description);
 
-    // Puts the places and fonts of snapshot on the certificate (undo, redo).
-    void showLayout(const CertificateLayout& snapshot);
-    // Puts text on the certificate (undo, redo, the in-place editor).
-    void showText(EditableText which, const QString& text);
-    QString currentText(EditableText which) const;
+Q_SIGNALS:
+    void lockChanged(bool locked);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,7 +88,6 @@ private:
     bool mousePress(QWidget* widget, Target target, QMouseEvent* event);
     bool doubleClick(Target target);
     bool contextMenu(Target target);
-    bool editorEvent(QEvent* event);
     bool dragEvent(QWidget* receiver, QEvent* event);
     bool arrowKey(QEvent* event);
 
@@ -108,29 +106,20 @@ private:
     void changeLayout(const CertificateLayout& after, const QString& description);
     void moveItem(MovableItem item, QPoint pos);
     void changeText(EditableText which, const QString& text);
-    QLabel* labelOf(EditableText which) const;
     void showLockState();
-    void installDefaultDialogs();
 
-    DesignerWindow& window_;
-    IniData& ini_;
+    CertificateCanvas& canvas_;
     CertificateLayout& layout_;
+    Dialogs dialogs_;
     QWidget* client_ = nullptr;
+    bool locked_ = true;
     QHash<QObject*, Target> targets_;
     QHash<QWidget*, std::optional<QCursor>> cursorsBeforeUnlock_;
     std::optional<Drag> drag_;
-    QPointer<QLineEdit> editor_;
+    InPlaceTextEditor* inPlace_ = nullptr;
     EditableText editedText_ = EditableText::Body;
     std::optional<MovableItem> lastTouched_;
     QUndoStack* undoStack_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
 };
-
-// The undo caption of an item ("氏名", "日付" …).
-QString MovableItemName(MovableItem item);
-// An item's place in the layout (the date panel's is not kept in files).
-QPoint ItemPos(const CertificateLayout& layout, MovableItem item);
-void SetItemPos(CertificateLayout& layout, MovableItem item, QPoint pos);
-// Whether two layouts differ in what the user can change on the designer.
-bool SameEditableLayout(const CertificateLayout& a, const CertificateLayout& b);

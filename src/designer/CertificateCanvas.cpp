@@ -1,0 +1,299 @@
+#include "designer/CertificateCanvas.h"
+
+#include "data/AppPaths.h"
+#include "data/CertificateDate.h"
+#include "data/IniData.h"
+#include "data/TextHelpers.h"
+#include "graphics/Pictures.h"
+#include "widgets/FieldText.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSpinBox>
+
+namespace {
+
+// Where the drag frame waits, hidden, outside the 512-pixel-wide client area.
+const QPoint kParkedFrame(530, 370);
+
+void setLabelFont(QLabel* label, const LayoutFont& font)
+{
+    label->setFont(QtFontFor(font, font.Height));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ColorFromWin(font.Color));
+    label->setPalette(palette);
+    label->adjustSize();
+}
+
+} // namespace
+
+QImage BuiltInSealImage()
+{
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Faded, so that nobody takes it for the seal the paper will carry.
+    p.setOpacity(0.3);
+    const QColor red(200, 30, 30);
+    p.setPen(QPen(red, 6));
+    p.drawRoundedRect(QRectF(5, 5, 90, 90), 6, 6);
+    QFont font(QStringLiteral("ＭＳ 明朝"));
+    font.setPixelSize(36);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(red);
+    // Seal characters read top to bottom, right column first.
+    p.drawText(QRect(50, 10, 40, 40), Qt::AlignCenter, QStringLiteral("校"));
+    p.drawText(QRect(50, 50, 40, 40), Qt::AlignCenter, QStringLiteral("長"));
+    p.drawText(QRect(10, 10, 40, 40), Qt::AlignCenter, QStringLiteral("之"));
+    p.drawText(QRect(10, 50, 40, 40), Qt::AlignCenter, QStringLiteral("印"));
+    p.setOpacity(0.8);
+    QFont mark(QStringLiteral("ＭＳ Ｐゴシック"));
+    mark.setPixelSize(26);
+    mark.setBold(true);
+    p.setFont(mark);
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(QRect(0, 0, 100, 100), Qt::AlignCenter, QStringLiteral("見本"));
+    return image;
+}
+
+QString SealSampleHint(const QString& folder)
+{
+    return QStringLiteral("印影の見本です。見本は印刷されません。\n印影を印刷するには、印影の画像を「stamp.bmp」"
+                          "という名前で %1 に置いてください。")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QWidget* parent)
+    : QWidget(parent)
+    , ini_(ini)
+    , layout_(layout)
+{
+    setObjectName(QStringLiteral("certificateCanvas"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    QFont windowFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    windowFont.setPixelSize(12);
+    setFont(windowFont);
+
+    backgroundImage_ = new QLabel(this);
+    backgroundImage_->setObjectName(QStringLiteral("backgroundImage"));
+    backgroundImage_->setGeometry(layout_.BackgroundRect);
+    backgroundImage_->setScaledContents(true);
+
+    const auto addLabel = [this](CertificateText text, const char* name, const QString& sample) {
+        labels_[text] = new QLabel(sample, this);
+        labels_[text]->setObjectName(QString::fromLatin1(name));
+    };
+    addLabel(CertificateText::GradeClass, "gradeClassLabel", QStringLiteral("第１学年１組"));
+    addLabel(CertificateText::Name, "nameLabel", QStringLiteral("山田　太郎"));
+    addLabel(CertificateText::Body, "bodyLabel", QString());
+    addLabel(CertificateText::School, "schoolLabel", QString());
+    addLabel(CertificateText::Principal, "principalLabel", QString());
+
+    datePanel_ = new QWidget(this);
+    datePanel_->setObjectName(QStringLiteral("datePanel"));
+    datePanel_->setAutoFillBackground(true);
+    datePanel_->setPalette(white);
+    const auto addDateLabel = [this](DatePart part, const char* name, const QString& text) {
+        dateLabels_[part] = new QLabel(text, datePanel_);
+        dateLabels_[part]->setObjectName(QString::fromLatin1(name));
+    };
+    addDateLabel(DatePart::Era, "eraLabel", QString());
+    addDateLabel(DatePart::Year, "yearLabel", QStringLiteral("年"));
+    addDateLabel(DatePart::Month, "monthLabel", QStringLiteral("月"));
+    addDateLabel(DatePart::Day, "dayLabel", QStringLiteral("日"));
+    auto makeSpin = [this](const char* name, int max, const QRect& place) {
+        auto* spin = new QSpinBox(datePanel_);
+        spin->setObjectName(QString::fromLatin1(name));
+        spin->setRange(1, max);
+        spin->setGeometry(place);
+        return spin;
+    };
+    yearSpin_ = makeSpin("yearSpin", 9999, QRect(58, 9, 50, 24));
+    monthSpin_ = makeSpin("monthSpin", 12, QRect(145, 9, 48, 24));
+    daySpin_ = makeSpin("daySpin", 31, QRect(219, 9, 48, 24));
+    connect(yearSpin_, &QSpinBox::valueChanged, this, &CertificateCanvas::limitDayToMonth);
+    connect(monthSpin_, &QSpinBox::valueChanged, this, &CertificateCanvas::limitDayToMonth);
+
+    termBox_ = new QComboBox(this);
+    termBox_->setObjectName(QStringLiteral("termBox"));
+    termBox_->setEditable(true);
+    termBox_->addItems({QStringLiteral("１学期"), QStringLiteral("２学期"), QStringLiteral("３学期"), QString()});
+    termBox_->setMaxVisibleItems(5);
+    termBox_->setInsertPolicy(QComboBox::NoInsert);
+    RefuseFieldBreaks(termBox_->lineEdit());
+
+    sealImage_ = new QLabel(this);
+    sealImage_->setObjectName(QStringLiteral("sealImage"));
+    sealImage_->setScaledContents(true);
+
+    dragFrame_ = new QFrame(this);
+    dragFrame_->setObjectName(QStringLiteral("dragFrame"));
+    dragFrame_->setFrameStyle(QFrame::Box);
+    dragFrame_->setStyleSheet(QStringLiteral("QFrame { border: 1px dotted black; }"));
+    parkDragFrame();
+}
+
+void CertificateCanvas::applyLayout()
+{
+    for (CertificateText text : kCertificateTexts) {
+        labels_[text]->move(layout_.Labels[text].Pos);
+        setLabelFont(labels_[text], layout_.Labels[text].Font);
+    }
+    datePanel_->setGeometry(QRect(layout_.DatePanelPos, layout_.DatePanelSize));
+    for (DatePart part : kDateParts) {
+        dateLabels_[part]->move(layout_.DateLabels[part].Pos);
+        setLabelFont(dateLabels_[part], layout_.DateLabels[part].Font);
+    }
+    termBox_->setFont(QtFontFor(layout_.Term.Font, layout_.Term.Font.Height));
+    QPalette termColors = termBox_->palette();
+    termColors.setColor(QPalette::Text, ColorFromWin(layout_.Term.Font.Color));
+    termColors.setColor(QPalette::ButtonText, ColorFromWin(layout_.Term.Font.Color));
+    termBox_->setPalette(termColors);
+    termBox_->setGeometry(QRect(layout_.Term.Pos, QSize(layout_.TermWidth, termBox_->sizeHint().height())));
+    sealImage_->setGeometry(QRect(layout_.SealPos, layout_.SealSize));
+    // Bottom to top: the labels and the seal, the drag frame, then the
+    // controls the frame passes under, and the tool bar over everything.
+    for (QLabel* label : labels_)
+        label->raise();
+    for (QWidget* w : std::initializer_list<QWidget*>{sealImage_, dragFrame_, datePanel_, termBox_, toolBar_})
+        if (w)
+            w->raise();
+}
+
+void CertificateCanvas::settingsToControls()
+{
+    termBox_->setEditText(ini_.Term);
+    labels_[CertificateText::School]->setText(ini_.SchoolLine);
+    labels_[CertificateText::Principal]->setText(ini_.PrincipalLine);
+    dateLabels_[DatePart::Era]->setText(ini_.Era);
+    yearSpin_->setValue(ini_.Year); // QSpinBox brings the value into its range
+    monthSpin_->setValue(ini_.Month);
+    limitDayToMonth();
+    daySpin_->setValue(ini_.Day); // 2月31日 of a file shows as the month's last day
+    for (QLabel* label : {labels_[CertificateText::School], labels_[CertificateText::Principal],
+                          dateLabels_[DatePart::Era]})
+        label->adjustSize();
+}
+
+void CertificateCanvas::copyControlsInto(IniData& data) const
+{
+    data.Term = termBox_->currentText();
+    data.SchoolLine = labels_[CertificateText::School]->text();
+    data.PrincipalLine = labels_[CertificateText::Principal]->text();
+    data.Era = dateLabels_[DatePart::Era]->text();
+    data.Year = yearSpin_->value();
+    data.Month = monthSpin_->value();
+    data.Day = daySpin_->value();
+}
+
+void CertificateCanvas::limitDayToMonth()
+{
+    daySpin_->setMaximum(DaysInMonth(dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value()));
+}
+
+void CertificateCanvas::showBodyText()
+{
+    labels_[CertificateText::Body]->setText(InsertPostName(ini_.BodyText, ini_.CommitteePostName[0]));
+    labels_[CertificateText::Body]->adjustSize();
+}
+
+QLabel* CertificateCanvas::labelOf(EditableText which) const
+{
+    switch (which) {
+    case EditableText::Body: return labels_[CertificateText::Body];
+    case EditableText::School: return labels_[CertificateText::School];
+    case EditableText::Principal: return labels_[CertificateText::Principal];
+    case EditableText::Era: return dateLabels_[DatePart::Era];
+    }
+    return nullptr;
+}
+
+QString CertificateCanvas::text(EditableText which) const
+{
+    return which == EditableText::Body ? ini_.BodyText : labelOf(which)->text();
+}
+
+void CertificateCanvas::showText(EditableText which, const QString& text)
+{
+    QLabel* label = labelOf(which);
+    if (which == EditableText::Body) {
+        ini_.BodyText = text;
+        label->setText(InsertPostName(text, ini_.CommitteePostName[0]));
+    } else {
+        label->setText(text);
+    }
+    label->adjustSize();
+    if (which == EditableText::Era)
+        limitDayToMonth(); // February's length may depend on the era
+}
+
+void CertificateCanvas::showDragFrame(const QRect& frame)
+{
+    dragFrame_->setGeometry(frame);
+    dragFrame_->show();
+}
+
+void CertificateCanvas::moveDragFrame(QPoint topLeft)
+{
+    dragFrame_->move(topLeft);
+}
+
+void CertificateCanvas::parkDragFrame()
+{
+    dragFrame_->hide();
+    dragFrame_->move(kParkedFrame);
+}
+
+void CertificateCanvas::loadSeal()
+{
+    seal_ = BuiltInSealImage();
+    sealImage_->setToolTip(SealSampleHint(AppPaths::ProgramFolder()));
+    const QString path = AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"));
+    if (QFileInfo(path).isFile()) {
+        const PictureResult picture = LoadPictureFile(path);
+        reportPicture(path, picture.failed, picture.message);
+        if (!picture.image.isNull()) {
+            seal_ = picture.image;
+            sealImage_->setToolTip(QString());
+        }
+    }
+    sealImage_->setPixmap(QPixmap::fromImage(seal_));
+    const int width = layout_.SealSize.width();
+    layout_.SealSize.setHeight(int(double(seal_.height()) / seal_.width() * width));
+    sealImage_->resize(layout_.SealSize);
+}
+
+void CertificateCanvas::loadBackground()
+{
+    QImage picture;
+    if (!ini_.BackgroundFile.isEmpty() && QFileInfo(ini_.BackgroundFile).isFile()) {
+        const PictureResult result = LoadPictureFile(ini_.BackgroundFile);
+        reportPicture(ini_.BackgroundFile, result.failed, result.message);
+        picture = result.image;
+    }
+    if (picture.isNull())
+        backgroundImage_->clear();
+    else
+        backgroundImage_->setPixmap(QPixmap::fromImage(picture));
+}
+
+void CertificateCanvas::reportPicture(const QString& path, bool failed, const QString& message)
+{
+    // Each picture is named once: the same broken file shown again later
+    // (after a settings change, say) says nothing new.
+    if (!failed || reportedPictures_.contains(path))
+        return;
+    reportedPictures_.insert(path);
+    Q_EMIT pictureRefused(message);
+}

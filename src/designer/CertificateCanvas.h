@@ -1,0 +1,94 @@
+#pragma once
+// The certificate as the designer window shows it: the five texts, the date
+// panel with its labels and spin boxes, the term box, the seal, the
+// background picture and the dotted frame a drag moves. It puts the
+// layout's places and fonts and the settings' texts on them, and reads the
+// texts and the date back.
+#include "layout/CertificateLayout.h"
+
+#include <QImage>
+#include <QSet>
+#include <QWidget>
+
+struct IniData;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QSpinBox;
+
+// What the designer shows where the seal goes while there is no
+// "stamp.bmp": a faded red square seal marked 見本. Nothing is printed there.
+QImage BuiltInSealImage();
+// The tool tip of that sample: it is not printed, and where the seal
+// picture goes to be printed.
+QString SealSampleHint(const QString& folder);
+
+// The texts that can be retyped on the certificate.
+enum class EditableText { Body, School, Principal, Era };
+
+class CertificateCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    // The client area of the designer window: kClientWidth × kClientHeight.
+    CertificateCanvas(IniData& ini, CertificateLayout& layout, QWidget* parent = nullptr);
+
+    QLabel* label(CertificateText text) const { return labels_[text]; }
+    QLabel* dateLabel(DatePart part) const { return dateLabels_[part]; }
+    QWidget* datePanel() const { return datePanel_; }
+    QSpinBox* yearSpin() const { return yearSpin_; }
+    QSpinBox* monthSpin() const { return monthSpin_; }
+    QSpinBox* daySpin() const { return daySpin_; }
+    QComboBox* termBox() const { return termBox_; }
+    QLabel* sealImage() const { return sealImage_; }
+    QLabel* backgroundImage() const { return backgroundImage_; }
+    QFrame* dragFrame() const { return dragFrame_; }
+    // The window's tool bar, a strip along the top of this area: it stays
+    // over every item.
+    void setToolBar(QWidget* toolBar) { toolBar_ = toolBar; }
+    QWidget* toolBar() const { return toolBar_; }
+
+    void applyLayout(); // shows the layout model's places and fonts
+    void loadSeal();
+    void loadBackground();
+
+    // The settings' texts and date on the certificate, and back.
+    void settingsToControls();
+    void copyControlsInto(IniData& data) const;
+    void showBodyText();
+    void limitDayToMonth(); // the day spin box ends at the month's last day
+
+    // A retyped text as shown (the body as its template, with "□").
+    QLabel* labelOf(EditableText which) const;
+    QString text(EditableText which) const;
+    void showText(EditableText which, const QString& text);
+
+    // The drag frame: shown over frame, following the mouse, and parked
+    // hidden outside the certificate.
+    void showDragFrame(const QRect& frame);
+    void moveDragFrame(QPoint topLeft);
+    void parkDragFrame();
+
+Q_SIGNALS:
+    // A picture (seal or background) could not be read; each file once.
+    void pictureRefused(const QString& message);
+
+private:
+    void reportPicture(const QString& path, bool failed, const QString& message);
+
+    IniData& ini_;
+    CertificateLayout& layout_;
+    EnumArray<CertificateText, QLabel*, 5> labels_;
+    EnumArray<DatePart, QLabel*, 4> dateLabels_;
+    QWidget* datePanel_ = nullptr;
+    QSpinBox* yearSpin_ = nullptr;
+    QSpinBox* monthSpin_ = nullptr;
+    QSpinBox* daySpin_ = nullptr;
+    QComboBox* termBox_ = nullptr;
+    QLabel* sealImage_ = nullptr;
+    QLabel* backgroundImage_ = nullptr;
+    QFrame* dragFrame_ = nullptr;
+    QWidget* toolBar_ = nullptr;
+    QImage seal_;
+    QSet<QString> reportedPictures_;
+};

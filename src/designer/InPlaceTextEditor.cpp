@@ -1,0 +1,137 @@
+#include "designer/InPlaceTextEditor.h"
+
+#include "widgets/Composition.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolTip>
+#include <algorithm>
+
+namespace {
+
+// Layout records and the settings file are comma-separated lines: a comma
+// or a line break typed or pasted into a certificate text is taken out at
+// once, with a short note under the box.
+void refuseSeparators(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const auto isSeparator = [](QChar c) {
+            return c == QLatin1Char(',') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        };
+        if (std::none_of(text.begin(), text.end(), isSeparator))
+            return;
+        QStringList notes;
+        if (text.contains(QLatin1Char(',')))
+            notes << QStringLiteral("半角のカンマ「,」は使えません。");
+        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+            notes << QStringLiteral("改行は使えません。");
+        QString cleaned;
+        int cursor = edit->cursorPosition();
+        for (int i = 0; i < text.size(); ++i) {
+            if (!isSeparator(text[i]))
+                cleaned += text[i];
+            else if (i < edit->cursorPosition())
+                --cursor;
+        }
+        edit->setText(cleaned);
+        edit->setCursorPosition(cursor);
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), notes.join(QLatin1Char('\n')), edit);
+    });
+}
+
+} // namespace
+
+InPlaceTextEditor::InPlaceTextEditor(QWidget* client, QObject* parent)
+    : QObject(parent)
+    , client_(client)
+{
+}
+
+void InPlaceTextEditor::open(QLabel* label, const QString& text, int extraWidth)
+{
+    discard();
+    auto* edit = new QLineEdit(label->parentWidget());
+    edit->setObjectName(QStringLiteral("inPlaceEditor"));
+    edit->setFont(label->font());
+    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; padding: 0px; background: white; }"));
+    // As high as the font needs.
+    const int labelWidth = label->width() + extraWidth;
+    edit->ensurePolished();
+    edit->setGeometry(label->x() - 2, label->y() - 2, labelWidth,
+                      std::max(label->height() + 4, edit->sizeHint().height()));
+    const auto fitText = [edit, labelWidth](const QString& text) {
+        // The text, the frame and margins, and room for two more characters
+        // as they are typed or composed.
+        const QFontMetrics metrics = edit->fontMetrics();
+        const QMargins margins = edit->textMargins() + edit->contentsMargins();
+        const int needed = metrics.horizontalAdvance(text) + 2 * metrics.horizontalAdvance(QChar(0x3000))
+                           + margins.left() + margins.right() + 4;
+        edit->resize(std::max(labelWidth, needed), edit->height());
+    };
+    connect(edit, &QLineEdit::textChanged, edit, fitText);
+    edit->setText(text);
+    refuseSeparators(edit);
+    WatchComposition(edit);
+    edit->installEventFilter(this);
+    edit_ = edit;
+    edit->raise();
+    edit->show();
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+bool InPlaceTextEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!edit_ || watched != edit_)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Q_EMIT commitRequested();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            discard();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::FocusOut: {
+        // A menu or another program taking the keyboard for a while is not
+        // leaving the editor.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            Q_EMIT commitRequested();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void InPlaceTextEditor::discard()
+{
+    QLineEdit* edit = edit_;
+    if (!edit)
+        return;
+    edit_ = nullptr;
+    edit->removeEventFilter(this);
+    // Left to itself the focus would move on to the term box or a spin box.
+    if (edit->hasFocus())
+        client_->setFocus(Qt::OtherFocusReason);
+    edit->hide();
+    edit->deleteLater();
+}
+
+std::optional<QString> InPlaceTextEditor::take()
+{
+    if (!edit_)
+        return std::nullopt;
+    // A composition under way is text typed, as the rest.
+    LeaveComposition(edit_);
+    const QString text = edit_->text();
+    discard();
+    return text;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A small edit box laid over a certificate text to retype it. Enter or the
+// keyboard leaving it asks for the text to be taken (commitRequested);
+// Escape throws it away.
+#include <QObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+class InPlaceTextEditor : public QObject
+{
+    Q_OBJECT
+public:
+    // client: the area the boxes open in, which takes the keyboard back
+    // when a box closes.
+    InPlaceTextEditor(QWidget* client, QObject* parent = nullptr);
+
+    // Opens a box over label holding text, a little wider than the label
+    // (extraWidth) and wider still whenever the text needs it. Any box
+    // already open is thrown away: take its text first.
+    void open(QLabel* label, const QString& text, int extraWidth);
+    bool isOpen() const { return edit_ != nullptr; }
+    QLineEdit* lineEdit() const { return edit_; }
+    // Closes the box and returns its text, a composition under way
+    // included; none when no box is open.
+    std::optional<QString> take();
+    void discard();
+
+Q_SIGNALS:
+    void commitRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* client_;
+    QPointer<QLineEdit> edit_;
+};

@@ -1,0 +1,88 @@
+#include "designer/LayoutCommands.h"
+
+namespace {
+
+QString editableTextName(EditableText which)
+{
+    switch (which) {
+    case EditableText::Body: return QStringLiteral("本文");
+    case EditableText::School: return QStringLiteral("学校名");
+    case EditableText::Principal: return QStringLiteral("校長名");
+    case EditableText::Era: return QStringLiteral("元号");
+    }
+    return QString();
+}
+
+void copyEditablePart(const CertificateLayout& from, CertificateLayout& to)
+{
+    to.Labels = from.Labels;
+    to.DateLabels = from.DateLabels;
+    to.Term = from.Term;
+    to.SealPos = from.SealPos;
+    to.DatePanelPos = from.DatePanelPos;
+}
+
+} // namespace
+
+QString MovableItemName(MovableItem item)
+{
+    switch (item) {
+    case MovableItem::GradeClass: return QStringLiteral("学年・組");
+    case MovableItem::Name: return QStringLiteral("氏名");
+    case MovableItem::Body: return QStringLiteral("本文");
+    case MovableItem::School: return QStringLiteral("学校名");
+    case MovableItem::Principal: return QStringLiteral("校長名");
+    case MovableItem::DatePanel: return QStringLiteral("日付");
+    case MovableItem::Term: return QStringLiteral("学期");
+    case MovableItem::Seal: return QStringLiteral("印");
+    }
+    return QString();
+}
+
+// The five text items come first, in the order of CertificateText.
+static_assert(int(MovableItem::GradeClass) == int(CertificateText::GradeClass)
+              && int(MovableItem::Principal) == int(CertificateText::Principal));
+
+QPoint ItemPos(const CertificateLayout& layout, MovableItem item)
+{
+    switch (item) {
+    case MovableItem::DatePanel: return layout.DatePanelPos;
+    case MovableItem::Term: return layout.Term.Pos;
+    case MovableItem::Seal: return layout.SealPos;
+    default: return layout.Labels[CertificateText(int(item))].Pos;
+    }
+}
+
+void SetItemPos(CertificateLayout& layout, MovableItem item, QPoint pos)
+{
+    switch (item) {
+    case MovableItem::DatePanel: layout.DatePanelPos = pos; break;
+    case MovableItem::Term: layout.Term.Pos = pos; break;
+    case MovableItem::Seal: layout.SealPos = pos; break;
+    default: layout.Labels[CertificateText(int(item))].Pos = pos; break;
+    }
+}
+
+bool SameEditableLayout(const CertificateLayout& a, const CertificateLayout& b)
+{
+    return a.Labels == b.Labels && a.DateLabels == b.DateLabels && a.Term == b.Term && a.SealPos == b.SealPos
+        && a.DatePanelPos == b.DatePanelPos;
+}
+
+LayoutChange::LayoutChange(CertificateLayout& layout, CertificateCanvas& canvas, const CertificateLayout& before,
+                           const CertificateLayout& after, const QString& description)
+    : QUndoCommand(description), layout_(layout), canvas_(canvas), before_(before), after_(after)
+{
+}
+
+void LayoutChange::show(const CertificateLayout& snapshot)
+{
+    copyEditablePart(snapshot, layout_);
+    canvas_.applyLayout();
+}
+
+TextChange::TextChange(CertificateCanvas& canvas, EditableText which, const QString& before, const QString& after)
+    : QUndoCommand(editableTextName(which) + QStringLiteral("の書き換え"))
+    , canvas_(canvas), which_(which), before_(before), after_(after)
+{
+}

@@ -1,0 +1,52 @@
+#pragma once
+// What the designer changes on the certificate, as undo steps: the places
+// and fonts of the items, and the four texts that can be retyped.
+#include "designer/CertificateCanvas.h"
+#include "layout/CertificateLayout.h"
+
+#include <QUndoCommand>
+
+// What can be moved on the certificate.
+enum class MovableItem { GradeClass, Name, Body, School, Principal, DatePanel, Term, Seal };
+
+// The undo caption of an item ("氏名", "日付" …).
+QString MovableItemName(MovableItem item);
+// An item's place in the layout (the date panel's is not kept in files).
+QPoint ItemPos(const CertificateLayout& layout, MovableItem item);
+void SetItemPos(CertificateLayout& layout, MovableItem item, QPoint pos);
+// Whether two layouts differ in what the user can change on the designer.
+bool SameEditableLayout(const CertificateLayout& a, const CertificateLayout& b);
+
+// One change of places or fonts: the layout before and after it, put into
+// layout and on the canvas.
+class LayoutChange : public QUndoCommand
+{
+public:
+    LayoutChange(CertificateLayout& layout, CertificateCanvas& canvas, const CertificateLayout& before,
+                 const CertificateLayout& after, const QString& description);
+    void undo() override { show(before_); }
+    void redo() override { show(after_); }
+
+private:
+    void show(const CertificateLayout& snapshot);
+
+    CertificateLayout& layout_;
+    CertificateCanvas& canvas_;
+    CertificateLayout before_;
+    CertificateLayout after_;
+};
+
+// One retyped certificate text.
+class TextChange : public QUndoCommand
+{
+public:
+    TextChange(CertificateCanvas& canvas, EditableText which, const QString& before, const QString& after);
+    void undo() override { canvas_.showText(which_, before_); }
+    void redo() override { canvas_.showText(which_, after_); }
+
+private:
+    CertificateCanvas& canvas_;
+    EditableText which_;
+    QString before_;
+    QString after_;
+};
