@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -780,6 +781,64 @@ TEST(ItemFontDialogTest, OnlyFacesOfTheListCanBeTaken)
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ ゴシック"));
     Child<QListWidget>(dialog, "faceList").setCurrentRow(offered.indexOf(QStringLiteral("ＭＳ Ｐゴシック")) + 1);
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ Ｐゴシック"));
+}
+
+// The editor needs a canvas and a layout, no designer window: the lock
+// is its own and is announced, drags and retyped texts change the canvas
+// and the layout, and undo takes them back.
+TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
+{
+    toolkitHandler = qInstallMessageHandler(dropGrabNotes);
+    IniData ini;
+    ini.SchoolLine = QStringLiteral("第一中学校");
+    CertificateLayout layout;
+    CertificateCanvas canvas(ini, layout);
+    canvas.settingsToControls();
+    canvas.applyLayout();
+    QStringList errors;
+    LayoutEditor editor(canvas, layout, {{}, [&errors](const QString& text) { errors << text; }});
+    canvas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+
+    QSignalSpy lock(&editor, &LayoutEditor::lockChanged);
+    EXPECT_TRUE(editor.isLocked());
+    editor.toggleEditLock();
+    EXPECT_FALSE(editor.isLocked());
+    ASSERT_EQ(lock.count(), 1);
+    EXPECT_FALSE(lock.at(0).at(0).toBool());
+
+    QLabel* name = canvas.label(CertificateText::Name);
+    const QPoint start = name->pos();
+    QTest::mousePress(canvas.windowHandle(), Qt::LeftButton, {}, start + QPoint(10, 5));
+    EXPECT_TRUE(canvas.dragFrame()->isVisible());
+    QTest::mouseMove(canvas.windowHandle(), start + QPoint(30, 25));
+    QTest::mouseRelease(canvas.windowHandle(), Qt::LeftButton, {}, start + QPoint(30, 25));
+    EXPECT_EQ(name->pos(), start + QPoint(20, 20));
+    EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, start + QPoint(20, 20));
+    EXPECT_FALSE(canvas.dragFrame()->isVisible());
+
+    editor.openInPlaceEditor(EditableText::School);
+    ASSERT_NE(editor.inPlaceEditor(), nullptr);
+    EXPECT_EQ(editor.inPlaceEditor()->text(), QStringLiteral("第一中学校"));
+    editor.inPlaceEditor()->setText(QStringLiteral("第二中学校"));
+    QTest::keyClick(editor.inPlaceEditor(), Qt::Key_Return);
+    EXPECT_EQ(editor.inPlaceEditor(), nullptr);
+    EXPECT_EQ(canvas.text(EditableText::School), QStringLiteral("第二中学校"));
+
+    editor.openInPlaceEditor(EditableText::Body);
+    editor.inPlaceEditor()->setText(QStringLiteral("本文"));
+    EXPECT_FALSE(editor.commitInPlaceEdit()) << "no place for the post";
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(ini.BodyText, QStringLiteral("本文"));
+
+    EXPECT_EQ(editor.undoStack()->count(), 3);
+    editor.undoStack()->undo();
+    editor.undoStack()->undo();
+    EXPECT_EQ(canvas.text(EditableText::School), QStringLiteral("第一中学校"));
+    editor.undoStack()->undo();
+    EXPECT_EQ(name->pos(), start);
+    EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, start);
+    qInstallMessageHandler(toolkitHandler);
 }
 
 } // namespace
