@@ -5,7 +5,7 @@
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
 # Lowest first; the same order as src/CMakeLists.txt links the libraries.
-layers=(data graphics layout render widgets print entry dialogs help designer app)
+layers=(data graphics layout render document widgets print entry dialogs help designer app)
 rank() {
   local i
   for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }; done

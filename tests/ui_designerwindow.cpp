@@ -37,9 +37,18 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <functional>
 #include <memory>
 
 namespace {
+
+// The title as a window manager shows it: Qt keeps the "[*]" placeholder in
+// windowTitle() and shows it as "*" while the window is modified.
+QString ShownTitle(const QWidget& window)
+{
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+}
 
 class Designer : public ::testing::Test
 {
@@ -113,7 +122,7 @@ const QStringList kSchoolFile{QStringLiteral("３学期,21,4,10"), QStringLitera
 TEST_F(Designer, FirstStartShowsTheBuiltInCertificate)
 {
     auto window = start();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ"));
+    EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ"));
     EXPECT_EQ(CertificateLabel(*window, CertificateText::GradeClass).text(), QStringLiteral("第１学年１組"));
     EXPECT_EQ(CertificateLabel(*window, CertificateText::Name).text(), QStringLiteral("山田　太郎"));
     EXPECT_EQ(CertificateLabel(*window, CertificateText::Body).text(), QStringLiteral("本期間 であることを認証する"));
@@ -205,7 +214,7 @@ TEST_F(Designer, StartUpShowsTheDataFilesTermAndDate)
     writeCp932(QStringLiteral("school.meb"), kSchoolFile);
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
+    EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [school.meb]"));
     EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("３学期"));
     EXPECT_EQ(YearSpin(*window).value(), 21);
     EXPECT_EQ(MonthSpin(*window).value(), 4);
@@ -248,6 +257,44 @@ TEST_F(Designer, TheDayNeverRunsPastItsMonth)
     EXPECT_TRUE(readText(QStringLiteral("school.meb")).startsWith(QStringLiteral("３学期,20,2,29\r\n")));
 }
 
+// While something is unsaved the title carries a marker: names entered, the
+// date changed; saving takes it away. The periodic look finds every change.
+TEST_F(Designer, TheTitleMarksUnsavedChanges)
+{
+    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    rememberDataFile(QStringLiteral("school.meb"));
+    auto window = start();
+    const QString saved = QStringLiteral("ツバサ [school.meb]");
+    const QString unsaved = saved + QStringLiteral("*");
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } cases[] = {
+        {"a name", [this] { table.Slot(1, 1, 2) = QStringLiteral("新しい名前"); }},
+        {"the year", [&window] { YearSpin(*window).setValue(22); }},
+        {"the term", [&window] { TermBox(*window).setEditText(QStringLiteral("２学期")); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownTitle(*window), saved) << c.what;
+        c.edit();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ShownTitle(*window) == unsaved; }, 4 * kAutosaveInterval)) << c.what;
+        EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
+        EXPECT_EQ(ShownTitle(*window), saved) << c.what;
+    }
+
+    window->close();
+
+    // Names entered before there is any file: the program's name, marked.
+    ini = IniData();
+    table = AppointeeTable();
+    QFile::remove(path(QStringLiteral("tsubasa.ini")));
+    auto unnamed = start();
+    EXPECT_EQ(ShownTitle(*unnamed), QStringLiteral("ツバサ"));
+    table.Slot(1, 1, 1) = QStringLiteral("山田　花子");
+    unnamed->document().autosave();
+    EXPECT_EQ(ShownTitle(*unnamed), QStringLiteral("ツバサ*"));
+}
+
 TEST_F(Designer, StartUpWithAMissingOrBrokenDataFile)
 {
     struct Case {
@@ -270,7 +317,7 @@ TEST_F(Designer, StartUpWithAMissingOrBrokenDataFile)
         table.Slot(1, 1, 1) = QStringLiteral("前の名前");
         errors.clear();
         auto window = start();
-        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title)) << c.file;
+        EXPECT_EQ(ShownTitle(*window), QString::fromUtf8(c.title)) << c.file;
         ASSERT_EQ(errors.size(), 1) << c.file;
         EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.message))) << errors[0].toStdString();
         EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("前の名前")) << c.file;
@@ -296,7 +343,7 @@ TEST_F(Designer, NewNamesTheFileAfterTheTermOfToday)
         ini = IniData();
         auto window = start();
         window->newDataFile();
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [") + QString::fromUtf8(c.file) + QStringLiteral("]"));
+        EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [") + QString::fromUtf8(c.file) + QStringLiteral("]"));
         EXPECT_EQ(ini.LastFile, path(QString::fromUtf8(c.file)));
         EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("１学期")) << "New leaves the term box alone";
     }
@@ -350,7 +397,7 @@ TEST_F(Designer, OpenAsksAboutUnsavedNamesOnly)
         auto window = start();
         window->openDataFile();
         EXPECT_EQ(asked, QStringList{QStringLiteral("open")});
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [other.meb]"));
+        EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [other.meb]"));
         EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("３学期"));
     }
     const struct {
@@ -385,7 +432,7 @@ TEST_F(Designer, OpenOfAFileThatDoesNotExistKeepsItsName)
     auto window = start();
     window->openDataFile();
     EXPECT_EQ(errors, QStringList{QStringLiteral("指定された( 2009年１学期.meb )がありません")});
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [2009年１学期.meb]"));
+    EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [2009年１学期.meb]"));
     EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
     EXPECT_TRUE(QFile::exists(nextOpen));
 }
@@ -478,7 +525,7 @@ TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
                                                QStringLiteral("背景画像ファイル名=") + background.fileName()});
     auto window = start();
     EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
+    EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [school.meb]"));
     EXPECT_EQ(SealImage(*window).size(), QSize(65, 65)) << "the built-in seal stays";
     Child<CertificateCanvas>(*window, "certificateCanvas").loadBackground();
     Child<CertificateCanvas>(*window, "certificateCanvas").loadSeal();
@@ -533,7 +580,7 @@ TEST_F(Designer, ADataFileNameFromAnotherSystemCountsAsNoFile)
         writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"), QStringLiteral("最新ファイル名=") + name});
         auto window = start();
         EXPECT_TRUE(ini.LastFile.isEmpty());
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ"));
+        EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ"));
         table.Slot(1, 1, 1) = QStringLiteral("山田　花子");
         nextSave = path(QStringLiteral("chosen.meb"));
         window->close();
@@ -577,7 +624,7 @@ TEST_F(Designer, UnreadableCharactersInSettingsAndDataFileAreNamed)
     EXPECT_TRUE(errors[0].contains(QStringLiteral("tsubasa.ini")));
     EXPECT_TRUE(errors[1].contains(QStringLiteral("data_unreadable_char.meb")));
     EXPECT_TRUE(errors[1].contains(QStringLiteral("行目")));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [data_unreadable_char.meb]")) << "still loaded";
+    EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [data_unreadable_char.meb]")) << "still loaded";
 }
 
 // The program is killed (a crash, a power cut) after names were entered:
@@ -602,7 +649,7 @@ TEST_F(Designer, NamesOfAKilledProgramComeBackAtTheNextStart)
     EXPECT_TRUE(asked.contains(kRecoveryQuestion));
     EXPECT_EQ(table.Slot(1, 1, 2), QStringLiteral("新しい名前"));
     EXPECT_EQ(table.Slot(5, 1, 1), QStringLiteral("特支　一郎"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("ツバサ [school.meb]"));
+    EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [school.meb]*")) << "back, but not saved yet";
     window->close(); // saves into school.meb and removes the recovery
     EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("新しい名前")));
     EXPECT_FALSE(QFile::exists(path(kRecoveryDataFile)));
@@ -620,7 +667,7 @@ TEST_F(Designer, DISABLED_EntersNamesAndIsKilled)
     table.Slot(5, 1, 1) = QStringLiteral("特支　一郎");
     // One reported edit is enough: the recovery is written shortly after,
     // without waiting for more edits or for the periodic look.
-    window->noteEdit();
+    window->document().noteEdit();
     const QString recovery = QDir(QString::fromLocal8Bit(parentHome)).filePath(kRecoveryDataFile);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recovery); }, 10000));
     std::raise(SIGKILL);
@@ -647,13 +694,13 @@ TEST_F(Designer, NoRecoveryWhileEverythingIsSaved)
     writeCp932(QStringLiteral("school.meb"), kSchoolFile);
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
-    window->autosave();
+    window->document().autosave();
     EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile)));
     table.Slot(1, 1, 1) = QStringLiteral("途中の名前");
-    window->autosave();
+    window->document().autosave();
     EXPECT_TRUE(QFile::exists(path(kRecoveryInfoFile)));
     EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
-    window->autosave();
+    window->document().autosave();
     EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile))) << "saved: nothing left to recover";
 }
 

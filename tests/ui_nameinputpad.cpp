@@ -1192,7 +1192,7 @@ TEST_F(DesignerAndPad, LookingThroughEveryClassAndGroupKeepsEveryName)
         // store a half-filled grid anywhere.
         const auto settle = [&] {
             QCoreApplication::processEvents();
-            window->autosave();
+            window->document().autosave();
             ASSERT_TRUE(table == loaded);
         };
         const QList<QList<int>> groupOrders = {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {3, 4, 3, 0, 2, 0, 1, 4}};
@@ -1307,7 +1307,7 @@ TEST_F(DesignerAndPad, NamesTypedInThePadReachTheRecoveryFile)
     auto window = start();
     window->openNameInputPad();
     typeFirstName(*padOf(*window), QStringLiteral("佐藤　一郎"));
-    window->autosave();
+    window->document().autosave();
     QFile recovery(QDir(home.path()).filePath(kRecoveryDataFile));
     ASSERT_TRUE(recovery.open(QIODevice::ReadOnly));
     EXPECT_TRUE(DecodeFileText(recovery.readAll()).contains(QStringLiteral("佐藤　一郎")));

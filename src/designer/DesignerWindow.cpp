@@ -4,7 +4,6 @@
 #include "widgets/Icons.h"
 #include "designer/ItemFontDialog.h"
 #include "designer/LayoutEditor.h"
-#include "data/Recovery.h"
 #include "data/TextHelpers.h"
 #include "dialogs/ClassSettingsDialog.h"
 #include "dialogs/NameSettingsDialog.h"
@@ -27,7 +26,6 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -86,24 +84,6 @@ QRect KeepOnDesktop(QRect window, const QRect& desktop)
     return window;
 }
 
-QString TermForMonth(int month)
-{
-    if (month <= 3)
-        return QStringLiteral("３学期");
-    if (month <= 7)
-        return QStringLiteral("１学期");
-    return QStringLiteral("２学期");
-}
-
-QString NewDataFileName(const QString& folder, const QDate& today, const QString& term)
-{
-    const QString stem = QDir(folder).filePath(QString::number(today.year()) + QStringLiteral("年") + term);
-    QString path = stem + QStringLiteral(".meb");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = stem + QStringLiteral("(%1).meb").arg(n);
-    return path;
-}
-
 DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& queue, CertificateLayout& layout,
                PrinterSession& printers, Dialogs hooks, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -156,7 +136,7 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& 
             return dialog.selectedFont();
         };
 
-    setWindowTitle(AppTitle);
+    setWindowTitle(AppTitle + QStringLiteral("[*]"));
     canvas_ = new CertificateCanvas(ini_, layout_, this);
     setCentralWidget(canvas_);
     connect(canvas_, &CertificateCanvas::pictureRefused, this, [this](const QString& text) { dialogs.error(text); });
@@ -177,6 +157,15 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& 
         editLockAction_->setText(locked ? QStringLiteral("編集Lock") : QStringLiteral("編集UnLock"));
         showLockState(locked);
     });
+    document_ = new CertificateDocument(ini_, table_, AppPaths::ProgramFolder(), this);
+    document_->setControls({[this] { editor_->commitInPlaceEdit(); },
+                            [this](IniData& data) { copyControlsInto(data); },
+                            [this] {
+                                settingsToControls();
+                                showBodyText();
+                            }});
+    connect(document_, &CertificateDocument::fileNameChanged, this, &DesignerWindow::updateTitle);
+    connect(document_, &CertificateDocument::modifiedChanged, this, &QWidget::setWindowModified);
     startUp();
 }
 
@@ -272,26 +261,19 @@ void DesignerWindow::startUp()
     canvas_->loadSeal();
     showBodyText();
     if (!ini_.LastFile.isEmpty()) {
-        loadDataFileAndShow();
+        reportLoad(document_->load());
         updateTitle();
     }
     const QString refusal = LoadProgramLayout(layout_);
     if (!refusal.isEmpty())
         dialogs.error(refusal);
     canvas_->applyLayout();
-    rememberSavedState();
+    document_->markSaved();
     offerRecovery();
     adjustSize();
     setFixedSize(sizeHint());
 
-    autosaveTimer_ = new QTimer(this);
-    autosaveTimer_->setInterval(kAutosaveInterval);
-    connect(autosaveTimer_, &QTimer::timeout, this, &DesignerWindow::autosave);
-    autosaveTimer_->start();
-    editAutosaveTimer_ = new QTimer(this);
-    editAutosaveTimer_->setSingleShot(true);
-    editAutosaveTimer_->setInterval(kAutosaveDelay);
-    connect(editAutosaveTimer_, &QTimer::timeout, this, &DesignerWindow::autosave);
+    document_->startAutosave();
     // The application's quit (SIGTERM, a logout) closes the windows one by
     // one and gives up at the first that refuses, and the roster window
     // refuses to close without its pad.
@@ -300,61 +282,21 @@ void DesignerWindow::startUp()
 
 void DesignerWindow::offerRecovery()
 {
-    const QString folder = AppPaths::ProgramFolder();
-    if (!HasRecovery(folder))
+    if (!document_->hasRecovery())
         return;
     if (dialogs.ask(kRecoveryQuestion, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
-        RemoveRecovery(folder);
+        document_->discardRecovery();
         return;
     }
-    const RecoveryResult result = LoadRecovery(folder, ini_, table_);
+    const RecoveryResult result = document_->restoreRecovery();
     if (!result.ok) {
         dialogs.error(result.message);
         return;
     }
-    // The names are back but not yet in their data file: the recovery stays
-    // until they are saved.
-    settingsToControls();
-    showBodyText();
-    if (ini_.LastFile.isEmpty())
-        setWindowTitle(AppTitle);
+    if (document_->fileName().isEmpty())
+        setWindowTitle(AppTitle + QStringLiteral("[*]"));
     else
         updateTitle();
-    lastRecovery_ = recoveryState();
-}
-
-QByteArray DesignerWindow::recoveryState()
-{
-    return currentDataBytes();
-}
-
-void DesignerWindow::noteEdit()
-{
-    // Not restarted by the next edit: a teacher typing on and on still has
-    // her names in the recovery file within the delay.
-    if (editAutosaveTimer_ && !editAutosaveTimer_->isActive())
-        editAutosaveTimer_->start();
-}
-
-void DesignerWindow::autosave()
-{
-    if (editAutosaveTimer_)
-        editAutosaveTimer_->stop();
-    const QString folder = AppPaths::ProgramFolder();
-    const QByteArray state = recoveryState();
-    if (state == savedState_) {
-        if (!lastRecovery_.isEmpty()) {
-            RemoveRecovery(folder);
-            lastRecovery_.clear();
-        }
-        return;
-    }
-    if (state == lastRecovery_)
-        return;
-    IniData shown = ini_;
-    copyControlsInto(shown);
-    if (WriteRecovery(folder, shown, table_))
-        lastRecovery_ = state;
 }
 
 void DesignerWindow::saveForShutdown()
@@ -363,18 +305,9 @@ void DesignerWindow::saveForShutdown()
     // rest in the recovery file for the next start.
     if (namePad_)
         namePad_->finishEditing();
-    controlsToSettings();
-    // As at a normal close, a named data file is always written.
-    if (!ini_.LastFile.isEmpty() && SaveDataFile(ini_, table_).ok())
-        rememberSavedState();
-    const bool namesSafe = !hasUnsavedChanges();
-    if (namesSafe)
-        RemoveRecovery(AppPaths::ProgramFolder());
-    else
-        WriteRecovery(AppPaths::ProgramFolder(), ini_, table_);
+    document_->saveForShutdown();
     SaveSettings(ini_, pos(), AppPaths::SettingsFile());
     SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_);
-    shutdownState_ = recoveryState();
 }
 
 void DesignerWindow::settingsToControls()
@@ -400,65 +333,45 @@ void DesignerWindow::showBodyText()
     canvas_->showBodyText();
 }
 
-void DesignerWindow::loadDataFileAndShow()
+void DesignerWindow::reportLoad(const DataFileResult& result)
 {
-    // The labels may hold texts edited on screen: keep them through the reload.
-    controlsToSettings();
-    const DataFileResult result = LoadDataFile(ini_, table_);
-    if (!result.ok()) {
+    if (!result.ok())
         dialogs.error(result.message);
-        return;
-    }
-    settingsToControls();
-    showBodyText();
-    if (!result.warning.isEmpty())
+    else if (!result.warning.isEmpty())
         dialogs.error(result.warning);
 }
 
 void DesignerWindow::updateTitle()
 {
-    setWindowTitle(AppTitle + QStringLiteral(" [") + QFileInfo(ini_.LastFile).fileName() + QStringLiteral("]"));
-}
-
-QByteArray DesignerWindow::currentDataBytes()
-{
-    IniData shown = ini_;
-    copyControlsInto(shown);
-    return DataFileBytes(shown, table_);
-}
-
-void DesignerWindow::rememberSavedState()
-{
-    savedState_ = recoveryState();
+    setWindowTitle(AppTitle + QStringLiteral(" [") + QFileInfo(document_->fileName()).fileName() +
+                   QStringLiteral("][*]"));
+    setWindowModified(document_->isModified());
 }
 
 bool DesignerWindow::hasUnsavedChanges()
 {
-    return recoveryState() != savedState_;
+    return document_->isModified();
 }
 
-DesignerWindow::SaveOutcome DesignerWindow::saveDataFileChecked()
+DesignerWindow::SaveOutcome DesignerWindow::reportSave(const DataFileResult& result)
 {
-    controlsToSettings();
-    const DataFileResult result = SaveDataFile(ini_, table_);
     if (!result.ok()) {
         dialogs.error(result.message);
         return SaveOutcome::Failed;
     }
     // Saved as UTF-8: said once for each file in a session.
-    if (!result.warning.isEmpty() && !toldSavedAsUtf8_.contains(ini_.LastFile)) {
-        toldSavedAsUtf8_.insert(ini_.LastFile);
+    if (!result.warning.isEmpty() && !toldSavedAsUtf8_.contains(document_->fileName())) {
+        toldSavedAsUtf8_.insert(document_->fileName());
         dialogs.error(result.warning);
     }
-    rememberSavedState();
     return SaveOutcome::Saved;
 }
 
 DesignerWindow::SaveOutcome DesignerWindow::saveData()
 {
-    if (ini_.LastFile.isEmpty())
+    if (document_->fileName().isEmpty())
         return saveDataAs();
-    return saveDataFileChecked();
+    return reportSave(document_->save());
 }
 
 DesignerWindow::SaveOutcome DesignerWindow::saveDataAs()
@@ -466,10 +379,7 @@ DesignerWindow::SaveOutcome DesignerWindow::saveDataAs()
     const QString path = dialogs.saveFileName();
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
-    ini_.LastFile = path;
-    const SaveOutcome outcome = saveDataFileChecked();
-    updateTitle();
-    return outcome;
+    return reportSave(document_->saveAs(path));
 }
 
 void DesignerWindow::newDataFile()
@@ -477,11 +387,7 @@ void DesignerWindow::newDataFile()
     // A cancelled save lets New go on; a save that failed keeps the names.
     if (saveData() == SaveOutcome::Failed)
         return;
-    const QDate today = dialogs.today();
-    table_.Clear();
-    ini_.LastFile = NewDataFileName(AppPaths::ProgramFolder(), today, TermForMonth(today.month()));
-    updateTitle();
-    rememberSavedState();
+    document_->newFile(dialogs.today());
 }
 
 void DesignerWindow::openDataFile()
@@ -497,11 +403,7 @@ void DesignerWindow::openDataFile()
     const QString path = dialogs.openFileName();
     if (path.isEmpty())
         return;
-    ini_.LastFile = path;
-    loadDataFileAndShow();
-    updateTitle();
-    if (QFileInfo(ini_.LastFile).isFile())
-        rememberSavedState();
+    reportLoad(document_->open(path));
 }
 
 void DesignerWindow::openPrintSelection()
@@ -530,7 +432,7 @@ void DesignerWindow::openNameInputPad()
     };
     setDesignerEnabled(false);
     connect(namePad_, &NameInputPad::closed, this, [setDesignerEnabled] { setDesignerEnabled(true); });
-    connect(namePad_, &NameInputPad::namesChanged, this, &DesignerWindow::noteEdit);
+    connect(namePad_, &NameInputPad::namesChanged, document_, &CertificateDocument::noteEdit);
     namePad_->show();
 }
 
@@ -622,25 +524,21 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
 {
     // After a shutdown save nothing is asked again, unless the user went on
     // working (a logout that was cancelled).
-    if (closing_ || (!shutdownState_.isEmpty() && recoveryState() == shutdownState_)) {
+    if (closing_ || document_->unchangedSinceShutdownSave()) {
         event->accept();
         return;
     }
     closing_ = true;
-    autosaveTimer_->stop();
-    editAutosaveTimer_->stop();
+    document_->stopAutosave();
     if (namePad_)
         namePad_->close();
     controlsToSettings();
-    if (ini_.LastFile.isEmpty())
-        ini_.LastFile = dialogs.saveFileName();
+    QString path = document_->fileName();
+    if (path.isEmpty())
+        path = dialogs.saveFileName();
     // Names are never dropped silently: a save that fails asks for another place.
-    while (!ini_.LastFile.isEmpty() && saveDataFileChecked() == SaveOutcome::Failed) {
-        const QString other = dialogs.saveFileName();
-        if (other.isEmpty())
-            break;
-        ini_.LastFile = other;
-    }
+    while (!path.isEmpty() && reportSave(document_->saveAs(path)) == SaveOutcome::Failed)
+        path = dialogs.saveFileName();
     if (!SaveSettings(ini_, pos(), AppPaths::SettingsFile()))
         dialogs.error(QStringLiteral("設定ファイル( %1 )を保存できませんでした。\n"
                                      "組や委員名などの設定の変更は保存されていません。")
@@ -651,9 +549,6 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
                           .arg(QDir::toNativeSeparators(AppPaths::ProgramFile(kNowLayoutFile))));
     // Names that found no data file (the save was cancelled or failed) stay
     // in the recovery file, offered again at the next start.
-    if (hasUnsavedChanges())
-        WriteRecovery(AppPaths::ProgramFolder(), ini_, table_);
-    else
-        RemoveRecovery(AppPaths::ProgramFolder());
+    document_->settleRecovery();
     event->accept();
 }

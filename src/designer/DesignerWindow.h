@@ -5,6 +5,7 @@
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "designer/CertificateCanvas.h"
+#include "document/CertificateDocument.h"
 #include "layout/CertificateLayout.h"
 #include "render/PrintQueue.h"
 
@@ -18,7 +19,6 @@
 #include <optional>
 
 class QAction;
-class QTimer;
 class QToolBar;
 class LayoutEditor;
 class NameInputPad;
@@ -26,20 +26,10 @@ class PrinterSession;
 
 inline const QString AppTitle = QStringLiteral("ツバサ");
 inline const QString kRecoveryQuestion = QStringLiteral("前回終了時に保存されていない氏名データがあります。復元しますか");
-// A changed name reaches the recovery file within kAutosaveDelay; the
-// designer's texts and date are looked at every kAutosaveInterval.
-constexpr int kAutosaveDelay = 500;     // ms
-constexpr int kAutosaveInterval = 1500; // ms
 
 // Moves and shrinks window so that it lies on desktop.
 QRect KeepOnDesktop(QRect window, const QRect& desktop);
 
-// The term a month falls in: 1-3 ３学期, 4-7 １学期, 8-12 ２学期.
-QString TermForMonth(int month);
-
-// folder/yyyy年term.meb, or with "(2)", "(3)" … before ".meb" when that
-// file exists, so a new file never replaces an old one.
-QString NewDataFileName(const QString& folder, const QDate& today, const QString& term);
 
 class DesignerWindow : public QMainWindow
 {
@@ -71,8 +61,11 @@ public:
 
     void settingsToControls();
     void controlsToSettings();
+    // "ツバサ [file.meb]", marked while something is unsaved.
     void updateTitle();
     bool hasUnsavedChanges();
+    // The open data file: its name, saved state, autosave and recovery.
+    CertificateDocument& document() { return *document_; }
 
     // Menu commands.
     void newDataFile();
@@ -91,10 +84,6 @@ public:
 
     QAction* actionNamed(const QString& objectName) const;
 
-    // Names entered since the last save go to the recovery file: shortly
-    // after each edit the name entry reports, and on a timer.
-    void noteEdit();
-    void autosave();
     // Logout, shutdown or SIGTERM: saves without asking anything (see .cpp).
     void saveForShutdown();
 
@@ -111,15 +100,14 @@ private:
     void startUp();
     void pullOntoDesktop();
     void offerRecovery();
-    QByteArray recoveryState();
     void buildMenus();
     void showLockState(bool locked);
-    void loadDataFileAndShow();
-    SaveOutcome saveDataFileChecked();
+    // Tells the user why a data file could not be read, or what of it could not.
+    void reportLoad(const DataFileResult& result);
+    // Tells the user what went wrong, or once for each file that it was saved as UTF-8.
+    SaveOutcome reportSave(const DataFileResult& result);
     void copyControlsInto(IniData& data) const;
-    void rememberSavedState();
     void showBodyText();
-    QByteArray currentDataBytes();
 
     IniData& ini_;
     AppointeeTable& table_;
@@ -135,10 +123,6 @@ private:
     bool closing_ = false;
     bool placedWithFrame_ = false;
     QSet<QString> toldSavedAsUtf8_; // data files the user was told were saved as UTF-8
-    QTimer* autosaveTimer_ = nullptr;
-    QTimer* editAutosaveTimer_ = nullptr;
-    QByteArray savedState_;   // names and texts as last saved or loaded
-    QByteArray lastRecovery_; // as last written to the recovery file
-    QByteArray shutdownState_; // as saved by the last shutdown save
+    CertificateDocument* document_ = nullptr;
     QPointer<NameInputPad> namePad_;
 };

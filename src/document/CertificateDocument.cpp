@@ -1,0 +1,236 @@
+#include "document/CertificateDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+QString TermForMonth(int month)
+{
+    if (month <= 3)
+        return QStringLiteral("３学期");
+    if (month <= 7)
+        return QStringLiteral("１学期");
+    return QStringLiteral("２学期");
+}
+
+QString NewDataFileName(const QString& folder, const QDate& today, const QString& term)
+{
+    const QString stem = QDir(folder).filePath(QString::number(today.year()) + QStringLiteral("年") + term);
+    QString path = stem + QStringLiteral(".meb");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QStringLiteral("(%1).meb").arg(n);
+    return path;
+}
+
+CertificateDocument::CertificateDocument(IniData& ini, AppointeeTable& table, QString folder, QObject* parent)
+    : QObject(parent)
+    , ini_(ini)
+    , table_(table)
+    , folder_(std::move(folder))
+{
+    autosaveTimer_ = new QTimer(this);
+    autosaveTimer_->setInterval(kAutosaveInterval);
+    connect(autosaveTimer_, &QTimer::timeout, this, &CertificateDocument::autosave);
+    editAutosaveTimer_ = new QTimer(this);
+    editAutosaveTimer_->setSingleShot(true);
+    editAutosaveTimer_->setInterval(kAutosaveDelay);
+    connect(editAutosaveTimer_, &QTimer::timeout, this, &CertificateDocument::autosave);
+}
+
+CertificateDocument::~CertificateDocument() = default;
+
+void CertificateDocument::setControls(Controls controls)
+{
+    controls_ = std::move(controls);
+}
+
+QString CertificateDocument::fileName() const
+{
+    return ini_.LastFile;
+}
+
+IniData CertificateDocument::shownSettings() const
+{
+    IniData shown = ini_;
+    if (controls_.copyInto)
+        controls_.copyInto(shown);
+    return shown;
+}
+
+QByteArray CertificateDocument::shownState() const
+{
+    return DataFileBytes(shownSettings(), table_);
+}
+
+void CertificateDocument::takeControls()
+{
+    if (controls_.finishEditing)
+        controls_.finishEditing();
+    if (controls_.copyInto)
+        controls_.copyInto(ini_);
+}
+
+void CertificateDocument::setFileName(const QString& path)
+{
+    const QString before = ini_.LastFile;
+    ini_.LastFile = path;
+    noteFileNameFrom(before);
+}
+
+void CertificateDocument::noteFileNameFrom(const QString& before)
+{
+    if (ini_.LastFile != before)
+        Q_EMIT fileNameChanged(ini_.LastFile);
+}
+
+void CertificateDocument::updateModified(const QByteArray& state)
+{
+    const bool modified = state != savedState_;
+    if (modified == modified_)
+        return;
+    modified_ = modified;
+    Q_EMIT modifiedChanged(modified_);
+}
+
+bool CertificateDocument::isModified()
+{
+    updateModified(shownState());
+    return modified_;
+}
+
+void CertificateDocument::markSaved()
+{
+    savedState_ = shownState();
+    updateModified(savedState_);
+}
+
+DataFileResult CertificateDocument::load()
+{
+    const QString before = ini_.LastFile;
+    // The labels may hold texts edited on screen: keep them through the reload.
+    takeControls();
+    const DataFileResult result = LoadDataFile(ini_, table_);
+    if (result.ok() && controls_.show)
+        controls_.show();
+    noteFileNameFrom(before);
+    return result;
+}
+
+DataFileResult CertificateDocument::open(const QString& path)
+{
+    setFileName(path);
+    const DataFileResult result = load();
+    if (QFileInfo(ini_.LastFile).isFile())
+        markSaved();
+    return result;
+}
+
+void CertificateDocument::newFile(const QDate& today)
+{
+    table_.Clear();
+    setFileName(NewDataFileName(folder_, today, TermForMonth(today.month())));
+    markSaved();
+}
+
+DataFileResult CertificateDocument::save()
+{
+    takeControls();
+    const DataFileResult result = SaveDataFile(ini_, table_);
+    if (result.ok())
+        markSaved();
+    return result;
+}
+
+DataFileResult CertificateDocument::saveAs(const QString& path)
+{
+    setFileName(path);
+    return save();
+}
+
+void CertificateDocument::startAutosave()
+{
+    autosaving_ = true;
+    autosaveTimer_->start();
+}
+
+void CertificateDocument::stopAutosave()
+{
+    autosaveTimer_->stop();
+    editAutosaveTimer_->stop();
+}
+
+void CertificateDocument::noteEdit()
+{
+    // Not restarted by the next edit: a teacher typing on and on still has
+    // her names in the recovery file within the delay.
+    if (autosaving_ && !editAutosaveTimer_->isActive())
+        editAutosaveTimer_->start();
+}
+
+void CertificateDocument::autosave()
+{
+    editAutosaveTimer_->stop();
+    const QByteArray state = shownState();
+    updateModified(state);
+    if (state == savedState_) {
+        if (!lastRecovery_.isEmpty()) {
+            RemoveRecovery(folder_);
+            lastRecovery_.clear();
+        }
+        return;
+    }
+    if (state == lastRecovery_)
+        return;
+    if (WriteRecovery(folder_, shownSettings(), table_))
+        lastRecovery_ = state;
+}
+
+bool CertificateDocument::hasRecovery() const
+{
+    return HasRecovery(folder_);
+}
+
+void CertificateDocument::discardRecovery()
+{
+    RemoveRecovery(folder_);
+}
+
+RecoveryResult CertificateDocument::restoreRecovery()
+{
+    const QString before = ini_.LastFile;
+    const RecoveryResult result = LoadRecovery(folder_, ini_, table_);
+    if (!result.ok)
+        return result;
+    // The names are back but not yet in their data file: the recovery stays
+    // until they are saved.
+    if (controls_.show)
+        controls_.show();
+    noteFileNameFrom(before);
+    lastRecovery_ = shownState();
+    updateModified(lastRecovery_);
+    return result;
+}
+
+void CertificateDocument::settleRecovery()
+{
+    if (!isModified()) {
+        RemoveRecovery(folder_);
+        return;
+    }
+    WriteRecovery(folder_, shownSettings(), table_);
+}
+
+void CertificateDocument::saveForShutdown()
+{
+    takeControls();
+    // As at a normal close, a named data file is always written.
+    if (!ini_.LastFile.isEmpty() && SaveDataFile(ini_, table_).ok())
+        markSaved();
+    settleRecovery();
+    shutdownState_ = shownState();
+}
+
+bool CertificateDocument::unchangedSinceShutdownSave()
+{
+    return !shutdownState_.isEmpty() && shownState() == shutdownState_;
+}

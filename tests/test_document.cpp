@@ -1,0 +1,264 @@
+// The open data file without any window: its saved state, new/open/save,
+// the autosave into the recovery file, the recovery and the shutdown save.
+#include "document/CertificateDocument.h"
+#include "data/TextCodec.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(TSUBASA_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// A document with a stand-in for the window: a term box it copies from and
+// shows the settings' term on, and a record of what the document reported.
+class Document : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        document.setControls({[this] { ++finished; }, [this](IniData& data) { data.Term = shownTerm; },
+                              [this] { shownTerm = ini.Term; }});
+        QObject::connect(&document, &CertificateDocument::modifiedChanged,
+                         [this](bool modified) { modifiedSignals.push_back(modified); });
+        QObject::connect(&document, &CertificateDocument::fileNameChanged,
+                         [this](const QString& name) { fileNames << name; });
+    }
+
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    // A copy of a fixture in the folder, opened and counted as saved.
+    void openCopy(const char* fixture, const QString& name = QStringLiteral("school.meb"))
+    {
+        ASSERT_TRUE(QFile::copy(Fixture(fixture), path(name)));
+        ASSERT_TRUE(document.open(path(name)).ok());
+        ASSERT_FALSE(document.isModified());
+        modifiedSignals.clear();
+        fileNames.clear();
+    }
+
+    bool hasRecoveryFile() const { return QFile::exists(path(kRecoveryInfoFile)); }
+
+    QTemporaryDir dir;
+    IniData ini;
+    AppointeeTable table;
+    QString shownTerm;
+    int finished = 0;
+    CertificateDocument document{ini, table, dir.path()};
+    std::vector<bool> modifiedSignals;
+    QStringList fileNames;
+};
+
+TEST_F(Document, ModifiedAfterAnEditOfANameOrOfTheWindowAndNotAfterSaving)
+{
+    openCopy("data_example.meb");
+    EXPECT_EQ(shownTerm, QStringLiteral("１学期")) << "the window was shown the file";
+
+    const QString first = table.Slot(1, 1, 1);
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::function<void()> undo;
+    } cases[] = {
+        {"a name", [this] { table.Slot(1, 1, 1) = QStringLiteral("新しい名前"); },
+         [this, first] { table.Slot(1, 1, 1) = first; }},
+        {"the term in the window", [this] { shownTerm = QStringLiteral("２学期"); },
+         [this] { shownTerm = QStringLiteral("１学期"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        modifiedSignals.clear();
+        c.edit();
+        EXPECT_TRUE(document.isModified());
+        c.undo();
+        EXPECT_FALSE(document.isModified()) << "the same as saved is not modified";
+        EXPECT_EQ(modifiedSignals, (std::vector<bool>{true, false}));
+
+        c.edit();
+        document.autosave(); // the periodic look reports it too
+        EXPECT_EQ(modifiedSignals.back(), true);
+        const int before = finished;
+        ASSERT_TRUE(document.save().ok());
+        EXPECT_GT(finished, before) << "an edit in progress is finished before saving";
+        EXPECT_FALSE(document.isModified());
+        EXPECT_EQ(modifiedSignals.back(), false);
+    }
+    EXPECT_TRUE(fileNames.isEmpty()) << "saving under its own name renames nothing";
+}
+
+// What was opened is saved byte for byte as it came, under another name too,
+// and what was saved opens again as it was.
+TEST_F(Document, OpenAndSaveGiveBackTheSameBytes)
+{
+    for (const char* fixture : {"data_example.meb", "data_full_school.meb", "data_utf8.meb"}) {
+        SCOPED_TRACE(fixture);
+        QFile::remove(path(QStringLiteral("school.meb")));
+        openCopy(fixture);
+        ASSERT_TRUE(document.save().ok());
+        EXPECT_EQ(ReadBytes(path(QStringLiteral("school.meb"))), ReadBytes(Fixture(fixture)));
+
+        const QString copy = path(QStringLiteral("copy.meb"));
+        QFile::remove(copy);
+        ASSERT_TRUE(document.saveAs(copy).ok());
+        EXPECT_EQ(document.fileName(), copy);
+        EXPECT_EQ(fileNames, QStringList{copy});
+        EXPECT_EQ(ReadBytes(copy), ReadBytes(Fixture(fixture)));
+
+        const AppointeeTable saved = table;
+        table = AppointeeTable();
+        shownTerm.clear();
+        ASSERT_TRUE(document.open(copy).ok());
+        EXPECT_EQ(table, saved);
+        EXPECT_FALSE(document.isModified());
+    }
+}
+
+TEST_F(Document, NewBlanksTheNamesUnderANewNameThatSavesAndOpensAgain)
+{
+    openCopy("data_full_school.meb", QStringLiteral("2009年１学期.meb"));
+    document.newFile(QDate(2009, 5, 10));
+    const QString name = path(QStringLiteral("2009年１学期(2).meb"));
+    EXPECT_EQ(document.fileName(), name) << "the old file is never replaced";
+    EXPECT_EQ(fileNames, QStringList{name});
+    EXPECT_EQ(table, AppointeeTable());
+    EXPECT_FALSE(document.isModified()) << "nothing entered yet";
+    EXPECT_FALSE(QFile::exists(name)) << "written at the first save";
+
+    table.Slot(1, 1, 1) = QStringLiteral("新学期の名前");
+    ASSERT_TRUE(document.save().ok());
+    const QByteArray bytes = ReadBytes(name);
+    table = AppointeeTable();
+    ASSERT_TRUE(document.open(name).ok());
+    EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("新学期の名前"));
+    ASSERT_TRUE(document.save().ok());
+    EXPECT_EQ(ReadBytes(name), bytes);
+}
+
+TEST_F(Document, AFailedSaveKeepsTheNameAndTheUnsavedState)
+{
+    openCopy("data_example.meb");
+    QFile plain(path(QStringLiteral("plain-file")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    table.Slot(1, 1, 1) = QStringLiteral("守る名前");
+    const QString target = path(QStringLiteral("plain-file/school.meb"));
+    EXPECT_FALSE(document.saveAs(target).ok());
+    EXPECT_EQ(document.fileName(), target) << "the close asks for another place";
+    EXPECT_TRUE(document.isModified());
+}
+
+TEST_F(Document, AutosaveWritesTheRecoveryOnlyWhileSomethingIsUnsaved)
+{
+    openCopy("data_example.meb");
+    document.autosave();
+    EXPECT_FALSE(hasRecoveryFile()) << "all saved";
+
+    shownTerm = QStringLiteral("３学期");
+    table.Slot(1, 1, 2) = QStringLiteral("途中の名前");
+    document.autosave();
+    ASSERT_TRUE(hasRecoveryFile());
+    IniData recovered;
+    AppointeeTable recoveredTable;
+    ASSERT_TRUE(LoadRecovery(dir.path(), recovered, recoveredTable).ok);
+    EXPECT_EQ(recoveredTable.Slot(1, 1, 2), QStringLiteral("途中の名前"));
+    EXPECT_EQ(recovered.Term, QStringLiteral("３学期")) << "the window's term as shown";
+    EXPECT_EQ(recovered.LastFile, path(QStringLiteral("school.meb")));
+
+    ASSERT_TRUE(document.save().ok());
+    document.autosave();
+    EXPECT_FALSE(hasRecoveryFile()) << "saved: nothing left to recover";
+}
+
+TEST_F(Document, AReportedEditReachesTheRecoveryWithinTheDelay)
+{
+    openCopy("data_example.meb");
+    table.Slot(1, 1, 2) = QStringLiteral("新しい名前");
+    document.noteEdit();
+    EXPECT_FALSE(WaitFor([this] { return hasRecoveryFile(); }, 2 * kAutosaveDelay)) << "not before autosave starts";
+
+    document.startAutosave();
+    QElapsedTimer timer;
+    timer.start();
+    document.noteEdit();
+    ASSERT_TRUE(WaitFor([this] { return hasRecoveryFile(); }, 10 * kAutosaveInterval));
+    EXPECT_LT(timer.elapsed(), kAutosaveInterval) << "sooner than the periodic look";
+}
+
+TEST_F(Document, TheRecoveryComesBackUnsavedOrIsDiscarded)
+{
+    openCopy("data_example.meb");
+    table.Slot(5, 1, 1) = QStringLiteral("特支　一郎");
+    document.autosave();
+    ASSERT_TRUE(document.hasRecovery());
+
+    IniData nextIni;
+    AppointeeTable nextTable;
+    CertificateDocument next(nextIni, nextTable, dir.path());
+    QStringList names;
+    QObject::connect(&next, &CertificateDocument::fileNameChanged, [&names](const QString& name) { names << name; });
+    next.markSaved();
+    ASSERT_TRUE(next.hasRecovery());
+    ASSERT_TRUE(next.restoreRecovery().ok);
+    EXPECT_EQ(nextTable.Slot(5, 1, 1), QStringLiteral("特支　一郎"));
+    EXPECT_EQ(names, QStringList{path(QStringLiteral("school.meb"))});
+    EXPECT_TRUE(next.isModified()) << "back, but not in its data file yet";
+    next.autosave();
+    EXPECT_TRUE(next.hasRecovery()) << "kept until the names are saved";
+
+    next.discardRecovery();
+    EXPECT_FALSE(next.hasRecovery());
+}
+
+TEST_F(Document, ShutdownSaveWritesANamedFileAndKeepsTheRestInTheRecovery)
+{
+    openCopy("data_example.meb");
+    table.Slot(1, 1, 2) = QStringLiteral("終了前の名前");
+    document.autosave();
+    ASSERT_TRUE(hasRecoveryFile());
+    document.saveForShutdown();
+    EXPECT_TRUE(ReadBytes(path(QStringLiteral("school.meb"))).contains(EncodeCp932(QStringLiteral("終了前の名前"))));
+    EXPECT_FALSE(document.isModified());
+    EXPECT_FALSE(hasRecoveryFile()) << "everything has its place";
+    EXPECT_TRUE(document.unchangedSinceShutdownSave());
+    table.Slot(1, 1, 1) = QStringLiteral("その後の名前");
+    EXPECT_FALSE(document.unchangedSinceShutdownSave()) << "went on working after a cancelled logout";
+
+    // Names without a data file go to the recovery file instead.
+    IniData unnamedIni;
+    AppointeeTable unnamedTable;
+    CertificateDocument unnamed(unnamedIni, unnamedTable, dir.path());
+    unnamed.markSaved();
+    unnamedTable.Slot(4, 1, 1) = QStringLiteral("会長の名前");
+    unnamed.saveForShutdown();
+    EXPECT_TRUE(unnamed.hasRecovery());
+    EXPECT_TRUE(unnamed.unchangedSinceShutdownSave());
+}
+
+} // namespace
