@@ -99,7 +99,6 @@ TEST_F(NameTableModelTest, RefusesWhatTheDataFileCannotHold)
         {"a comma", model.index(0, 1), QStringLiteral("山田,花子")},
         {"a line feed", model.index(0, 1), QStringLiteral("山田\n花子")},
         {"a carriage return", model.index(0, 1), QStringLiteral("山田\r花子")},
-        {"a tab", model.index(0, 1), QStringLiteral("山田\t花子")},
         {"a post name", model.index(0, 0), QStringLiteral("新しい役職")},
         {"a row beyond the posts", model.index(5, 1), QStringLiteral("山田")},
     };

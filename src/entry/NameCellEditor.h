@@ -28,7 +28,8 @@ public:
 
     State validate(QString& input, int&) const override
     {
-        if (NameTableModel::IsAcceptedText(input))
+        // A tab moves between cells; it is never part of a name typed in.
+        if (NameTableModel::IsAcceptedText(input) && !input.contains(QLatin1Char('\t')))
             return Acceptable;
         if (refused && !quiet)
             refused();

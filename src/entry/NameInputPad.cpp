@@ -458,7 +458,7 @@ void NameInputPad::fitNameColumns()
 
 void NameInputPad::takePickedName(const QString& name, const QString& gradeClass)
 {
-    if (!IsStorableText(name)) {
+    if (!NameTableModel::IsAcceptedText(name)) {
         notice(kNameRefusedMessage);
         return;
     }
@@ -512,7 +512,7 @@ void NameInputPad::pasteCells(const QString& text)
     const QVector<QStringList> cells = SplitPastedCells(text);
     for (const QStringList& row : cells) {
         for (const QString& cell : row) {
-            if (!IsStorableText(cell) || cell.contains(QLatin1Char('\t'))) {
+            if (!NameTableModel::IsAcceptedText(cell) || cell.contains(QLatin1Char('\t'))) {
                 notice(kNameRefusedMessage);
                 return;
             }

@@ -29,7 +29,7 @@ void NameTableModel::showClass(int block, int classRow, const QStringList& postN
 
 bool NameTableModel::IsAcceptedText(const QString& text)
 {
-    return IsStorableText(text) && !text.contains(QLatin1Char('\t'));
+    return IsStorableText(text);
 }
 
 int NameTableModel::rowCount(const QModelIndex& parent) const

@@ -36,8 +36,8 @@ public:
     int block() const { return block_; }
     int classRow() const { return classRow_; }
 
-    // Text a name cell can hold: no comma, line break or tab (the data
-    // file's fields and records, and the pasted blocks' cells).
+    // Text a name cell can hold: no comma or line break, the data file's
+    // fields and records.
     static bool IsAcceptedText(const QString& text);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
