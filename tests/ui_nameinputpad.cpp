@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -133,7 +134,18 @@ protected:
         return pad;
     }
 
-    QTableWidget& grid() { return Child<QTableWidget>(*pad, "nameGrid"); }
+    QTableView& grid() { return Child<QTableView>(*pad, "nameGrid"); }
+    QModelIndex at(int column, int row) { return grid().model()->index(row, column); }
+    // A name written into a cell, as the cell editor writes it.
+    void setCell(int column, int row, const QString& text) { grid().model()->setData(at(column, row), text); }
+    void setCurrentCell(int row, int column)
+    {
+        grid().selectionModel()->setCurrentIndex(at(column, row), QItemSelectionModel::ClearAndSelect);
+    }
+    void selectRange(int top, int left, int bottom, int right)
+    {
+        grid().selectionModel()->select(QItemSelection(at(left, top), at(right, bottom)), QItemSelectionModel::Select);
+    }
     QTabBar& classTabs() { return Child<QTabBar>(*pad, "classTabs"); }
     QButtonGroup& groupButtons() { return Child<QButtonGroup>(*pad, "groupButtons"); }
     QAction& printAction() { return Child<QAction>(*pad, "printCellAction"); }
@@ -145,8 +157,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(pad));
     }
     QTableWidget& rosterGrid() { return Child<QTableWidget>(*rosterWindow(), "rosterGrid"); }
-    QString cell(int column, int row) { return grid().item(row, column)->text(); }
-    QPoint current() { return QPoint(grid().currentColumn(), grid().currentRow()); }
+    QString cell(int column, int row) { return at(column, row).data().toString(); }
+    QPoint current() { return QPoint(grid().currentIndex().column(), grid().currentIndex().row()); }
 
     QLineEdit* editor()
     {
@@ -160,7 +172,7 @@ protected:
     // Types text into the cell as a teacher does in typing mode.
     void typeInto(int column, int row, const QString& text)
     {
-        grid().setCurrentCell(row, column);
+        setCurrentCell(row, column);
         QLineEdit* edit = editor();
         ASSERT_NE(edit, nullptr);
         edit->selectAll();
@@ -222,7 +234,7 @@ TEST_F(Pad, OpensOnGrade1WithTheRosterBeside)
     EXPECT_EQ(groupButtons().checkedId(), 0);
     EXPECT_EQ(tabs(classTabs()), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
     EXPECT_EQ(classTabs().currentIndex(), 0);
-    ASSERT_EQ(grid().rowCount(), 5);
+    ASSERT_EQ(grid().model()->rowCount(), 5);
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(cell(0, row), kPosts[row]);
     EXPECT_EQ(current(), QPoint(1, 0));
@@ -307,7 +319,7 @@ TEST_F(Pad, PicksFillBothStudentsOfAPostThenMoveDown)
     EXPECT_EQ(cell(2, 1), QString());
 
     // The last row's second student stays where it is.
-    grid().setCurrentCell(4, 2);
+    setCurrentCell(4, 2);
     clickRoster(2, 2);
     EXPECT_EQ(cell(2, 4), Student(103));
     EXPECT_EQ(current(), QPoint(2, 4));
@@ -406,11 +418,11 @@ TEST_F(Pad, ClassTabsFollowTheGradesClassCount)
 
     chooseGroup(3);
     EXPECT_EQ(tabs(classTabs()), QStringList{QStringLiteral("役員")});
-    ASSERT_EQ(grid().rowCount(), 7);
+    ASSERT_EQ(grid().model()->rowCount(), 7);
     EXPECT_EQ(cell(0, 6), QStringLiteral("役員7"));
     chooseGroup(4);
     EXPECT_EQ(tabs(classTabs()), QStringList{QStringLiteral("ひまわり学級")});
-    ASSERT_EQ(grid().rowCount(), 5);
+    ASSERT_EQ(grid().model()->rowCount(), 5);
     EXPECT_EQ(cell(0, 4), kPosts[4]);
     chooseGroup(2);
     EXPECT_EQ(tabs(classTabs()), QStringList{QStringLiteral("1組")});
@@ -455,7 +467,7 @@ TEST_F(Pad, MovingOntoAnOfficersGradeAndClassAsksForIt)
 {
     open();
     chooseGroup(3);
-    grid().item(1, 2)->setText(QStringLiteral("第１学年１組"));
+    setCell(2, 1, QStringLiteral("第１学年１組"));
     struct Case {
         const char* what;
         std::optional<QString> answer;
@@ -467,8 +479,8 @@ TEST_F(Pad, MovingOntoAnOfficersGradeAndClassAsksForIt)
         {"Cancel", std::nullopt, QStringLiteral("第１学年１組")},
     };
     for (const Case& c : cases) {
-        grid().item(1, 2)->setText(QStringLiteral("第１学年１組"));
-        grid().setCurrentCell(1, 1);
+        setCell(2, 1, QStringLiteral("第１学年１組"));
+        setCurrentCell(1, 1);
         gradeClassAnswer = c.answer;
         gradeClassAsked = 0;
         QTest::keyClick(editor(), Qt::Key_Tab);
@@ -496,19 +508,19 @@ TEST_F(Pad, DeleteEmptiesTheSelectedCells)
     giveGrade1Roster();
     open();
     for (int row = 0; row < 5; ++row) {
-        grid().item(row, 1)->setText(QStringLiteral("一%1").arg(row));
-        grid().item(row, 2)->setText(QStringLiteral("二%1").arg(row));
+        setCell(1, row, QStringLiteral("一%1").arg(row));
+        setCell(2, row, QStringLiteral("二%1").arg(row));
     }
-    grid().setCurrentCell(1, 1);
-    grid().setRangeSelected(QTableWidgetSelectionRange(1, 1, 2, 2), true);
+    setCurrentCell(1, 1);
+    selectRange(1, 1, 2, 2);
     QTest::keyClick(&grid(), Qt::Key_Delete);
     EXPECT_EQ(cell(1, 1) + cell(2, 1) + cell(1, 2) + cell(2, 2), QString());
     EXPECT_EQ(cell(1, 0), QStringLiteral("一0"));
     EXPECT_EQ(cell(2, 3), QStringLiteral("二3"));
     EXPECT_EQ(cell(0, 1), kPosts[1]);
 
-    grid().setCurrentCell(3, 1);
-    grid().setRangeSelected(QTableWidgetSelectionRange(3, 1, 4, 2), true);
+    setCurrentCell(3, 1);
+    selectRange(3, 1, 4, 2);
     Child<QToolButton>(*pad, "clearNamesButton").click();
     EXPECT_EQ(cell(1, 3) + cell(2, 3) + cell(1, 4) + cell(2, 4), QString());
     EXPECT_EQ(cell(1, 0), QStringLiteral("一0"));
@@ -530,7 +542,7 @@ TEST_F(Pad, DeleteWhileTypingEmptiesTheWholeCell)
 TEST_F(Pad, PastedBlocksFillRightwardsAndDownwards)
 {
     open();
-    grid().setCurrentCell(1, 1);
+    setCurrentCell(1, 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("佐藤\t鈴木\r\n高橋\t田中\r\n伊藤\t渡辺\r\n"));
     QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cell(1, 1) + cell(2, 1), QStringLiteral("佐藤鈴木"));
@@ -540,19 +552,19 @@ TEST_F(Pad, PastedBlocksFillRightwardsAndDownwards)
     EXPECT_TRUE(notices.isEmpty());
 
     // Cells beyond the name columns and the last post are left out.
-    grid().setCurrentCell(4, 2);
+    setCurrentCell(4, 2);
     pad->pasteCells(QStringLiteral("山本\t中村\n小林\t加藤\n"));
     EXPECT_EQ(cell(2, 4), QStringLiteral("山本"));
     EXPECT_EQ(cell(0, 4), kPosts[4]);
 
     // One cell with a comma refuses the whole block.
-    grid().setCurrentCell(0, 1);
+    setCurrentCell(0, 1);
     pad->pasteCells(QStringLiteral("吉田\t山田\n林,二世\t清水\n"));
     EXPECT_EQ(notices, QStringList{kNameRefusedMessage});
     EXPECT_EQ(cell(1, 0) + cell(2, 0), QString());
 
     // The editor's own menu pastes a block the same way.
-    grid().setCurrentCell(0, 1);
+    setCurrentCell(0, 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("吉田\t山田\r\n"));
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), editor()->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(editor(), &menuEvent);
@@ -578,7 +590,7 @@ TEST_F(Pad, APastedColumnFillsDownInPickingMode)
 {
     giveGrade1Roster();
     open();
-    grid().setCurrentCell(0, 2);
+    setCurrentCell(0, 2);
     QGuiApplication::clipboard()->setText(QStringLiteral("佐藤\n鈴木\n高橋\n"));
     QTest::keyClick(&grid(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cell(2, 0) + cell(2, 1) + cell(2, 2), QStringLiteral("佐藤鈴木高橋"));
@@ -663,7 +675,7 @@ TEST_F(Pad, AGradeWithoutClassesKeepsNoNames)
     open();
     EXPECT_EQ(classTabs().count(), 0);
     EXPECT_FALSE(grid().isEnabled());
-    grid().item(0, 1)->setText(QStringLiteral("行き場のない名前"));
+    setCell(1, 0, QStringLiteral("行き場のない名前"));
     chooseGroup(1);
     EXPECT_TRUE(grid().isEnabled());
     EXPECT_EQ(cell(1, 0), QString());
@@ -674,7 +686,7 @@ TEST_F(Pad, AGradeWithoutClassesKeepsNoNames)
 TEST_F(Pad, EnterThatCommitsACompositionStaysInTheCell)
 {
     open();
-    grid().setCurrentCell(2, 1);
+    setCurrentCell(2, 1);
     QLineEdit* edit = editor();
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(edit->testAttribute(Qt::WA_InputMethodEnabled));
@@ -834,7 +846,7 @@ TEST_F(Pad, DoubleClickOpensTheEditorOnceInPickingMode)
     ASSERT_TRUE(pad->isEditorOpen());
     EXPECT_EQ(editor()->text(), Student(101));
     EXPECT_FALSE(pad->isTyping());
-    grid().setCurrentCell(1, 1);
+    setCurrentCell(1, 1);
     EXPECT_FALSE(pad->isEditorOpen());
 }
 
@@ -1110,8 +1122,9 @@ protected:
 
     void typeFirstName(NameInputPad& pad, const QString& name)
     {
-        Child<QTableWidget>(pad, "nameGrid").setCurrentCell(0, 1);
-        QLineEdit* edit = Child<QTableWidget>(pad, "nameGrid").viewport()->findChild<QLineEdit*>();
+        QTableView& grid = Child<QTableView>(pad, "nameGrid");
+        grid.selectionModel()->setCurrentIndex(grid.model()->index(0, 1), QItemSelectionModel::ClearAndSelect);
+        QLineEdit* edit = grid.viewport()->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         TypeText(edit, name);
     }
@@ -1214,11 +1227,11 @@ TEST_F(DesignerAndPad, LookingThroughEveryClassAndGroupKeepsEveryName)
                 }
                 if (tabs > 0) {
                     const int shown = Child<QTabBar>(*pad, "classTabs").currentIndex();
-                    const QTableWidget& grid = Child<QTableWidget>(*pad, "nameGrid");
+                    const QAbstractItemModel& names = *Child<QTableView>(*pad, "nameGrid").model();
                     const int block = group + 1;
-                    for (int row = 0; row < grid.rowCount(); ++row) {
-                        EXPECT_EQ(grid.item(row, 1)->text(), loaded.Slot(block, shown + 1, row + 1));
-                        EXPECT_EQ(grid.item(row, 2)->text(), loaded.Slot(block, shown + 1, row + 16));
+                    for (int row = 0; row < names.rowCount(); ++row) {
+                        EXPECT_EQ(names.index(row, 1).data().toString(), loaded.Slot(block, shown + 1, row + 1));
+                        EXPECT_EQ(names.index(row, 2).data().toString(), loaded.Slot(block, shown + 1, row + 16));
                     }
                 }
             }

@@ -13,7 +13,7 @@
 
 namespace {
 
-int LineWidthOf(const QTableWidget& grid)
+int LineWidthOf(const QTableView& grid)
 {
     return grid.showGrid() ? 1 : 0;
 }
@@ -23,6 +23,16 @@ bool ShowsScrollBar(const QScrollBar* bar, Qt::ScrollBarPolicy policy)
     if (policy == Qt::ScrollBarAlwaysOff)
         return false;
     return policy == Qt::ScrollBarAlwaysOn || bar->maximum() > 0;
+}
+
+int RowCount(const QTableView& grid)
+{
+    return grid.model() ? grid.model()->rowCount() : 0;
+}
+
+int ColumnCount(const QTableView& grid)
+{
+    return grid.model() ? grid.model()->columnCount() : 0;
 }
 
 } // namespace
@@ -64,7 +74,7 @@ QPoint CenteredTextPos(const QRect& cell, int textWidth, int textHeight)
     return QPoint(cell.left() + (right - cell.left() - textWidth) / 2, cell.top() + (bottom - cell.top() - textHeight) / 2);
 }
 
-GridShape ShapeOf(QTableWidget& grid)
+GridShape ShapeOf(QTableView& grid)
 {
     grid.doItemsLayout();
     GridShape shape;
@@ -72,11 +82,11 @@ GridShape ShapeOf(QTableWidget& grid)
     shape.LineWidth = line;
     if (!grid.verticalHeader()->isHidden())
         shape.ColumnWidths.append(grid.verticalHeader()->width() - line);
-    for (int c = 0; c < grid.columnCount(); ++c)
+    for (int c = 0; c < ColumnCount(grid); ++c)
         shape.ColumnWidths.append(ColumnWidth(grid, c));
     if (!grid.horizontalHeader()->isHidden())
         shape.RowHeights.append(grid.horizontalHeader()->height() - line);
-    for (int r = 0; r < grid.rowCount(); ++r)
+    for (int r = 0; r < RowCount(grid); ++r)
         shape.RowHeights.append(grid.isRowHidden(r) ? -1 : grid.rowHeight(r) - line);
     shape.BevelWidth = grid.frameWidth();
     shape.SingleBorder = grid.frameShape() != QFrame::NoFrame;
@@ -87,12 +97,12 @@ GridShape ShapeOf(QTableWidget& grid)
     return shape;
 }
 
-int GetGridWidth(QTableWidget& grid, bool withScrollBar)
+int GetGridWidth(QTableView& grid, bool withScrollBar)
 {
     return GridWidth(ShapeOf(grid), withScrollBar);
 }
 
-int GetGridHeight(QTableWidget& grid, bool withScrollBar)
+int GetGridHeight(QTableView& grid, bool withScrollBar)
 {
     return GridHeight(ShapeOf(grid), withScrollBar);
 }
@@ -121,7 +131,7 @@ void SetGridColWidths(const QString& text, QTableWidget& grid)
         SetColumnWidth(grid, c, widths.at(c));
 }
 
-void SetColumnWidth(QTableWidget& grid, int column, int width)
+void SetColumnWidth(QTableView& grid, int column, int width)
 {
     if (width < 0) {
         grid.setColumnHidden(column, true);
@@ -131,41 +141,44 @@ void SetColumnWidth(QTableWidget& grid, int column, int width)
     grid.setColumnWidth(column, width + LineWidthOf(grid));
 }
 
-int ColumnWidth(const QTableWidget& grid, int column)
+int ColumnWidth(const QTableView& grid, int column)
 {
     if (grid.isColumnHidden(column))
         return -1;
     return grid.columnWidth(column) - LineWidthOf(grid);
 }
 
-void SetRowHeight(QTableWidget& grid, int height)
+void SetRowHeight(QTableView& grid, int height)
 {
     const int section = height + LineWidthOf(grid);
     grid.verticalHeader()->setMinimumSectionSize(section);
     grid.verticalHeader()->setDefaultSectionSize(section);
-    for (int r = 0; r < grid.rowCount(); ++r)
+    for (int r = 0; r < RowCount(grid); ++r)
         grid.setRowHeight(r, section);
 }
 
-QRect GridSelectionRect(const QTableWidget& grid)
+QRect GridSelectionRect(const QTableView& grid)
 {
-    const QList<QTableWidgetSelectionRange> ranges = grid.selectedRanges();
     QRect rect;
-    for (const QTableWidgetSelectionRange& range : ranges)
-        rect |= QRect(QPoint(range.leftColumn(), range.topRow()), QPoint(range.rightColumn(), range.bottomRow()));
-    if (rect.isEmpty() && grid.currentRow() >= 0 && grid.currentColumn() >= 0)
-        rect = QRect(grid.currentColumn(), grid.currentRow(), 1, 1);
+    if (grid.selectionModel()) {
+        for (const QItemSelectionRange& range : grid.selectionModel()->selection())
+            rect |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+    }
+    const QModelIndex current = grid.currentIndex();
+    if (rect.isEmpty() && current.isValid())
+        rect = QRect(current.column(), current.row(), 1, 1);
     return rect;
 }
 
-void ClearGridSelection(QTableWidget& grid)
+void ClearGridSelection(QTableView& grid)
 {
+    QAbstractItemModel* model = grid.model();
     const QRect rect = GridSelectionRect(grid);
     for (int r = rect.top(); r <= rect.bottom(); ++r) {
         for (int c = rect.left(); c <= rect.right(); ++c) {
-            QTableWidgetItem* item = grid.item(r, c);
-            if (item && (item->flags() & Qt::ItemIsEditable))
-                item->setText(QString());
+            const QModelIndex index = model->index(r, c);
+            if (index.isValid() && (index.flags() & Qt::ItemIsEditable))
+                model->setData(index, QString());
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <QVector>
 
 class QPainter;
+class QTableView;
 class QTableWidget;
 class QWidget;
 
@@ -57,10 +58,10 @@ struct CellTextStyle {
 
 // The shape of grid as it is laid out now (its scroll ranges brought up to
 // date first).
-GridShape ShapeOf(QTableWidget& grid);
+GridShape ShapeOf(QTableView& grid);
 
-int GetGridWidth(QTableWidget& grid, bool withScrollBar);
-int GetGridHeight(QTableWidget& grid, bool withScrollBar);
+int GetGridWidth(QTableView& grid, bool withScrollBar);
+int GetGridHeight(QTableView& grid, bool withScrollBar);
 
 // Titles into the title row, one per column from the left; titles beyond the
 // last column are left out, columns beyond the last title keep theirs.
@@ -70,19 +71,19 @@ void SetGridTitles(const QStringList& titles, QTableWidget& grid);
 void SetGridColWidths(const QString& text, QTableWidget& grid);
 
 // One column's width in the grid's measure (-1 hides it), and back.
-void SetColumnWidth(QTableWidget& grid, int column, int width);
-int ColumnWidth(const QTableWidget& grid, int column);
+void SetColumnWidth(QTableView& grid, int column, int width);
+int ColumnWidth(const QTableView& grid, int column);
 
 // The height of every row, in the grid's measure.
-void SetRowHeight(QTableWidget& grid, int height);
+void SetRowHeight(QTableView& grid, int height);
 
 // Empties every editable cell of the rectangle around the selection, or the
 // current cell when nothing is selected.
-void ClearGridSelection(QTableWidget& grid);
+void ClearGridSelection(QTableView& grid);
 
 // The rectangle ClearGridSelection works on (columns x, rows y); empty when
 // the grid has no current cell.
-QRect GridSelectionRect(const QTableWidget& grid);
+QRect GridSelectionRect(const QTableView& grid);
 
 // Fills rect with background and writes text centred in it, measured with
 // the painter's font as it is on entry and written in style.

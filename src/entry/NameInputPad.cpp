@@ -1,6 +1,5 @@
 #include "entry/NameInputPad.h"
 
-#include "widgets/Composition.h"
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
@@ -8,6 +7,9 @@
 #include "entry/ClassTabs.h"
 #include "entry/GradeClassPad.h"
 #include "entry/GridMetrics.h"
+#include "entry/NameCellDelegate.h"
+#include "entry/NameGrid.h"
+#include "entry/NameTableModel.h"
 #include "entry/RosterWindow.h"
 #include "print/PrintJobs.h"
 #include "print/PrintSelectionDialog.h"
@@ -20,28 +22,19 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QHeaderView>
-#include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTabBar>
-#include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
-#include <QValidator>
 #include <algorithm>
 
 namespace {
@@ -51,13 +44,10 @@ constexpr int kClassAreaHeight = 231;
 constexpr int kPadWidth = 374;
 constexpr int kNameColumnWidth = 120;
 constexpr int kRowHeight = 24;
-constexpr int kPostColumn = 0;
-constexpr int kFirstName = 1;
-constexpr int kSecondName = 2;
+constexpr int kPostColumn = NameTableModel::kPostColumn;
+constexpr int kFirstName = NameTableModel::kFirstName;
+constexpr int kSecondName = NameTableModel::kSecondName;
 
-// An input method that commits a composition on Enter may let the key
-// through as well; a key that close behind the commit belongs to it.
-constexpr int kCommitEchoMs = 100;
 
 QFont PixelFont(const QString& face, int pixelSize)
 {
@@ -83,458 +73,7 @@ QIcon ClearNamesIcon()
     return QIcon(pixmap);
 }
 
-// Refuses text the data file cannot hold: its fields are comma-separated
-// and its records are lines.
-class NameValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    std::function<void()> refused;
-    bool quiet = false;
-
-    State validate(QString& input, int&) const override
-    {
-        if (IsStorableText(input) && !input.contains(QLatin1Char('\t')))
-            return Acceptable;
-        if (refused && !quiet)
-            refused();
-        return Invalid;
-    }
-};
-
-// The cell editor: a plain line edit, so the desktop's input method
-// composes in place. It knows whether a composition is under way.
-class NameCellEditor : public QLineEdit
-{
-public:
-    explicit NameCellEditor(QWidget* parent)
-        : QLineEdit(parent)
-        , validator_(new NameValidator(this))
-    {
-        setFrame(false);
-        setAttribute(Qt::WA_InputMethodEnabled, true);
-        setValidator(validator_);
-        WatchComposition(this);
-    }
-
-    std::function<void()> pasteRequested;
-
-    void setRefusedHandler(std::function<void()> handler) { validator_->refused = std::move(handler); }
-
-    // Shows text from the table; it was checked when it went in.
-    void showText(const QString& text)
-    {
-        validator_->quiet = true;
-        setText(text);
-        validator_->quiet = false;
-        if (!opened_) {
-            opened_ = true;
-            openedText_ = text;
-        }
-    }
-    QString openedText() const { return openedText_; }
-    bool hasShownText() const { return opened_; }
-
-    bool isComposing() const { return composing_; }
-    bool justCommitted() const { return committed_.isValid() && committed_.elapsed() < kCommitEchoMs; }
-
-protected:
-    void inputMethodEvent(QInputMethodEvent* event) override
-    {
-        const bool commits = !event->commitString().isEmpty();
-        QLineEdit::inputMethodEvent(event);
-        composing_ = !event->preeditString().isEmpty();
-        if (commits && !composing_)
-            committed_.start();
-    }
-
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        QMenu* menu = createStandardContextMenu();
-        // The menu's paste, found by its caption as the line edit words it
-        // in the language loaded, pastes blocks of cells as Ctrl+V does.
-        const QString pasteCaption = QCoreApplication::translate("QLineEdit", "&Paste");
-        for (QAction* action : menu->actions()) {
-            if (!action->text().startsWith(pasteCaption))
-                continue;
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, [this] {
-                if (pasteRequested)
-                    pasteRequested();
-            });
-        }
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(event->globalPos());
-    }
-
-private:
-    NameValidator* validator_;
-    bool composing_ = false;
-    bool opened_ = false;
-    QString openedText_;
-    QElapsedTimer committed_;
-};
-
-// Keeps cells from becoming the current cell: the post names, and the
-// officers' grade-and-class column, which the grade-and-class pad fills.
-class CellGuard : public QItemSelectionModel
-{
-public:
-    CellGuard(QAbstractItemModel* model, QObject* parent, std::function<bool(const QModelIndex&)> allowed)
-        : QItemSelectionModel(model, parent)
-        , allowed_(std::move(allowed))
-    {
-    }
-
-    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
-    {
-        if (index.isValid() && !allowed_(index))
-            return;
-        QItemSelectionModel::setCurrentIndex(index, command);
-    }
-
-private:
-    std::function<bool(const QModelIndex&)> allowed_;
-};
-
-// The names grid: the cursor rules, the pad's keys and the mouse.
-class NameGrid : public QTableWidget
-{
-public:
-    using QTableWidget::QTableWidget;
-
-    std::function<bool(const QModelIndex&)> mayBecomeCurrent;
-    std::function<void(int row)> refusedMove; // an attempt to move onto a refused cell
-    std::function<void(int column, int row)> pressed;
-    std::function<void()> doubleClicked;
-    std::function<bool(QKeyEvent*)> keyPressed; // true when the pad took the key
-    std::function<void(const QPoint&)> menuRequested;
-    std::function<bool()> typing;
-    std::function<void()> startTyping; // text typed while no editor is open
-    QPointer<NameCellEditor> editor;
-    // The grid keeps the keyboard for the editor just opened by a composition.
-    bool holdingKeyboard = false;
-
-    bool allows(const QModelIndex& index) const { return !mayBecomeCurrent || mayBecomeCurrent(index); }
-
-    // Forgets the pad, which is going away: the grid then acts as a plain one.
-    void detach()
-    {
-        mayBecomeCurrent = nullptr;
-        refusedMove = nullptr;
-        pressed = nullptr;
-        doubleClicked = nullptr;
-        keyPressed = nullptr;
-        menuRequested = nullptr;
-        typing = nullptr;
-        startTyping = nullptr;
-    }
-
-    void closeOpenEditor()
-    {
-        if (editor)
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-
-protected:
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
-    {
-        const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
-        if (next.isValid() && !allows(next)) {
-            if (refusedMove)
-                refusedMove(next.row());
-            return currentIndex();
-        }
-        return next;
-    }
-
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (!pressed) {
-            QTableWidget::mousePressEvent(event);
-            return;
-        }
-        const QModelIndex index = indexAt(event->position().toPoint());
-        pressed(index.isValid() ? index.column() : -1, index.isValid() ? index.row() : -1);
-        // Only the left button moves the cursor; the popup menu moves it itself.
-        if (event->button() != Qt::LeftButton) {
-            event->accept();
-            return;
-        }
-        if (index.isValid() && index.column() != kPostColumn && !allows(index)) {
-            setFocus(Qt::MouseFocusReason);
-            refusedMove(index.row());
-            event->accept();
-            return;
-        }
-        QTableWidget::mousePressEvent(event);
-    }
-
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        if (!pressed) {
-            QTableWidget::mouseDoubleClickEvent(event);
-            return;
-        }
-        const QModelIndex index = indexAt(event->position().toPoint());
-        pressed(index.isValid() ? index.column() : -1, index.isValid() ? index.row() : -1);
-        if (event->button() == Qt::LeftButton)
-            doubleClicked();
-        event->accept();
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (keyPressed && keyPressed(event))
-            return;
-        // Text typed on a cell starts typing in it; the grid never searches.
-        if (!editor && !event->text().isEmpty() && event->text().at(0).isPrint()
-            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            openEditorForText();
-            if (!editor) {
-                event->accept();
-                return;
-            }
-        }
-        // Text typed while the open editor has lost the focus is its text.
-        if (editor && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-            editor->setFocus();
-            QCoreApplication::sendEvent(editor, event);
-            return;
-        }
-        QTableWidget::keyPressEvent(event);
-    }
-
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        if (menuRequested)
-            menuRequested(event->globalPos());
-        event->accept();
-    }
-
-    bool event(QEvent* event) override
-    {
-        const bool done = QTableWidget::event(event);
-        // The keys go to the open editor, as they would to the cell. Only
-        // once the grid's own focus-in is over: the input method takes the
-        // caret's place from whatever received a focus-in last.
-        if (event->type() == QEvent::FocusIn && hasFocus()) {
-            keepEditorOpen();
-            if (editor)
-                editor->setFocus(static_cast<QFocusEvent*>(event)->reason());
-        }
-        return done;
-    }
-
-    void inputMethodEvent(QInputMethodEvent* event) override
-    {
-        if (IsLateCommit(*event, false)) {
-            event->accept();
-            return;
-        }
-        if (event->commitString().isEmpty() && event->preeditString().isEmpty()) {
-            event->ignore();
-            return;
-        }
-        // A composition started on a cell goes on in the cell's editor. The
-        // keyboard stays with the grid until that first composition ends:
-        // moving it would make the input method commit what it has so far
-        // (the first letter, unconverted).
-        if (!editor) {
-            holdingKeyboard = true;
-            openEditorForText();
-            if (!editor)
-                holdingKeyboard = false;
-        }
-        if (!editor) {
-            event->ignore();
-            return;
-        }
-        QCoreApplication::sendEvent(editor, event);
-        // Not at once: an input method that is still delivering its commit
-        // would commit the same text again when the keyboard moves.
-        if (holdingKeyboard && event->preeditString().isEmpty())
-            QTimer::singleShot(0, this, [this] { handKeyboardToEditor(); });
-    }
-
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
-    {
-        // While the grid holds the keyboard for its editor, the input method
-        // asks the grid where the caret is: the editor's answer, in the
-        // grid's coordinates.
-        if (!holdingKeyboard || !editor)
-            return QTableWidget::inputMethodQuery(query);
-        const QVariant answer = editor->inputMethodQuery(query);
-        const QPoint offset = editor->mapTo(this, QPoint(0, 0));
-        switch (query) {
-        case Qt::ImCursorRectangle:
-        case Qt::ImAnchorRectangle:
-        case Qt::ImInputItemClipRectangle:
-            return answer.toRectF().translated(offset);
-        default:
-            return answer;
-        }
-    }
-
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
-    {
-        // A composition belongs to the cell it was typed in.
-        if (editor)
-            CommitComposition(editor);
-        QTableWidget::currentChanged(current, previous);
-    }
-
-    void closeEditor(QWidget* closing, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        if (closing == editor) {
-            holdingKeyboard = false;
-            editor.clear();
-        }
-        QTableWidget::closeEditor(closing, hint);
-        // Not at once: the editor may close because the window is closing.
-        QTimer::singleShot(0, this, [this] { keepEditorOpen(); });
-    }
-
-private:
-    void handKeyboardToEditor()
-    {
-        if (!holdingKeyboard || !editor)
-            return;
-        holdingKeyboard = false;
-        editor->setFocusProxy(nullptr);
-        if (hasFocus())
-            editor->setFocus(Qt::OtherFocusReason);
-    }
-
-    void openEditorForText()
-    {
-        const QModelIndex current = currentIndex();
-        if (!startTyping || !current.isValid() || !(current.flags() & Qt::ItemIsEditable) || !allows(current))
-            return;
-        startTyping();
-    }
-
-    // In typing mode the editor is always open on the current cell: after
-    // Esc has taken back the typing, after a move that was refused, and
-    // while the teacher is in another window.
-    void keepEditorOpen()
-    {
-        const QModelIndex current = currentIndex();
-        if (typing && typing() && !editor && current.isValid() && (current.flags() & Qt::ItemIsEditable))
-            edit(current);
-    }
-};
-
-// Paints every cell bold and centred, opens the name editors and hands the
-// pad the keys it acts on while an editor is open.
-class NameCellDelegate : public QStyledItemDelegate
-{
-public:
-    NameCellDelegate(NameGrid* grid, std::function<void()> refused)
-        : QStyledItemDelegate(grid)
-        , grid_(grid)
-        , refused_(std::move(refused))
-    {
-    }
-
-    std::function<void()> enterPressed;
-    std::function<void()> deletePressed;
-    std::function<void()> pastePressed;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const QPalette& palette = option.palette;
-        const bool fixed = index.column() == kPostColumn;
-        QColor background = palette.color(QPalette::Active, QPalette::Base);
-        QColor font = palette.color(QPalette::Active, QPalette::Text);
-        if (fixed) {
-            background = palette.color(QPalette::Active, QPalette::Button);
-            font = palette.color(QPalette::Active, QPalette::WindowText);
-        } else if (option.state & QStyle::State_Selected) {
-            background = palette.color(QPalette::Active, QPalette::Highlight);
-            font = palette.color(QPalette::Active, QPalette::HighlightedText);
-        }
-        painter->save();
-        painter->setFont(option.font);
-        CellTextStyle bold;
-        bold.Bold = true;
-        DrawCellText(*painter, option.rect, index.data().toString(), background, font, bold);
-        if (fixed)
-            DrawFixedCellEdge(*painter, option.rect, palette.color(QPalette::Active, QPalette::Light));
-        if (option.state & QStyle::State_HasFocus)
-            DrawCellFocus(*painter, option.rect, font);
-        painter->restore();
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* editor = new NameCellEditor(parent);
-        editor->setFont(grid_->font());
-        editor->setRefusedHandler(refused_);
-        editor->pasteRequested = pastePressed;
-        // The grid holds what the editor shows at every keystroke, so the
-        // table gets it whenever the class or group changes.
-        auto* self = const_cast<NameCellDelegate*>(this);
-        connect(editor, &QLineEdit::textEdited, self, [self, editor] { Q_EMIT self->commitData(editor); });
-        grid_->editor = editor;
-        // Opened by a composition: the editor's focus stays with the grid
-        // until the composition ends.
-        if (grid_->holdingKeyboard)
-            editor->setFocusProxy(grid_);
-        return editor;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* line = static_cast<NameCellEditor*>(editor);
-        const QString text = index.data(Qt::EditRole).toString();
-        if (!line->hasShownText() || line->text() != text)
-            line->showText(text);
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        model->setData(index, static_cast<NameCellEditor*>(editor)->text(), Qt::EditRole);
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        auto* editor = dynamic_cast<NameCellEditor*>(object);
-        // The composition goes into the cell before the editor closes.
-        if (editor && event->type() == QEvent::FocusOut
-            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            LeaveComposition(editor);
-        if (editor && event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                // Enter that finishes a composition belongs to the input method.
-                if (!editor->isComposing() && !editor->justCommitted())
-                    enterPressed();
-                return true;
-            }
-            if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-                deletePressed();
-                return true;
-            }
-            if (key->matches(QKeySequence::Paste)) {
-                pastePressed();
-                return true;
-            }
-            if (key->key() == Qt::Key_Escape) {
-                editor->setText(editor->openedText());
-                Q_EMIT commitData(editor);
-            }
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    NameGrid* grid_;
-    std::function<void()> refused_;
-};
-
-NameGrid* AsNameGrid(QTableWidget* grid)
+NameGrid* AsNameGrid(QTableView* grid)
 {
     return static_cast<NameGrid*>(grid);
 }
@@ -599,7 +138,6 @@ NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget
     groupNumber_ = 1;
     shownGroup_ = kCouncilGroupIndex;
     showGroupTabs(0);
-    setPostNames(0);
     loadNames();
 
     roster_->loadRoster(0);
@@ -666,8 +204,11 @@ void NameInputPad::build()
     const int tabHeight = std::max(classTabs->sizeHint().height(), fontMetrics().height() + 8);
     classTabs->setGeometry(0, 0, kPadWidth, tabHeight);
 
-    auto* grid = new NameGrid(0, 3, classArea);
+    auto* grid = new NameGrid(classArea);
     nameGrid = grid;
+    nameModel = new NameTableModel(ctx_.table, this);
+    nameModel->setObjectName(QStringLiteral("nameModel"));
+    grid->setModel(nameModel);
     grid->setObjectName(QStringLiteral("nameGrid"));
     grid->setGeometry(4, tabHeight + 2, kPadWidth - 8, kClassAreaHeight - tabHeight - 6);
     grid->setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 16));
@@ -750,8 +291,7 @@ void NameInputPad::build()
 
     connect(groupButtons, &QButtonGroup::idClicked, this, &NameInputPad::chooseGroup);
     connect(classTabs, &QTabBar::currentChanged, this, &NameInputPad::changeClassTab);
-    connect(nameGrid, &QTableWidget::itemChanged, this,
-            [this](QTableWidgetItem* item) { storeCell(item->row(), item->column()); });
+    connect(nameModel, &NameTableModel::namesEdited, this, &NameInputPad::namesChanged);
     connect(clearButton, &QToolButton::clicked, this, &NameInputPad::clearSelectedNames);
     connect(printAction, &QAction::triggered, this, &NameInputPad::printPressedCell);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -789,14 +329,12 @@ int NameInputPad::shownClassRow() const
 
 QString NameInputPad::cellText(int column, int row) const
 {
-    const QTableWidgetItem* item = nameGrid->item(row, column);
-    return item ? item->text() : QString();
+    return nameModel->index(row, column).data().toString();
 }
 
 void NameInputPad::setCellText(int column, int row, const QString& text)
 {
-    if (QTableWidgetItem* item = nameGrid->item(row, column))
-        item->setText(text);
+    nameModel->setData(nameModel->index(row, column), text);
 }
 
 void NameInputPad::showGroupTabs(int groupIndex)
@@ -812,61 +350,17 @@ void NameInputPad::showGroupTabs(int groupIndex)
     nameGrid->setEnabled(classTabs->count() > 0);
 }
 
-void NameInputPad::setPostNames(int groupIndex)
+QStringList NameInputPad::postNames(int groupIndex) const
 {
-    const QScopedValueRollback<bool> filling(loading_, true);
     const bool council = groupIndex == kCouncilGroupIndex;
     const int posts = std::clamp(council ? ctx_.ini.CouncilPostCount : ctx_.ini.CommitteePostCount, 0, kMaxPosts);
     const auto& names = council ? ctx_.ini.CouncilPostName : ctx_.ini.CommitteePostName;
-    nameGrid->setRowCount(posts);
-    for (int row = 0; row < posts; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            if (nameGrid->item(row, column))
-                continue;
-            auto* item = new QTableWidgetItem;
-            item->setFlags(column == kPostColumn ? Qt::NoItemFlags
-                                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-            nameGrid->setItem(row, column, item);
-        }
-        nameGrid->item(row, kPostColumn)->setText(names[row]);
-    }
-}
-
-void NameInputPad::clearNames()
-{
-    const QScopedValueRollback<bool> filling(loading_, true);
-    for (int row = 0; row < nameGrid->rowCount(); ++row) {
-        setCellText(kFirstName, row, QString());
-        setCellText(kSecondName, row, QString());
-    }
+    return QStringList(names.begin(), names.begin() + posts);
 }
 
 void NameInputPad::loadNames()
 {
-    const QScopedValueRollback<bool> filling(loading_, true);
-    clearNames();
-    const int classRow = shownClassRow();
-    if (classRow == 0)
-        return;
-    for (int row = 0; row < nameGrid->rowCount(); ++row) {
-        for (int column : {kFirstName, kSecondName})
-            setCellText(column, row, ctx_.table.Slot(shownBlock(), classRow, SlotOfCell(column, row)));
-    }
-}
-
-void NameInputPad::storeCell(int row, int column)
-{
-    if (loading_ || column == kPostColumn || row < 0 || row >= nameGrid->rowCount())
-        return;
-    const int classRow = shownClassRow();
-    if (classRow == 0)
-        return;
-    QString& slot = ctx_.table.Slot(shownBlock(), classRow, SlotOfCell(column, row));
-    const QString text = cellText(column, row);
-    if (slot == text)
-        return;
-    slot = text;
-    Q_EMIT namesChanged();
+    nameModel->showClass(shownBlock(), shownClassRow(), postNames(shownGroup_));
 }
 
 void NameInputPad::finishEditing()
@@ -883,7 +377,6 @@ void NameInputPad::chooseGroup(int groupIndex)
     finishEditing();
     groupNumber_ = groupIndex + 1;
     showGroupTabs(groupIndex);
-    setPostNames(groupIndex);
     loadNames();
 
     roster_->loadRoster(groupIndex);
@@ -946,9 +439,9 @@ void NameInputPad::toggleTyping()
 
 void NameInputPad::cursorToFirstName()
 {
-    if (nameGrid->rowCount() == 0)
+    if (nameModel->rowCount() == 0)
         return;
-    nameGrid->setCurrentCell(0, kFirstName);
+    nameGrid->selectionModel()->setCurrentIndex(nameModel->index(0, kFirstName), QItemSelectionModel::ClearAndSelect);
     if (typing_)
         openEditorOnCurrent();
 }
@@ -965,7 +458,7 @@ void NameInputPad::fitNameColumns()
 
 void NameInputPad::takePickedName(const QString& name, const QString& gradeClass)
 {
-    if (!IsStorableText(name)) {
+    if (!NameTableModel::IsAcceptedText(name)) {
         notice(kNameRefusedMessage);
         return;
     }
@@ -980,9 +473,9 @@ void NameInputPad::takePickedName(const QString& name, const QString& gradeClass
         column = kSecondName;
     }
     if (column == kFirstName)
-        nameGrid->setCurrentCell(row, kSecondName);
-    else if (row < nameGrid->rowCount() - 1)
-        nameGrid->setCurrentCell(row + 1, kFirstName);
+        nameGrid->selectionModel()->setCurrentIndex(nameModel->index(row, kSecondName), QItemSelectionModel::ClearAndSelect);
+    else if (row < nameModel->rowCount() - 1)
+        nameGrid->selectionModel()->setCurrentIndex(nameModel->index(row + 1, kFirstName), QItemSelectionModel::ClearAndSelect);
 }
 
 void NameInputPad::afterRosterGroupChosen()
@@ -1019,7 +512,7 @@ void NameInputPad::pasteCells(const QString& text)
     const QVector<QStringList> cells = SplitPastedCells(text);
     for (const QStringList& row : cells) {
         for (const QString& cell : row) {
-            if (!IsStorableText(cell) || cell.contains(QLatin1Char('\t'))) {
+            if (!NameTableModel::IsAcceptedText(cell) || cell.contains(QLatin1Char('\t'))) {
                 notice(kNameRefusedMessage);
                 return;
             }
@@ -1027,7 +520,7 @@ void NameInputPad::pasteCells(const QString& text)
     }
     for (int i = 0; i < cells.size(); ++i) {
         const int row = start.row() + i;
-        if (row >= nameGrid->rowCount())
+        if (row >= nameModel->rowCount())
             break;
         for (int j = 0; j < cells.at(i).size(); ++j) {
             const int column = start.column() + j;
@@ -1055,7 +548,7 @@ void NameInputPad::askGradeClassLater(int row)
 
 void NameInputPad::askGradeClass(int row)
 {
-    if (!councilShown() || row < 0 || row >= nameGrid->rowCount())
+    if (!councilShown() || row < 0 || row >= nameModel->rowCount())
         return;
     const std::optional<QString> text = hooks.askGradeClass();
     if (text)
@@ -1070,7 +563,7 @@ void NameInputPad::showGridMenu(const QPoint& globalPos)
     // The post names and the officers' grade-and-class cells stay where
     // they are: the cursor does not move onto them.
     if (downRow_ >= 0 && downColumn_ >= 0 && mayBecomeCurrent(downRow_, downColumn_))
-        nameGrid->setCurrentCell(downRow_, downColumn_);
+        nameGrid->selectionModel()->setCurrentIndex(nameModel->index(downRow_, downColumn_), QItemSelectionModel::ClearAndSelect);
     nameGrid->setFocus();
     gridMenu->popup(globalPos);
 }
@@ -1078,7 +571,7 @@ void NameInputPad::showGridMenu(const QPoint& globalPos)
 void NameInputPad::printPressedCell()
 {
     // Only a name cell prints: a post name is no student.
-    if (downRow_ < 0 || downRow_ >= nameGrid->rowCount() || downColumn_ < kFirstName)
+    if (downRow_ < 0 || downRow_ >= nameModel->rowCount() || downColumn_ < kFirstName)
         return;
     const QString pressed = cellText(downColumn_, downRow_);
     if (pressed.isEmpty())

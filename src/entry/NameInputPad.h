@@ -4,6 +4,8 @@
 // beside the pad. Every name the teacher enters, picks, pastes or clears
 // goes into the appointee table at once; showing another class only reads
 // the table, so looking through the classes never changes a name.
+#include "entry/NameTableModel.h"
+
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -18,7 +20,7 @@ class QFrame;
 class QMenu;
 class QPushButton;
 class QTabBar;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 class RosterWindow;
 struct CertificateLayout;
@@ -40,12 +42,6 @@ struct NameEntryContext {
 
 inline const QString kNameRefusedMessage = QStringLiteral("氏名に半角のカンマ「,」や改行は使えません。");
 
-// The table slot (1-30) of a name cell: column 1 holds the first student of
-// the row's post, column 2 the second (or the officer's grade and class).
-constexpr int SlotOfCell(int column, int row)
-{
-    return column == 1 ? row + 1 : row + 16;
-}
 
 class NameInputPad : public QWidget
 {
@@ -78,8 +74,8 @@ public:
     void chooseGroup(int groupIndex);
     int groupNumber() const { return groupNumber_; } // 1-5, as the table's blocks
 
-    // The class shown, from the table into the grid. Not an edit: nothing
-    // is written back while the grid is filled.
+    // Shows the class of the tab chosen: the model shows that part of the
+    // table. Not an edit: nothing is written.
     void loadNames();
     // Puts what the open cell editor holds (a composition too) into the
     // table and closes it; typing mode opens it again on the current cell.
@@ -104,7 +100,8 @@ public:
     QToolButton* clearButton = nullptr;   // 生徒名消去
     QWidget* classArea = nullptr;
     QTabBar* classTabs = nullptr;
-    QTableWidget* nameGrid = nullptr;
+    QTableView* nameGrid = nullptr; // a NameGrid
+    NameTableModel* nameModel = nullptr;
     QFrame* buttonPanel = nullptr;
     QPushButton* closeButton = nullptr;
     QMenu* gridMenu = nullptr;
@@ -123,9 +120,7 @@ private:
     void build();
     void connectRoster();
     void showGroupTabs(int groupIndex);
-    void setPostNames(int groupIndex);
-    void clearNames();
-    void storeCell(int row, int column);
+    QStringList postNames(int groupIndex) const;
     void changeClassTab(int index);
     void applyEditingMode();
     void fitNameColumns();
@@ -155,5 +150,4 @@ private:
     int downRow_ = -1;
     bool typing_ = true;
     bool gradeClassPending_ = false;
-    bool loading_ = false; // the grid is being filled from the table
 };
