@@ -4,6 +4,7 @@
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
+#include "widgets/DialogFont.h"
 #include "widgets/FieldText.h"
 #include "entry/ClassTabs.h"
 #include "entry/GradeClassPad.h"
@@ -58,13 +59,6 @@ constexpr int kSecondName = 2;
 // An input method that commits a composition on Enter may let the key
 // through as well; a key that close behind the commit belongs to it.
 constexpr int kCommitEchoMs = 100;
-
-QFont PixelFont(const QString& face, int pixelSize)
-{
-    QFont font(face);
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 
 QIcon ClearNamesIcon()
@@ -587,7 +581,7 @@ NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget
     setObjectName(QStringLiteral("nameInputPad"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("氏名入力パッド"));
-    setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    setFont(PixelFont(12));
     setFixedSize(kPadWidth, 2 * kPanelHeight + kClassAreaHeight);
     build();
 
@@ -644,7 +638,7 @@ void NameInputPad::build()
         button->setObjectName(QString::fromLatin1(buttons[i].name));
         button->setText(QString::fromUtf8(buttons[i].caption));
         button->setGeometry(buttons[i].left, 10, buttons[i].width, 25);
-        button->setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), buttons[i].fontSize));
+        button->setFont(PixelFont(buttons[i].fontSize));
         button->setCheckable(true);
         groupButtons->addButton(button, i);
     }
@@ -670,7 +664,7 @@ void NameInputPad::build()
     nameGrid = grid;
     grid->setObjectName(QStringLiteral("nameGrid"));
     grid->setGeometry(4, tabHeight + 2, kPadWidth - 8, kClassAreaHeight - tabHeight - 6);
-    grid->setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 16));
+    grid->setFont(PixelFont(16));
     grid->horizontalHeader()->hide();
     grid->horizontalHeader()->setMinimumSectionSize(0);
     grid->verticalHeader()->hide();
@@ -744,7 +738,7 @@ void NameInputPad::build()
                                   buttonPanel);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setGeometry(146, 8, 83, 25);
-    closeButton->setFont(PixelFont(QStringLiteral("MS UI Gothic"), 12));
+    closeButton->setFont(PixelFont(12, kButtonFace));
     closeButton->setAutoDefault(false);
     closeButton->setFocusPolicy(Qt::TabFocus);
 

@@ -4,6 +4,7 @@
 #include "data/TextHelpers.h"
 #include "entry/ClassTabs.h"
 #include "entry/GridMetrics.h"
+#include "widgets/DialogFont.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -31,13 +32,6 @@ constexpr int kSpecialButton = 3;
 constexpr int kFreshTabs = 3;
 
 const QString kColumnWidths = QStringLiteral("35,-1,100,35,-1,100");
-
-QFont PixelFont(int pixelSize)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 bool IsNameColumn(int column)
 {
