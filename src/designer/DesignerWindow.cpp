@@ -515,7 +515,7 @@ void DesignerWindow::loadSeal()
 {
     seal_ = BuiltInSealImage();
     sealImage->setToolTip(SealSampleHint(AppPaths::ProgramFolder()));
-    const QString path = AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"));
+    const QString path = AppPaths::ReadOnlyFile(kSealFileName);
     if (QFileInfo(path).isFile()) {
         const PictureResult picture = LoadPictureFile(path);
         reportPicture(path, picture);
@@ -662,7 +662,7 @@ void DesignerWindow::openPrintSelection()
 {
     PrintSelectionContext context{ini_,       table_, queue_, layout_, printers_, [this] { controlsToSettings(); },
                              pos(),      measureNonClientHeight(),
-                             AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"))};
+                             AppPaths::ReadOnlyFile(kSealFileName)};
     PrintSelectionDialog dialog(std::move(context), this);
     dialog.exec();
 }
@@ -675,7 +675,7 @@ void DesignerWindow::openNameInputPad()
         return;
     }
     NameEntryContext context{ini_,  table_, queue_, layout_, printers_, [this] { controlsToSettings(); },
-                             pos(), measureNonClientHeight(), AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"))};
+                             pos(), measureNonClientHeight(), AppPaths::ReadOnlyFile(kSealFileName)};
     namePad_ = new NameInputPad(std::move(context), NameInputPad::Hooks(), this);
     // Nothing else may change the names or the settings while the pad is open.
     const auto setDesignerEnabled = [this](bool enabled) {

@@ -3,6 +3,7 @@
 // menus and tool bar, and runs the start-up and close sequences.
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
+#include "data/Product.h"
 #include "layout/CertificateLayout.h"
 #include "render/PrintQueue.h"
 
@@ -27,7 +28,6 @@ class NameInputPad;
 class PrinterSession;
 struct PictureResult;
 
-inline const QString AppTitle = QStringLiteral("ツバサ");
 inline const QString kRecoveryQuestion = QStringLiteral("前回終了時に保存されていない氏名データがあります。復元しますか");
 // A changed name reaches the recovery file within kAutosaveDelay; the
 // designer's texts and date are looked at every kAutosaveInterval.

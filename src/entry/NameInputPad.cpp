@@ -3,6 +3,7 @@
 #include "widgets/Composition.h"
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
+#include "data/Product.h"
 #include "data/TextHelpers.h"
 #include "widgets/DialogFont.h"
 #include "widgets/FieldText.h"
@@ -542,7 +543,7 @@ NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget
     , ctx_(std::move(context))
 {
     if (!hooks.showMessage)
-        hooks.showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("ツバサ"), text); };
+        hooks.showMessage = [this](const QString& text) { QMessageBox::warning(this, AppTitle, text); };
     if (!hooks.showNotice)
         hooks.showNotice = [this](const QString& text) {
             const QRect cell = nameGrid->visualRect(nameGrid->currentIndex());

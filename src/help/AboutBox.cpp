@@ -1,5 +1,6 @@
 #include "help/AboutBox.h"
 
+#include "data/Product.h"
 #include "widgets/DialogFont.h"
 #include "widgets/Icons.h"
 
@@ -109,7 +110,7 @@ void AboutBox::build()
     icon->setGeometry(26, 8, 32, 32);
     icon->setScaledContents(true);
 
-    auto* product = new QLabel(QStringLiteral("ツバサ"), panel);
+    auto* product = new QLabel(AppTitle, panel);
     product->setObjectName(QStringLiteral("productLabel"));
     product->setFont(PixelFont(27));
     setTextColor(product, QColor(0, 0, 128));
