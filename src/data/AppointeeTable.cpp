@@ -14,8 +14,8 @@ namespace {
 // fifth block when it holds a name: the Windows program reads the four
 // blocks its headers announce and never looks past them.
 constexpr int kStoredBlocks = 4;
-constexpr int kSpecialBlock = static_cast<int>(Group::Special);
-constexpr int kCouncilBlock = static_cast<int>(Group::Council);
+constexpr int kSpecialBlock = BlockOf(Group::Special);
+constexpr int kCouncilBlock = BlockOf(Group::Council);
 
 bool InRange(int value, int first, int last)
 {

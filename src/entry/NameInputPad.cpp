@@ -592,7 +592,7 @@ NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget
     move(ctx_.designerPos.x() + 20, ctx_.designerPos.y() + ctx_.nonClientHeight + 5);
 
     groupNumber_ = 1;
-    shownGroup_ = kCouncilGroupIndex;
+    shownGroup_ = IndexOf(Group::Council);
     showGroupTabs(0);
     setPostNames(0);
     loadNames();
@@ -760,7 +760,7 @@ void NameInputPad::connectRoster()
 
 bool NameInputPad::councilShown() const
 {
-    return groupNumber_ == kCouncilGroupIndex + 1;
+    return groupNumber_ == BlockOf(Group::Council);
 }
 
 bool NameInputPad::mayBecomeCurrent(int /*row*/, int column) const
@@ -772,7 +772,7 @@ bool NameInputPad::mayBecomeCurrent(int /*row*/, int column) const
 
 int NameInputPad::shownBlock() const
 {
-    return shownGroup_ + 1;
+    return BlockOf(GroupAtIndex(shownGroup_));
 }
 
 int NameInputPad::shownClassRow() const
@@ -810,7 +810,7 @@ void NameInputPad::showGroupTabs(int groupIndex)
 void NameInputPad::setPostNames(int groupIndex)
 {
     const QScopedValueRollback<bool> filling(loading_, true);
-    const bool council = groupIndex == kCouncilGroupIndex;
+    const bool council = GroupAtIndex(groupIndex) == Group::Council;
     const int posts = std::clamp(council ? ctx_.ini.CouncilPostCount : ctx_.ini.CommitteePostCount, 0, kMaxPosts);
     const auto& names = council ? ctx_.ini.CouncilPostName : ctx_.ini.CommitteePostName;
     nameGrid->setRowCount(posts);
@@ -876,15 +876,15 @@ void NameInputPad::chooseGroup(int groupIndex)
     if (groupButtons->checkedId() != groupIndex)
         groupButtons->button(groupIndex)->setChecked(true);
     finishEditing();
-    groupNumber_ = groupIndex + 1;
+    groupNumber_ = BlockOf(GroupAtIndex(groupIndex));
     showGroupTabs(groupIndex);
     setPostNames(groupIndex);
     loadNames();
 
     roster_->loadRoster(groupIndex);
-    roster_->setGroupMode(groupIndex >= kCouncilGroupIndex, groupIndex);
+    roster_->setGroupMode(groupIndex >= IndexOf(Group::Council), groupIndex);
     // The council picks its officers from the grade 1 roster at first.
-    const int rosterIndex = groupIndex == kCouncilGroupIndex ? 0 : groupIndex;
+    const int rosterIndex = GroupAtIndex(groupIndex) == Group::Council ? 0 : groupIndex;
     roster_->setClassTabs(rosterIndex);
     roster_->splitClasses(rosterIndex);
     roster_->showClass(1);
@@ -1083,7 +1083,7 @@ void NameInputPad::printPressedCell()
     if (councilShown()) {
         grade = cellText(kSecondName, downRow_);
         name = cellText(kFirstName, downRow_);
-    } else if (groupNumber_ == kSpecialGroupIndex + 1) {
+    } else if (groupNumber_ == BlockOf(Group::Special)) {
         // Printed as the print selection dialog prints the group.
         grade = ctx_.ini.SpecialClassName;
     } else {
