@@ -246,11 +246,6 @@ QString MissingFileMessage(const QString& path)
     return QStringLiteral("指定された( ") + FileNameOnly(path) + QStringLiteral(" )") + QStringLiteral("がありません");
 }
 
-bool IsStorableText(const QString& text)
-{
-    return !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
-}
-
 DataFileResult LoadDataFile(IniData& data, AppointeeTable& table)
 {
     const QString path = data.LastFile;

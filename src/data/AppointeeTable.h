@@ -2,6 +2,7 @@
 // Who holds which post: 5 blocks (grades 1-3, council, special-support
 // group) x 20 class rows x 30 slots. Slot k and slot 15 + k are the two
 // entries of post k. All numbers here are 1-based.
+#include "data/CommaText.h"
 #include "data/IniData.h"
 #include <QString>
 #include <array>
@@ -55,9 +56,6 @@ struct DataFileResult {
 
 // "指定された( name )がありません" with the file name without its folder.
 QString MissingFileMessage(const QString& path);
-
-// True when text can go into a data file field: no ASCII comma, no line break.
-bool IsStorableText(const QString& text);
 
 // Reads the data file named by data.LastFile. The file is parsed whole
 // first: on success the term, date, counts and every name are replaced (a

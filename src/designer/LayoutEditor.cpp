@@ -3,6 +3,7 @@
 #include "widgets/Composition.h"
 #include "designer/DesignerWindow.h"
 #include "designer/ItemFontDialog.h"
+#include "data/CommaText.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
 
@@ -71,7 +72,7 @@ void refuseSeparators(QLineEdit* edit)
 {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
         const auto isSeparator = [](QChar c) {
-            return c == QLatin1Char(',') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+            return IsFieldBreak(c);
         };
         if (std::none_of(text.begin(), text.end(), isSeparator))
             return;
