@@ -520,19 +520,3 @@ TEST(DataFileLoad, AMissingFileChangesNothingAndKeepsItsName)
     ExpectSameFileFields(data, before);
     EXPECT_TRUE(table == tableBefore);
 }
-
-TEST(DataFileText, OnlyTextWithoutCommasAndLineBreaksIsStorable)
-{
-    struct Case {
-        QString text;
-        bool storable;
-    };
-    const Case cases[] = {
-        {QStringLiteral("山田　太郎"), true},  {QString(), true},
-        {QStringLiteral("山田，太郎"), true},  {QStringLiteral("𠮷田"), true},
-        {QStringLiteral("山田,太郎"), false}, {QStringLiteral(","), false},
-        {QStringLiteral("一\n二"), false},    {QStringLiteral("一\r"), false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsStorableText(c.text), c.storable) << c.text.toStdString();
-}

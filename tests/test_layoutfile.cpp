@@ -105,44 +105,6 @@ TEST(LayoutRecordTest, RecordsAsTheWindowsProgramWroteThem)
     }
 }
 
-TEST(LayoutRecordTest, SplitsFieldsAsTheReaderDid)
-{
-    struct {
-        const char* line;
-        QStringList fields;
-    } const cases[] = {
-        {"56,168,20,-16777208,\"ＭＳ 明朝\",B,x,x,x",
-         {"56", "168", "20", "-16777208", "ＭＳ 明朝", "B", "x", "x", "x"}},
-        {"1,2,20,0,\"a\",B,x,x,S,", {"1", "2", "20", "0", "a", "B", "x", "x", "S", ""}},
-        {"56,168,20,-16777208,ＭＳ 明朝,B,x,x,x",
-         {"56", "168", "20", "-16777208", "ＭＳ", "明朝", "B", "x", "x", "x"}},
-        {"", {}},
-        {"   ", {}},
-        {",", {"", ""}},
-        {"a,,b", {"a", "", "b"}},
-        {"a, b", {"a", "b"}},
-        {"  a  ,  b  ", {"a", "b"}},
-        {"a b", {"a", "b"}},
-        {"a\tb", {"a", "b"}},
-        {"a,\t,b", {"a", "", "b"}},
-        {"a, ", {"a"}},                         // the comma is not at the very end
-        {"a ,", {"a", ""}},
-        {"\"a,b\",c", {"a,b", "c"}},
-        {"\"a b\"", {"a b"}},
-        {"\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
-        {"\"\",x", {"", "x"}},
-        {"\"open", {"open"}},                   // an unclosed quote runs to the end
-        {"\"ab\"cd,e", {"ab", "cd", "e"}},
-        {"ab\"cd\",e", {"ab\"cd\"", "e"}},      // a quote inside a field is kept
-        {"ＭＳ　明朝,x", {"ＭＳ　明朝", "x"}},   // the full-width space is no blank
-        {"a\x01" "b", {"a", "b"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(SplitLayoutFields(QString::fromUtf8(c.line)), c.fields);
-    }
-}
-
 TEST_F(LayoutFileTest, BuiltInLayoutIsWrittenByteForByte)
 {
     const QString path = Path(kNowLayoutFile);

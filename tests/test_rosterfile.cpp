@@ -31,36 +31,6 @@ QVector<RosterEntry> Numbered(std::initializer_list<int> numbers)
     return rows;
 }
 
-TEST(SplitCommaText, ReadsFieldsAsSpreadsheetCommaText)
-{
-    struct Case {
-        const char* what;
-        QString line;
-        QStringList fields;
-    };
-    const Case cases[] = {
-        {"plain fields", QStringLiteral("101,男,山田　太郎"), {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("山田　太郎")}},
-        {"a half-width blank ends a field: the given name is a fourth field",
-         QStringLiteral("101,男,山田 太郎"),
-         {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("山田"), QStringLiteral("太郎")}},
-        {"a quoted name keeps its blank and its comma", QStringLiteral("101,男,\"山田 太郎, 二世\""),
-         {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("山田 太郎, 二世")}},
-        {"a doubled quote stands for one", QStringLiteral("1,\"a\"\"b\""), {QStringLiteral("1"), QStringLiteral("a\"b")}},
-        {"an unclosed quote runs to the end", QStringLiteral("1,\"ab,c"), {QStringLiteral("1"), QStringLiteral("ab,c")}},
-        {"two commas give an empty field", QStringLiteral("101,,花子"), {QStringLiteral("101"), QString(), QStringLiteral("花子")}},
-        {"a leading comma gives an empty first field", QStringLiteral(",男"), {QString(), QStringLiteral("男")}},
-        {"a comma at the very end adds an empty field", QStringLiteral("101,男,"), {QStringLiteral("101"), QStringLiteral("男"), QString()}},
-        {"blanks after the last comma add nothing", QStringLiteral("101,男, "), {QStringLiteral("101"), QStringLiteral("男")}},
-        {"blanks and control characters before a field are skipped", QStringLiteral("  101,\t男,  花子\r"),
-         {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("花子")}},
-        {"a blank field between commas is empty", QStringLiteral("1,  ,x"), {QStringLiteral("1"), QString(), QStringLiteral("x")}},
-        {"an empty line has no field", QString(), {}},
-        {"blanks alone have no field", QStringLiteral("   "), {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(SplitCommaText(c.line), c.fields) << c.what;
-}
-
 TEST(SplitRosterLine, EndsEveryFieldAtACommaAndKeepsInnerBlanks)
 {
     struct Case {

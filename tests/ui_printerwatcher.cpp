@@ -2,7 +2,6 @@
 #include "print/PrinterListWatcher.h"
 #include "print/PrinterSession.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,8 +13,15 @@ protected:
     {
         watcher = std::make_unique<PrinterListWatcher>(
             session, [this] { return printers; }, [this] { return ports; });
-        spy = std::make_unique<QSignalSpy>(watcher.get(), &PrinterListWatcher::printersChanged);
+        changes = 0;
         return *watcher;
+    }
+    // Checks the printers as the watcher does when the program becomes
+    // active again, counting the changes it saw.
+    void check(PrinterListWatcher& w)
+    {
+        if (w.CheckPrinters())
+            ++changes;
     }
     void usePrinter() { session.Printer(); }
 
@@ -28,7 +34,7 @@ protected:
     PrinterListSnapshot printers = twoPrinters();
     QStringList ports{QStringLiteral("ipp://office"), QStringLiteral("usb://staff")};
     std::unique_ptr<PrinterListWatcher> watcher;
-    std::unique_ptr<QSignalSpy> spy;
+    int changes = 0;
 };
 
 TEST_F(Watcher, PrinterChangesDiscardThePrinter)
@@ -48,9 +54,9 @@ TEST_F(Watcher, PrinterChangesDiscardThePrinter)
         PrinterListWatcher& w = make();
         usePrinter();
         c.change(printers);
-        w.CheckPrinters();
+        check(w);
         EXPECT_FALSE(session.HasPrinter()) << c.what;
-        EXPECT_EQ(spy->count(), 1) << c.what;
+        EXPECT_EQ(changes, 1) << c.what;
         EXPECT_EQ(w.Printers(), printers) << c.what;
     }
 }
@@ -60,17 +66,17 @@ TEST_F(Watcher, UnchangedPrintersKeepThePrinterAndReadThePorts)
     PrinterListWatcher& w = make();
     usePrinter();
     EXPECT_TRUE(w.Ports().isEmpty());
-    w.CheckPrinters(); // the first look at the ports counts as a change
+    check(w); // the first look at the ports counts as a change
     EXPECT_TRUE(session.HasPrinter());
-    EXPECT_EQ(spy->count(), 1);
-    w.CheckPrinters();
-    EXPECT_EQ(spy->count(), 1);
+    EXPECT_EQ(changes, 1);
+    check(w);
+    EXPECT_EQ(changes, 1);
     ports << QStringLiteral("USB://STAFF"); // the same port in other letters is not added
-    w.CheckPrinters();
-    EXPECT_EQ(spy->count(), 1);
+    check(w);
+    EXPECT_EQ(changes, 1);
     ports << QStringLiteral("lpd://library");
-    w.CheckPrinters();
-    EXPECT_EQ(spy->count(), 2);
+    check(w);
+    EXPECT_EQ(changes, 2);
     EXPECT_TRUE(session.HasPrinter()) << "a port change keeps the printer";
 }
 
@@ -80,9 +86,9 @@ TEST_F(Watcher, NoPrintersAtAllIsNoChange)
     ports.clear();
     PrinterListWatcher& w = make();
     usePrinter();
-    w.CheckPrinters();
+    check(w);
     EXPECT_TRUE(session.HasPrinter());
-    EXPECT_EQ(spy->count(), 0);
+    EXPECT_EQ(changes, 0);
 }
 
 // A dialog, a preview or a print run holds the printer while the user
@@ -97,11 +103,11 @@ TEST_F(Watcher, APrinterInUseIsDiscardedOnlyWhenTheLastUserLetsGo)
     EXPECT_EQ(&preview->printer(), held) << "every user shares the current printer";
 
     printers.push_back({QStringLiteral("New"), QString()});
-    w.CheckPrinters();
+    check(w);
     EXPECT_TRUE(session.HasPrinter());
     EXPECT_EQ(&session.Printer(), held) << "a printer in use is never replaced";
     held->setPageOrientation(QPageLayout::Portrait); // still a live object
-    EXPECT_EQ(spy->count(), 1);
+    EXPECT_EQ(changes, 1);
 
     dialog.reset();
     EXPECT_TRUE(session.HasPrinter()) << "the preview still uses it";

@@ -2,6 +2,7 @@
 
 #include "data/AppPaths.h"
 #include "data/AppointeeTable.h"
+#include "data/Product.h"
 #include "layout/LayoutFile.h"
 #include "render/CertificateRenderer.h"
 
@@ -52,7 +53,7 @@ bool IsCommandLineRun(int argc, char** argv)
 int RunExportCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("ツバサ: 認証状の作成と印刷"));
+    parser.setApplicationDescription(AppTitle + QStringLiteral(": 認証状の作成と印刷"));
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption exportOption(QStringLiteral("export-pdf"),
@@ -109,7 +110,7 @@ int RunExportCommand(const QStringList& arguments)
 
     CertificateSource source;
     QString error;
-    if (!PrepareCertificateSource(ini, layout, AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp")), &source,
+    if (!PrepareCertificateSource(ini, layout, AppPaths::ReadOnlyFile(kSealFileName), &source,
                                   &error)) {
         fail(error);
         return 1;

@@ -9,6 +9,9 @@
 // overrides where it writes (tests use it).
 #include <QString>
 
+// The seal's picture, a file the program only reads.
+inline const QString kSealFileName = QStringLiteral("stamp.bmp");
+
 namespace AppPaths {
 // The folder for the settings file, the layout files and new data files.
 QString ProgramFolder();

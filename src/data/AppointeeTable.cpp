@@ -14,8 +14,8 @@ namespace {
 // fifth block when it holds a name: the Windows program reads the four
 // blocks its headers announce and never looks past them.
 constexpr int kStoredBlocks = 4;
-constexpr int kSpecialBlock = static_cast<int>(Group::Special);
-constexpr int kCouncilBlock = static_cast<int>(Group::Council);
+constexpr int kSpecialBlock = BlockOf(Group::Special);
+constexpr int kCouncilBlock = BlockOf(Group::Council);
 
 bool InRange(int value, int first, int last)
 {
@@ -244,11 +244,6 @@ void AppointeeTable::ClearBlock(int block)
 QString MissingFileMessage(const QString& path)
 {
     return QStringLiteral("指定された( ") + FileNameOnly(path) + QStringLiteral(" )") + QStringLiteral("がありません");
-}
-
-bool IsStorableText(const QString& text)
-{
-    return !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
 }
 
 DataFileResult LoadDataFile(IniData& data, AppointeeTable& table)

@@ -2,11 +2,24 @@
 // Who holds which post: 5 blocks (grades 1-3, council, special-support
 // group) x 20 class rows x 30 slots. Slot k and slot 15 + k are the two
 // entries of post k. All numbers here are 1-based.
+#include "data/CommaText.h"
 #include "data/IniData.h"
 #include <QString>
 #include <array>
 
 enum class Group { Grade1 = 1, Grade2 = 2, Grade3 = 3, Council = 4, Special = 5 };
+
+// The three ways the groups are counted, and the one place they convert:
+// - the table's blocks and the data file count them 1-5 as Group does;
+// - name entry's group buttons and tabs count them from 0 (grades 0-2,
+//   council 3, special-support group 4);
+// - the roster files (settings' RosterFile, the roster window's buttons)
+//   count 1-4: the grades, then the special-support group; the council has
+//   no roster.
+constexpr int BlockOf(Group group) { return static_cast<int>(group); }
+constexpr int IndexOf(Group group) { return BlockOf(group) - 1; }
+constexpr Group GroupAtIndex(int index) { return static_cast<Group>(index + 1); }
+constexpr int RosterNumberOf(Group group) { return group == Group::Special ? 4 : BlockOf(group); }
 
 class AppointeeTable
 {
@@ -43,9 +56,6 @@ struct DataFileResult {
 
 // "指定された( name )がありません" with the file name without its folder.
 QString MissingFileMessage(const QString& path);
-
-// True when text can go into a data file field: no ASCII comma, no line break.
-bool IsStorableText(const QString& text);
 
 // Reads the data file named by data.LastFile. The file is parsed whole
 // first: on success the term, date, counts and every name are replaced (a

@@ -1,5 +1,6 @@
 #include "data/RosterFile.h"
 
+#include "data/CommaText.h"
 #include "data/IniData.h"
 #include "data/TextCodec.h"
 #include "data/TextHelpers.h"
@@ -14,37 +15,11 @@ namespace {
 const QChar kQuote(u'"');
 const QChar kComma(u',');
 
-bool IsBlank(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
 qsizetype SkipBlanks(const QString& line, qsizetype pos)
 {
-    while (pos < line.size() && IsBlank(line.at(pos)))
+    while (pos < line.size() && IsCommaTextBlank(line.at(pos)))
         ++pos;
     return pos;
-}
-
-// The text between the quote at pos and its closing quote, a doubled quote
-// standing for one; pos ends after the closing quote (at the end of the line
-// when there is none).
-QString QuotedField(const QString& line, qsizetype& pos)
-{
-    QString field;
-    ++pos;
-    while (pos < line.size()) {
-        const QChar c = line.at(pos++);
-        if (c == kQuote) {
-            if (pos < line.size() && line.at(pos) == kQuote) {
-                ++pos;
-            } else {
-                break;
-            }
-        }
-        field.append(c);
-    }
-    return field;
 }
 
 bool HasNonAscii(const QByteArray& bytes)
@@ -93,29 +68,6 @@ QString StudentsAfterEmptyLineMessage(const QStringList& lines, qsizetype emptyL
 
 } // namespace
 
-QStringList SplitCommaText(const QString& line)
-{
-    QStringList fields;
-    qsizetype pos = SkipBlanks(line, 0);
-    while (pos < line.size()) {
-        if (line.at(pos) == kQuote) {
-            fields.append(QuotedField(line, pos));
-        } else {
-            const qsizetype start = pos;
-            while (pos < line.size() && !IsBlank(line.at(pos)) && line.at(pos) != kComma)
-                ++pos;
-            fields.append(line.mid(start, pos - start));
-        }
-        pos = SkipBlanks(line, pos);
-        if (pos < line.size() && line.at(pos) == kComma) {
-            if (pos + 1 == line.size())
-                fields.append(QString());
-            pos = SkipBlanks(line, pos + 1);
-        }
-    }
-    return fields;
-}
-
 QStringList SplitRosterLine(const QString& line)
 {
     QStringList fields;
@@ -125,7 +77,7 @@ QStringList SplitRosterLine(const QString& line)
     for (;;) {
         QString field;
         if (pos < line.size() && line.at(pos) == kQuote) {
-            field = QuotedField(line, pos);
+            field = TakeQuotedField(line, pos);
             // Text between the closing quote and the comma belongs to no
             // name; it is dropped rather than read as a field of its own.
         } else {

@@ -30,14 +30,6 @@ struct RosterReadResult {
 
 inline const QString kNotCsvMessage = QStringLiteral("このファイルは、CSVファイルではありません。");
 
-// Splits a line into fields as spreadsheet comma text is read: fields end at
-// a comma; blanks and control characters before a field are skipped; an
-// unquoted field also ends at a half-width blank or control character (so
-// "山田 太郎" gives two fields, "山田　太郎" one); a field in double quotes
-// runs to the closing quote and may hold commas and blanks ("" stands for
-// one quote); a comma that ends the line adds an empty last field.
-QStringList SplitCommaText(const QString& line);
-
 // Splits a roster line into fields: every field ends at a comma, and blanks
 // and control characters at its ends are dropped, so "上田 拓海" stays one
 // name with its inner blank. A field in double quotes runs to the closing

@@ -259,7 +259,7 @@ void CertificateCanvas::loadSeal()
 {
     seal_ = BuiltInSealImage();
     sealImage_->setToolTip(SealSampleHint(AppPaths::ProgramFolder()));
-    const QString path = AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"));
+    const QString path = AppPaths::ReadOnlyFile(kSealFileName);
     if (QFileInfo(path).isFile()) {
         const PictureResult picture = LoadPictureFile(path);
         reportPicture(path, picture.failed, picture.message);

@@ -410,7 +410,7 @@ void DesignerWindow::openPrintSelection()
 {
     PrintSelectionContext context{ini_,       table_, queue_, layout_, printers_, [this] { controlsToSettings(); },
                              pos(),      measureNonClientHeight(),
-                             AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"))};
+                             AppPaths::ReadOnlyFile(kSealFileName)};
     PrintSelectionDialog dialog(std::move(context), this);
     dialog.exec();
 }
@@ -423,7 +423,7 @@ void DesignerWindow::openNameInputPad()
         return;
     }
     NameEntryContext context{ini_,  table_, queue_, layout_, printers_, [this] { controlsToSettings(); },
-                             pos(), measureNonClientHeight(), AppPaths::ReadOnlyFile(QStringLiteral("stamp.bmp"))};
+                             pos(), measureNonClientHeight(), AppPaths::ReadOnlyFile(kSealFileName)};
     namePad_ = new NameInputPad(std::move(context), NameInputPad::Hooks(), this);
     // Nothing else may change the names or the settings while the pad is open.
     const auto setDesignerEnabled = [this](bool enabled) {

@@ -4,6 +4,7 @@
 // other windows, and runs the start-up and close sequences.
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
+#include "data/Product.h"
 #include "designer/CertificateCanvas.h"
 #include "document/CertificateDocument.h"
 #include "layout/CertificateLayout.h"
@@ -24,7 +25,6 @@ class LayoutEditor;
 class NameInputPad;
 class PrinterSession;
 
-inline const QString AppTitle = QStringLiteral("ツバサ");
 inline const QString kRecoveryQuestion = QStringLiteral("前回終了時に保存されていない氏名データがあります。復元しますか");
 
 // Moves and shrinks window so that it lies on desktop.

@@ -1,5 +1,6 @@
 #include "designer/InPlaceTextEditor.h"
 
+#include "data/CommaText.h"
 #include "widgets/Composition.h"
 
 #include <QFocusEvent>
@@ -17,10 +18,7 @@ namespace {
 void refuseSeparators(QLineEdit* edit)
 {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const auto isSeparator = [](QChar c) {
-            return c == QLatin1Char(',') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-        };
-        if (std::none_of(text.begin(), text.end(), isSeparator))
+        if (IsStorableText(text))
             return;
         QStringList notes;
         if (text.contains(QLatin1Char(',')))
@@ -30,7 +28,7 @@ void refuseSeparators(QLineEdit* edit)
         QString cleaned;
         int cursor = edit->cursorPosition();
         for (int i = 0; i < text.size(); ++i) {
-            if (!isSeparator(text[i]))
+            if (!IsFieldBreak(text[i]))
                 cleaned += text[i];
             else if (i < edit->cursorPosition())
                 --cursor;

@@ -1,8 +1,9 @@
 #include "dialogs/ClassSettingsDialog.h"
 
 #include "data/AppPaths.h"
-#include "widgets/Icons.h"
 #include "data/TextHelpers.h"
+#include "widgets/DialogFont.h"
+#include "widgets/Icons.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -18,13 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-QFont pixelFont(int pixelSize)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 // A path's folder and file name; both empty for an empty path.
 QString folderOf(const QString& path)
@@ -69,7 +63,7 @@ ClassSettingsDialog::ClassSettingsDialog(IniData& ini, const AppointeeTable& tab
 void ClassSettingsDialog::build()
 {
     setWindowTitle(QStringLiteral("初期設定"));
-    setFont(pixelFont(12));
+    setFont(PixelFont(12));
 
     auto* rows = new QFrame(this);
     rows->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -80,13 +74,13 @@ void ClassSettingsDialog::build()
 
     auto addLabel = [rows](const QString& text, int left, int top) {
         auto* label = new QLabel(text, rows);
-        label->setFont(pixelFont(16));
+        label->setFont(PixelFont(16));
         label->move(left, top);
         label->adjustSize();
         return label;
     };
-    addLabel(QStringLiteral("クラス数"), 60, 12)->setFont(pixelFont(12));
-    addLabel(QStringLiteral("名簿ファイル名"), 160, 12)->setFont(pixelFont(12));
+    addLabel(QStringLiteral("クラス数"), 60, 12)->setFont(PixelFont(12));
+    addLabel(QStringLiteral("名簿ファイル名"), 160, 12)->setFont(PixelFont(12));
 
     struct Row {
         const char* caption;
@@ -105,7 +99,7 @@ void ClassSettingsDialog::build()
         if (row.spinTop >= 0) {
             auto* spin = new QSpinBox(rows);
             spin->setObjectName(QString::fromLatin1(spinNames[group - 1]));
-            spin->setFont(pixelFont(16));
+            spin->setFont(PixelFont(16));
             spin->setRange(1, kMaxClasses);
             spin->setGeometry(59, row.spinTop, 49, 26);
             spin->setValue(ini_.ClassCount[group - 1]);

@@ -1,10 +1,11 @@
 #include "dialogs/NameSettingsDialog.h"
 
 #include "data/AppPaths.h"
-#include "widgets/Composition.h"
-#include "widgets/Icons.h"
-#include "widgets/FieldText.h"
 #include "graphics/Pictures.h"
+#include "widgets/Composition.h"
+#include "widgets/DialogFont.h"
+#include "widgets/FieldText.h"
+#include "widgets/Icons.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -27,13 +28,6 @@
 namespace {
 
 const QString kEllipsis = QStringLiteral("...");
-
-QFont pixelFont(int pixelSize)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 bool isSeparator(QChar c)
 {
@@ -175,7 +169,7 @@ NameSettingsDialog::NameSettingsDialog(NameSettingsContext context, QWidget* par
 void NameSettingsDialog::build()
 {
     setWindowTitle(QStringLiteral("名称設定"));
-    setFont(pixelFont(12));
+    setFont(PixelFont(12));
 
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
@@ -213,7 +207,7 @@ QWidget* NameSettingsDialog::buildSettingsPage()
     auto* page = new QWidget(this);
     auto addLabel = [page](const QString& text, int left, int top, int pixelSize) {
         auto* label = new QLabel(text, page);
-        label->setFont(pixelFont(pixelSize));
+        label->setFont(PixelFont(pixelSize));
         label->move(left, top);
         label->adjustSize();
         return label;
@@ -221,7 +215,7 @@ QWidget* NameSettingsDialog::buildSettingsPage()
     auto addCountSpin = [page](const char* name, int top, int value) {
         auto* spin = new QSpinBox(page);
         spin->setObjectName(QString::fromLatin1(name));
-        spin->setFont(pixelFont(16));
+        spin->setFont(PixelFont(16));
         spin->setRange(1, kMaxPosts);
         spin->setGeometry(120, top, 41, 26);
         spin->setValue(value);
@@ -271,7 +265,7 @@ QTableWidget* NameSettingsDialog::buildNamesGrid(const char* name, int rows,
 {
     auto* grid = new QTableWidget(qBound(0, rows, kMaxPosts), 1, this);
     grid->setObjectName(QString::fromLatin1(name));
-    grid->setFont(pixelFont(19));
+    grid->setFont(PixelFont(19));
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);

@@ -1,5 +1,6 @@
 #include "entry/ClassTabs.h"
 
+#include "data/AppointeeTable.h"
 #include "data/IniData.h"
 
 #include <QSignalBlocker>
@@ -30,5 +31,5 @@ void SetClassTabs(QTabBar& tabs, const IniData& ini, int shownGroup, int group)
     }
     while (tabs.count() > 0)
         tabs.removeTab(tabs.count() - 1);
-    tabs.addTab(group == kCouncilGroupIndex ? QStringLiteral("役員") : ini.SpecialClassName);
+    tabs.addTab(GroupAtIndex(group) == Group::Council ? QStringLiteral("役員") : ini.SpecialClassName);
 }

@@ -5,11 +5,6 @@
 class QTabBar;
 struct IniData;
 
-// Group indexes of name entry: 0-2 grades 1-3, 3 the student council,
-// 4 the special-support group.
-constexpr int kCouncilGroupIndex = 3;
-constexpr int kSpecialGroupIndex = 4;
-
 // Replaces the tabs of shownGroup by those of group: for a grade one tab
 // per class ("1組", "12組"), keeping the tabs it shares with a grade shown
 // before and adding or removing the rest; "役員" for the council; the

@@ -2,6 +2,7 @@
 
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
+#include "widgets/DialogFont.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -14,13 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-QFont PixelFont(const QString& face, int pixelSize)
-{
-    QFont font(face);
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 } // namespace
 
@@ -38,7 +32,7 @@ GradeClassPad::GradeClassPad(const IniData& ini, QWidget* parent)
 {
     setObjectName(QStringLiteral("gradeClassPad"));
     setWindowTitle(QStringLiteral("学年・組入力パッド"));
-    setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    setFont(PixelFont(12));
     setFixedSize(173, 139);
 
     auto* gradeBox = new QGroupBox(QStringLiteral("学年"), this);
@@ -63,7 +57,7 @@ GradeClassPad::GradeClassPad(const IniData& ini, QWidget* parent)
     auto* buttonPanel = new QFrame(this);
     buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     buttonPanel->setGeometry(0, 139 - 35, 173, 35);
-    const QFont buttonFont = PixelFont(QStringLiteral("MS UI Gothic"), 12);
+    const QFont buttonFont = PixelFont(12, kButtonFace);
     okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), buttonPanel);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(8, 5, 78, 25);

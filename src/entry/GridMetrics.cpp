@@ -1,7 +1,7 @@
 #include "entry/GridMetrics.h"
 
+#include "data/CommaText.h"
 #include "data/TextHelpers.h"
-#include "data/RosterFile.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

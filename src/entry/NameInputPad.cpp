@@ -2,7 +2,9 @@
 
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
+#include "data/Product.h"
 #include "data/TextHelpers.h"
+#include "widgets/DialogFont.h"
 #include "widgets/FieldText.h"
 #include "entry/ClassTabs.h"
 #include "entry/GradeClassPad.h"
@@ -49,13 +51,6 @@ constexpr int kFirstName = NameTableModel::kFirstName;
 constexpr int kSecondName = NameTableModel::kSecondName;
 
 
-QFont PixelFont(const QString& face, int pixelSize)
-{
-    QFont font(face);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 
 QIcon ClearNamesIcon()
 {
@@ -87,7 +82,7 @@ NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget
     , ctx_(std::move(context))
 {
     if (!hooks.showMessage)
-        hooks.showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("ツバサ"), text); };
+        hooks.showMessage = [this](const QString& text) { QMessageBox::warning(this, AppTitle, text); };
     if (!hooks.showNotice)
         hooks.showNotice = [this](const QString& text) {
             const QRect cell = nameGrid->visualRect(nameGrid->currentIndex());
@@ -126,7 +121,7 @@ NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget
     setObjectName(QStringLiteral("nameInputPad"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("氏名入力パッド"));
-    setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    setFont(PixelFont(12));
     setFixedSize(kPadWidth, 2 * kPanelHeight + kClassAreaHeight);
     build();
 
@@ -136,7 +131,7 @@ NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget
     move(ctx_.designerPos.x() + 20, ctx_.designerPos.y() + ctx_.nonClientHeight + 5);
 
     groupNumber_ = 1;
-    shownGroup_ = kCouncilGroupIndex;
+    shownGroup_ = IndexOf(Group::Council);
     showGroupTabs(0);
     loadNames();
 
@@ -182,7 +177,7 @@ void NameInputPad::build()
         button->setObjectName(QString::fromLatin1(buttons[i].name));
         button->setText(QString::fromUtf8(buttons[i].caption));
         button->setGeometry(buttons[i].left, 10, buttons[i].width, 25);
-        button->setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), buttons[i].fontSize));
+        button->setFont(PixelFont(buttons[i].fontSize));
         button->setCheckable(true);
         groupButtons->addButton(button, i);
     }
@@ -211,7 +206,7 @@ void NameInputPad::build()
     grid->setModel(nameModel);
     grid->setObjectName(QStringLiteral("nameGrid"));
     grid->setGeometry(4, tabHeight + 2, kPadWidth - 8, kClassAreaHeight - tabHeight - 6);
-    grid->setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 16));
+    grid->setFont(PixelFont(16));
     grid->horizontalHeader()->hide();
     grid->horizontalHeader()->setMinimumSectionSize(0);
     grid->verticalHeader()->hide();
@@ -285,7 +280,7 @@ void NameInputPad::build()
                                   buttonPanel);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setGeometry(146, 8, 83, 25);
-    closeButton->setFont(PixelFont(QStringLiteral("MS UI Gothic"), 12));
+    closeButton->setFont(PixelFont(12, kButtonFace));
     closeButton->setAutoDefault(false);
     closeButton->setFocusPolicy(Qt::TabFocus);
 
@@ -305,7 +300,7 @@ void NameInputPad::connectRoster()
 
 bool NameInputPad::councilShown() const
 {
-    return groupNumber_ == kCouncilGroupIndex + 1;
+    return groupNumber_ == BlockOf(Group::Council);
 }
 
 bool NameInputPad::mayBecomeCurrent(int /*row*/, int column) const
@@ -317,7 +312,7 @@ bool NameInputPad::mayBecomeCurrent(int /*row*/, int column) const
 
 int NameInputPad::shownBlock() const
 {
-    return shownGroup_ + 1;
+    return BlockOf(GroupAtIndex(shownGroup_));
 }
 
 int NameInputPad::shownClassRow() const
@@ -352,7 +347,7 @@ void NameInputPad::showGroupTabs(int groupIndex)
 
 QStringList NameInputPad::postNames(int groupIndex) const
 {
-    const bool council = groupIndex == kCouncilGroupIndex;
+    const bool council = GroupAtIndex(groupIndex) == Group::Council;
     const int posts = std::clamp(council ? ctx_.ini.CouncilPostCount : ctx_.ini.CommitteePostCount, 0, kMaxPosts);
     const auto& names = council ? ctx_.ini.CouncilPostName : ctx_.ini.CommitteePostName;
     return QStringList(names.begin(), names.begin() + posts);
@@ -375,14 +370,14 @@ void NameInputPad::chooseGroup(int groupIndex)
     if (groupButtons->checkedId() != groupIndex)
         groupButtons->button(groupIndex)->setChecked(true);
     finishEditing();
-    groupNumber_ = groupIndex + 1;
+    groupNumber_ = BlockOf(GroupAtIndex(groupIndex));
     showGroupTabs(groupIndex);
     loadNames();
 
     roster_->loadRoster(groupIndex);
-    roster_->setGroupMode(groupIndex >= kCouncilGroupIndex, groupIndex);
+    roster_->setGroupMode(groupIndex >= IndexOf(Group::Council), groupIndex);
     // The council picks its officers from the grade 1 roster at first.
-    const int rosterIndex = groupIndex == kCouncilGroupIndex ? 0 : groupIndex;
+    const int rosterIndex = GroupAtIndex(groupIndex) == Group::Council ? 0 : groupIndex;
     roster_->setClassTabs(rosterIndex);
     roster_->splitClasses(rosterIndex);
     roster_->showClass(1);
@@ -581,7 +576,7 @@ void NameInputPad::printPressedCell()
     if (councilShown()) {
         grade = cellText(kSecondName, downRow_);
         name = cellText(kFirstName, downRow_);
-    } else if (groupNumber_ == kSpecialGroupIndex + 1) {
+    } else if (groupNumber_ == BlockOf(Group::Special)) {
         // Printed as the print selection dialog prints the group.
         grade = ctx_.ini.SpecialClassName;
     } else {

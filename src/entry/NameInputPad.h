@@ -4,6 +4,7 @@
 // beside the pad. Every name the teacher enters, picks, pastes or clears
 // goes into the appointee table at once; showing another class only reads
 // the table, so looking through the classes never changes a name.
+#include "data/AppointeeTable.h"
 #include "entry/NameTableModel.h"
 
 #include <QPoint>
@@ -144,7 +145,7 @@ private:
     NameEntryContext ctx_;
     RosterWindow* roster_ = nullptr;
     int groupNumber_ = 1;
-    int shownGroup_ = 3; // the group whose tabs are shown; 3 makes the first fill start empty
+    int shownGroup_ = IndexOf(Group::Council); // the group whose tabs are shown; the council makes the first fill start empty
     int shownTab_ = 0;
     int downColumn_ = -1;
     int downRow_ = -1;

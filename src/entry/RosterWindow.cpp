@@ -1,9 +1,11 @@
 #include "entry/RosterWindow.h"
 
+#include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
 #include "entry/ClassTabs.h"
 #include "entry/GridMetrics.h"
+#include "widgets/DialogFont.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -25,19 +27,12 @@ constexpr int kGroupPanelHeight = 41;
 constexpr int kRowHeight = 24;
 constexpr int kLeftName = 2;
 constexpr int kRightName = 5;
-constexpr int kSpecialRosterIndex = 4;
-constexpr int kSpecialButton = 3;
+// The roster window's group buttons count the rosters from 0.
+constexpr int kSpecialButton = RosterNumberOf(Group::Special) - 1;
 // A tab list index that is no roster: the next SetClassTabs starts afresh.
-constexpr int kFreshTabs = 3;
+constexpr int kFreshTabs = IndexOf(Group::Council);
 
 const QString kColumnWidths = QStringLiteral("35,-1,100,35,-1,100");
-
-QFont PixelFont(int pixelSize)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 bool IsNameColumn(int column)
 {
@@ -110,21 +105,15 @@ protected:
 
 int RosterGroupOf(int rosterIndex)
 {
-    switch (rosterIndex) {
-    case 1:
-        return 2;
-    case 2:
-        return 3;
-    case kSpecialRosterIndex:
-        return 4;
-    default:
-        return 1;
-    }
+    const Group group = GroupAtIndex(rosterIndex);
+    if (group == Group::Grade2 || group == Group::Grade3 || group == Group::Special)
+        return RosterNumberOf(group);
+    return RosterNumberOf(Group::Grade1);
 }
 
 QString RosterCaption(int rosterGroup)
 {
-    if (rosterGroup == 4)
+    if (rosterGroup == RosterNumberOf(Group::Special))
         return QStringLiteral("特別支援名簿");
     return ToFullWidthDigits(rosterGroup) + QStringLiteral(" 年 名簿");
 }
@@ -266,7 +255,7 @@ void RosterWindow::selectClassTab(int index)
 
 void RosterWindow::splitClasses(int rosterIndex)
 {
-    const int classes = rosterIndex == kSpecialRosterIndex ? 1 : ClassesOfGrade(ini_, rosterIndex);
+    const int classes = GroupAtIndex(rosterIndex) == Group::Special ? 1 : ClassesOfGrade(ini_, rosterIndex);
     classRows_ = SplitClasses(rows_, classes);
 }
 
@@ -392,7 +381,7 @@ void RosterWindow::closeEvent(QCloseEvent* event)
 
 void RosterWindow::chooseGroup(int buttonId)
 {
-    const int rosterIndex = buttonId == kSpecialButton ? kSpecialRosterIndex : buttonId;
+    const int rosterIndex = buttonId == kSpecialButton ? IndexOf(Group::Special) : buttonId;
     loadRoster(rosterIndex);
     setClassTabs(rosterIndex);
     splitClasses(rosterIndex);
@@ -443,7 +432,7 @@ void RosterWindow::pickAt(const QPoint& viewportPos)
 QString RosterWindow::gradeClassText() const
 {
     const int group = groupButtons->checkedId() + 1;
-    if (group == 4)
+    if (group == RosterNumberOf(Group::Special))
         return ini_.SpecialClassName;
     return GradeClassLine(group, classTabs->currentIndex() + 1);
 }

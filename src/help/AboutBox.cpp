@@ -1,5 +1,7 @@
 #include "help/AboutBox.h"
 
+#include "data/Product.h"
+#include "widgets/DialogFont.h"
 #include "widgets/Icons.h"
 
 #include <QClipboard>
@@ -10,13 +12,6 @@
 #include <QPushButton>
 
 namespace {
-
-QFont pixelFont(int pixelSize, const QString& face = QStringLiteral("ＭＳ Ｐゴシック"))
-{
-    QFont font(face);
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 void setTextColor(QLabel* label, const QColor& color)
 {
@@ -57,7 +52,7 @@ public:
         : QLabel(text, parent)
         , clicked_(std::move(clicked))
     {
-        QFont font = pixelFont(13);
+        QFont font = PixelFont(13);
         font.setUnderline(true);
         setFont(font);
         setTextColor(this, Qt::blue);
@@ -102,7 +97,7 @@ AboutBox::AboutBox(const QString& webAddress, const QString& mailAddress, QWidge
 void AboutBox::build()
 {
     setWindowTitle(QStringLiteral("バージョン情報"));
-    setFont(pixelFont(12));
+    setFont(PixelFont(12));
 
     auto* panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -115,9 +110,9 @@ void AboutBox::build()
     icon->setGeometry(26, 8, 32, 32);
     icon->setScaledContents(true);
 
-    auto* product = new QLabel(QStringLiteral("ツバサ"), panel);
+    auto* product = new QLabel(AppTitle, panel);
     product->setObjectName(QStringLiteral("productLabel"));
-    product->setFont(pixelFont(27));
+    product->setFont(PixelFont(27));
     setTextColor(product, QColor(0, 0, 128));
     product->move(104, 12);
     product->adjustSize();
@@ -125,8 +120,7 @@ void AboutBox::build()
     auto* logo = new Logo(panel);
     logo->setGeometry(37, 40, 105, 33);
     auto* logoText = new QLabel(QStringLiteral("認証状印刷"), panel);
-    QFont logoFont = pixelFont(16, QStringLiteral("ＭＳ Ｐ明朝"));
-    logoFont.setBold(true);
+    QFont logoFont = BoldPixelFont(16, QStringLiteral("ＭＳ Ｐ明朝"));
     logoFont.setItalic(true);
     logoText->setFont(logoFont);
     setTextColor(logoText, QColor(0, 0, 128));
@@ -135,9 +129,7 @@ void AboutBox::build()
 
     versionLabel = new QLabel(QStringLiteral("Ver 3.0"), panel);
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
-    QFont versionFont = pixelFont(21);
-    versionFont.setBold(true);
-    versionLabel->setFont(versionFont);
+    versionLabel->setFont(BoldPixelFont(21));
     setTextColor(versionLabel, QColor(128, 128, 0));
     versionLabel->move(168, 48);
     versionLabel->adjustSize();
@@ -161,7 +153,7 @@ void AboutBox::build()
     showAddress(mailLink, mail_, 79, 94);
 
     auto* note = new QLabel(QStringLiteral("学級委員・生徒会役員の認証状"), panel);
-    note->setFont(pixelFont(16));
+    note->setFont(PixelFont(16));
     note->move(29, 113);
     note->adjustSize();
 

@@ -1,5 +1,6 @@
 #include "help/HelpWindow.h"
 
+#include "widgets/DialogFont.h"
 #include "widgets/Icons.h"
 
 #include <QCloseEvent>
@@ -15,13 +16,6 @@
 namespace {
 
 constexpr int kButtonPanelHeight = 32;
-
-QFont pixelFont(int pixelSize)
-{
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 QString missingPage(const QString& path)
 {
@@ -53,7 +47,7 @@ HelpWindow::HelpWindow(IniData& ini, const QString& startPage, QWidget* parent)
 void HelpWindow::build()
 {
     setWindowTitle(QStringLiteral("ヘルプ"));
-    setFont(pixelFont(12));
+    setFont(PixelFont(12));
 
     toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("toolBar"));

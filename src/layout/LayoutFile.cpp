@@ -1,6 +1,7 @@
 #include "layout/LayoutFile.h"
 
 #include "data/AppPaths.h"
+#include "data/CommaText.h"
 #include "data/TextCodec.h"
 
 #include <QDir>
@@ -19,47 +20,6 @@ const QString kLineEnd = QStringLiteral("\r\n");
 int WithinLayoutBounds(int coordinate)
 {
     return std::clamp(coordinate, kMinLayoutCoordinate, kMaxLayoutCoordinate);
-}
-
-bool EndsField(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
-// A field that starts with a double quote: up to the closing quote, a
-// doubled quote standing for one. An unclosed quote runs to the line end.
-QString TakeQuotedField(const QString& line, qsizetype& pos)
-{
-    QString field;
-    ++pos;
-    while (pos < line.size()) {
-        const QChar c = line.at(pos++);
-        if (c != QLatin1Char('"')) {
-            field.append(c);
-            continue;
-        }
-        if (pos < line.size() && line.at(pos) == QLatin1Char('"')) {
-            field.append(c);
-            ++pos;
-            continue;
-        }
-        break;
-    }
-    return field;
-}
-
-QString TakePlainField(const QString& line, qsizetype& pos)
-{
-    const qsizetype start = pos;
-    while (pos < line.size() && !EndsField(line.at(pos)) && line.at(pos) != QLatin1Char(','))
-        ++pos;
-    return line.mid(start, pos - start);
-}
-
-void SkipBlanks(const QString& line, qsizetype& pos)
-{
-    while (pos < line.size() && EndsField(line.at(pos)))
-        ++pos;
 }
 
 // A whole decimal number in the 32-bit signed range, with an optional sign.
@@ -91,7 +51,7 @@ bool ParseInt32(const QString& text, qint32& value)
 // number makes the read fail at that field.
 class FieldReader {
 public:
-    explicit FieldReader(const QString& line) : fields_(SplitLayoutFields(line)) {}
+    explicit FieldReader(const QString& line) : fields_(SplitCommaText(line)) {}
 
     bool Text(int index, QString& text) const
     {
@@ -208,27 +168,6 @@ QString LayoutFileText(const CertificateLayout& layout)
 }
 
 } // namespace
-
-QStringList SplitLayoutFields(const QString& line)
-{
-    QStringList fields;
-    qsizetype pos = 0;
-    SkipBlanks(line, pos);
-    while (pos < line.size()) {
-        if (line.at(pos) == QLatin1Char('"'))
-            fields.append(TakeQuotedField(line, pos));
-        else
-            fields.append(TakePlainField(line, pos));
-        SkipBlanks(line, pos);
-        if (pos < line.size() && line.at(pos) == QLatin1Char(',')) {
-            if (pos + 1 == line.size())
-                fields.append(QString());
-            ++pos;
-            SkipBlanks(line, pos);
-        }
-    }
-    return fields;
-}
 
 QString LayoutFontRecord(const LayoutItem& item)
 {

@@ -30,11 +30,6 @@ QString LoadStartupLayout(const QString& currentFile, const QString& defaultFile
 // wherever it was installed. Returns what the user should be told.
 QString LoadProgramLayout(CertificateLayout& layout);
 
-// Splits a record into fields: commas end fields; outside quotes blanks and
-// control characters end fields too; "..." with "" for a quote; a comma at
-// the very end adds an empty field.
-QStringList SplitLayoutFields(const QString& line);
-
 // One record as written (without the line end). Places and sizes beyond
 // the bounds the reader takes are written at the bound.
 QString LayoutFontRecord(const LayoutItem& item);

@@ -1,5 +1,6 @@
 #include "print/PrintJobs.h"
 
+#include "data/Product.h"
 #include "print/PrinterSession.h"
 #include "render/PdfTextLayer.h"
 
@@ -21,7 +22,7 @@ constexpr int kPagesWithoutProgress = 3;
 
 void showError(QWidget* parent, const QString& message)
 {
-    QMessageBox::warning(parent, QStringLiteral("ツバサ"), message);
+    QMessageBox::warning(parent, AppTitle, message);
 }
 
 } // namespace
@@ -50,7 +51,7 @@ QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queu
 
 bool AskToGoOnWithOverflow(QWidget* parent, const QString& question)
 {
-    return QMessageBox::warning(parent, QStringLiteral("ツバサ"), question, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::warning(parent, AppTitle, question, QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No)
         == QMessageBox::Yes;
 }
@@ -60,7 +61,7 @@ PageProgress MakeProgressDialog(QWidget* parent, const QString& label, int total
     if (total <= kPagesWithoutProgress)
         return {};
     auto dialog = std::make_shared<QProgressDialog>(label, QStringLiteral("中止"), 0, total, parent);
-    dialog->setWindowTitle(QStringLiteral("ツバサ"));
+    dialog->setWindowTitle(AppTitle);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(300);
     return [dialog](int done, int all) {
@@ -133,7 +134,7 @@ bool SavePdfWithDialog(QWidget* parent, const CertificateSource& source, const P
         showError(parent, result.message);
         return false;
     }
-    QMessageBox::information(parent, QStringLiteral("ツバサ"), PdfSavedMessage(path, all.ToPage));
+    QMessageBox::information(parent, AppTitle, PdfSavedMessage(path, all.ToPage));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "print/PrintJobs.h"
 #include "print/PrinterSession.h"
 #include "print/PrinterSetupDialog.h"
+#include "widgets/DialogFont.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -24,14 +25,6 @@ constexpr int kDesignedGroupWidth = 179;
 constexpr int kDesignedBoxWidth = 42;
 constexpr int kDesignedSpecialTop = 245;
 constexpr int kRowStep = 22;
-
-QFont dialogFont(int pixelSize, bool bold = false, const QString& face = QStringLiteral("ＭＳ Ｐゴシック"))
-{
-    QFont font(face);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 int classTop(int classNumber)
 {
@@ -103,7 +96,7 @@ void PrintSelectionDialog::build()
         ctx_.controlsToSettings();
 
     setWindowTitle(QStringLiteral("印刷設定"));
-    setFont(dialogFont(12));
+    setFont(PixelFont(12));
 
     // The group box grows for schools with ten or more classes in a grade,
     // so every class keeps a visible box of its own, clear of the
@@ -134,7 +127,7 @@ void PrintSelectionDialog::build()
     for (int g = 0; g < kGrades; ++g) {
         auto* label = new QLabel(gradeCaptions[g], committeeGroup);
         label->setGeometry(lefts[g] - 7, 16, 46, 16);
-        label->setFont(dialogFont(16, true));
+        label->setFont(BoldPixelFont(16));
         for (int c = 1; c <= classBoxes[g].size(); ++c)
             classBoxes[g][c - 1]->setGeometry(lefts[g], classTop(c), boxWidth, 17);
     }
@@ -169,7 +162,7 @@ void PrintSelectionDialog::build()
         button->setObjectName(QString::fromLatin1(q.name));
         button->setGeometry(204 + widen, q.top, 90, 25);
         const bool longCaption = q.choice == QuickChoice::SpecialOnly;
-        button->setFont(dialogFont(longCaption ? 11 : 12, false, QStringLiteral("MS UI Gothic")));
+        button->setFont(PixelFont(longCaption ? 11 : 12, kButtonFace));
         button->setAutoDefault(false);
         quickButtons[q.choice] = button;
         connect(button, &QPushButton::clicked, this, [this, choice = q.choice] { applyQuickChoice(choice); });

@@ -38,19 +38,17 @@ PrinterListWatcher::PrinterListWatcher(PrinterSession& session, SnapshotSource s
     }
 }
 
-void PrinterListWatcher::CheckPrinters()
+bool PrinterListWatcher::CheckPrinters()
 {
     PrinterListSnapshot now = snapshotSource_();
     if (now != printers_) {
         session_.Discard();
         printers_ = std::move(now);
-        Q_EMIT printersChanged(this);
-        return;
+        return true;
     }
     const QStringList before = ports_;
     readPorts();
-    if (ports_ != before)
-        Q_EMIT printersChanged(this);
+    return ports_ != before;
 }
 
 void PrinterListWatcher::readPorts()

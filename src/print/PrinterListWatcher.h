@@ -37,14 +37,11 @@ public:
                                 PortSource ports = ReadPrinterPorts, QObject* parent = nullptr);
 
     // Compares the printers (and, when they are unchanged, the ports) with
-    // what was seen last time.
-    void CheckPrinters();
+    // what was seen last time; true when something changed.
+    bool CheckPrinters();
 
     const PrinterListSnapshot& Printers() const { return printers_; }
     const QStringList& Ports() const { return ports_; }
-
-Q_SIGNALS:
-    void printersChanged(PrinterListWatcher* sender);
 
 private:
     void readPorts();

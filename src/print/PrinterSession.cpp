@@ -1,5 +1,6 @@
 #include "print/PrinterSession.h"
 
+#include "data/Product.h"
 #include "render/CertificateRenderer.h"
 
 QPrinter& PrinterSession::Printer()
@@ -8,7 +9,7 @@ QPrinter& PrinterSession::Printer()
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer_->setPageOrientation(QPageLayout::Landscape);
         printer_->setDocName(kPrintJobTitle);
-        printer_->setCreator(QStringLiteral("ツバサ"));
+        printer_->setCreator(AppTitle);
     }
     return *printer_;
 }

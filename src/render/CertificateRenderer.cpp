@@ -1,6 +1,7 @@
 #include "render/CertificateRenderer.h"
 
 #include "data/CertificateDate.h"
+#include "data/Product.h"
 #include "graphics/Pictures.h"
 #include "render/PdfTextLayer.h"
 
@@ -379,7 +380,7 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
     {
         QPdfWriter writer(&pdf);
         writer.setTitle(kPrintJobTitle);
-        writer.setCreator(QStringLiteral("ツバサ"));
+        writer.setCreator(AppTitle);
         writer.setResolution(kPdfResolution);
         writer.setPageLayout(PdfPageLayout());
         result = PrintCertificates(writer, source, queue, progress, &drawn);

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int kCouncilBlock = 4;
-constexpr int kSpecialBlock = 5;
+constexpr int kCouncilBlock = BlockOf(Group::Council);
+constexpr int kSpecialBlock = BlockOf(Group::Special);
 constexpr int kOfficerPosts = 5; // 会長など役員; 専門部長 are the posts after them
 
 // Hand-edited settings may hold any count; the table has no more rows or posts.

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool IsFieldBreak(QChar c)
-{
-    return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
 constexpr int kNoteMilliseconds = 4000;
 
 QPointer<QLabel>& CurrentNote()
@@ -21,16 +16,6 @@ QPointer<QLabel>& CurrentNote()
 }
 
 } // namespace
-
-QString WithoutFieldBreaks(const QString& text)
-{
-    QString cleaned;
-    cleaned.reserve(text.size());
-    for (QChar c : text)
-        if (!IsFieldBreak(c))
-            cleaned.append(c);
-    return cleaned;
-}
 
 void RefuseFieldBreaks(QLineEdit* edit)
 {

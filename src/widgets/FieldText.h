@@ -2,6 +2,8 @@
 // Texts that end up as one field of the data file or as one value of the
 // settings file (names, post names, the term, the special-support name)
 // cannot hold a comma or a line break: neither file has a way to quote them.
+#include "data/CommaText.h"
+
 #include <QString>
 
 class QLabel;
@@ -10,9 +12,6 @@ class QPoint;
 class QWidget;
 
 inline const QString kFieldBreakRefused = QStringLiteral("半角のカンマ「,」や改行は使えません。");
-
-// text without ASCII commas, carriage returns and line feeds.
-QString WithoutFieldBreaks(const QString& text);
 
 // Makes edit refuse commas and line breaks as they are typed or pasted: they
 // are taken out again at once, the cursor stays where the user was, and a
