@@ -7,14 +7,14 @@ namespace {
 const QChar kQuote(u'"');
 const QChar kComma(u',');
 
-qsizetype SkipBlanks(const QString& line, qsizetype pos)
+} // namespace
+
+qsizetype SkipCommaTextBlanks(const QString& line, qsizetype pos)
 {
     while (pos < line.size() && IsCommaTextBlank(line.at(pos)))
         ++pos;
     return pos;
 }
-
-} // namespace
 
 bool IsFieldBreak(QChar c)
 {
@@ -62,7 +62,7 @@ QString TakeQuotedField(const QString& line, qsizetype& pos)
 QStringList SplitCommaText(const QString& line)
 {
     QStringList fields;
-    qsizetype pos = SkipBlanks(line, 0);
+    qsizetype pos = SkipCommaTextBlanks(line, 0);
     while (pos < line.size()) {
         if (line.at(pos) == kQuote) {
             fields.append(TakeQuotedField(line, pos));
@@ -72,11 +72,11 @@ QStringList SplitCommaText(const QString& line)
                 ++pos;
             fields.append(line.mid(start, pos - start));
         }
-        pos = SkipBlanks(line, pos);
+        pos = SkipCommaTextBlanks(line, pos);
         if (pos < line.size() && line.at(pos) == kComma) {
             if (pos + 1 == line.size())
                 fields.append(QString());
-            pos = SkipBlanks(line, pos + 1);
+            pos = SkipCommaTextBlanks(line, pos + 1);
         }
     }
     return fields;

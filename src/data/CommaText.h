@@ -19,6 +19,8 @@ QString WithoutFieldBreaks(const QString& text);
 // Half-width blanks and control characters: skipped around fields, and the
 // end of a field that is not in quotes.
 bool IsCommaTextBlank(QChar c);
+// The position of the first character at or after pos that is no such blank.
+qsizetype SkipCommaTextBlanks(const QString& line, qsizetype pos);
 
 // The field in double quotes that starts at pos: the text up to the closing
 // quote, a doubled quote standing for one. pos ends after the closing quote,

@@ -15,13 +15,6 @@ namespace {
 const QChar kQuote(u'"');
 const QChar kComma(u',');
 
-qsizetype SkipBlanks(const QString& line, qsizetype pos)
-{
-    while (pos < line.size() && IsCommaTextBlank(line.at(pos)))
-        ++pos;
-    return pos;
-}
-
 bool HasNonAscii(const QByteArray& bytes)
 {
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
@@ -71,7 +64,7 @@ QString StudentsAfterEmptyLineMessage(const QStringList& lines, qsizetype emptyL
 QStringList SplitRosterLine(const QString& line)
 {
     QStringList fields;
-    qsizetype pos = SkipBlanks(line, 0);
+    qsizetype pos = SkipCommaTextBlanks(line, 0);
     if (pos == line.size())
         return fields;
     for (;;) {
@@ -89,7 +82,7 @@ QStringList SplitRosterLine(const QString& line)
         const qsizetype comma = line.indexOf(kComma, pos);
         if (comma < 0)
             break;
-        pos = SkipBlanks(line, comma + 1);
+        pos = SkipCommaTextBlanks(line, comma + 1);
     }
     return fields;
 }
