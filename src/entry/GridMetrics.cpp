@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <numeric>
 
@@ -220,6 +221,19 @@ void DrawCellFocus(QPainter& painter, const QRect& rect, const QColor& color)
     painter.setPen(QPen(color, 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+void PaintNameCell(QPainter& painter, const QStyleOptionViewItem& option, const QString& text,
+                   const QColor& background, const QColor& fontColor)
+{
+    painter.save();
+    painter.setFont(option.font);
+    CellTextStyle bold;
+    bold.Bold = true;
+    DrawCellText(painter, option.rect, text, background, fontColor, bold);
+    if (option.state & QStyle::State_HasFocus)
+        DrawCellFocus(painter, option.rect, fontColor);
     painter.restore();
 }
 

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVector>
 
+class QStyleOptionViewItem;
+
 class QPainter;
 class QTableView;
 class QTableWidget;
@@ -96,6 +98,12 @@ void DrawFixedCellEdge(QPainter& painter, const QRect& rect, const QColor& light
 
 // The dotted frame of the focused cell.
 void DrawCellFocus(QPainter& painter, const QRect& rect, const QColor& color);
+
+// A name cell as the pad and the roster paint it: bold text centred on
+// background in the option's font, then the focus frame when it has the
+// focus. The caller chooses the colours.
+void PaintNameCell(QPainter& painter, const QStyleOptionViewItem& option, const QString& text,
+                   const QColor& background, const QColor& fontColor);
 
 // The width of the system's vertical scroll bar for widget.
 int ScrollBarExtent(const QWidget& widget);

@@ -18,16 +18,10 @@ void NameCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         background = palette.color(QPalette::Active, QPalette::Highlight);
         font = palette.color(QPalette::Active, QPalette::HighlightedText);
     }
-    painter->save();
-    painter->setFont(option.font);
-    CellTextStyle bold;
-    bold.Bold = true;
-    DrawCellText(*painter, option.rect, index.data().toString(), background, font, bold);
+    PaintNameCell(*painter, option, index.data().toString(), background, font);
+    // A post name is never the current cell, so no focus frame lies under its edge.
     if (fixed)
         DrawFixedCellEdge(*painter, option.rect, palette.color(QPalette::Active, QPalette::Light));
-    if (option.state & QStyle::State_HasFocus)
-        DrawCellFocus(*painter, option.rect, font);
-    painter->restore();
 }
 
 QWidget* NameCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const

@@ -58,14 +58,7 @@ public:
             background = palette.color(QPalette::Active, QPalette::Highlight);
             font = palette.color(QPalette::Active, QPalette::HighlightedText);
         }
-        painter->save();
-        painter->setFont(option.font);
-        CellTextStyle bold;
-        bold.Bold = true;
-        DrawCellText(*painter, option.rect, index.data().toString(), background, font, bold);
-        if (option.state & QStyle::State_HasFocus)
-            DrawCellFocus(*painter, option.rect, font);
-        painter->restore();
+        PaintNameCell(*painter, option, index.data().toString(), background, font);
     }
 };
 
