@@ -344,6 +344,15 @@ TEST(VerticalText, DrawsBoldColourAndUnderline)
     const QImage bold = Draw(Font(QStringLiteral("ＭＳ 明朝"), true), text);
     EXPECT_GT(Ink(bold, bold.rect()), Ink(regular, regular.rect()) * 11 / 10);
 
+    // Neither face has an italic: Qt slants it.
+    for (const char* family : {"ＭＳ 明朝", "IPAMincho"}) {
+        QFont italic = Font(QString::fromUtf8(family));
+        italic.setItalic(true);
+        const QImage upright = Draw(Font(QString::fromUtf8(family)), text);
+        EXPECT_NE(Draw(italic, text), upright) << family;
+        EXPECT_EQ(LayOutVertical(italic, text).height, LayOutVertical(Font(QString::fromUtf8(family)), text).height);
+    }
+
     const QImage red = Draw(Mincho(), text, Qt::red);
     const QRect ink = InkBounds(red);
     int reds = 0, others = 0;
