@@ -84,12 +84,11 @@ void BM_SwitchClassTab(benchmark::State& state)
     IniData ini;
     AppointeeTable table;
     FillSchoolWithRoster(ini, table, roster.path);
-    PrintQueue queue;
     CertificateLayout layout;
     PrinterSession printers;
     QWidget owner;
-    NameEntryContext context{ini, table, queue, layout, printers, {}, QPoint(0, 0), 0, QString()};
-    auto* pad = new NameInputPad(std::move(context), {}, &owner);
+    PrintContext context{ini, table, layout, printers, {}, QPoint(0, 0), 0, QString()};
+    auto* pad = new NameInputPad(std::move(context), &owner);
     pad->show();
     int tab = 0;
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include "designer/DesignerWindow.h"
 #include "help/HelpWindow.h"
 #include "print/PrinterSession.h"
+#include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
 #include <QAction>
@@ -49,13 +50,10 @@ TEST_F(Installed, TheHelpMenuShowsTheInstalledManualWithItsPictures)
 {
     IniData ini;
     AppointeeTable table;
-    PrintQueue queue;
     CertificateLayout layout;
     PrinterSession printers;
-    DesignerWindow::Dialogs dialogs;
-    dialogs.saveFileName = [] { return QString(); };
-    dialogs.error = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
-    DesignerWindow designer(ini, table, queue, layout, printers, dialogs);
+    ScriptedPrompts prompts;
+    DesignerWindow designer(ini, table, layout, printers, prompts);
     designer.actionNamed(QStringLiteral("helpContentsAction"))->trigger();
 
     const QList<HelpWindow*> help = designer.findChildren<HelpWindow*>();
@@ -63,6 +61,7 @@ TEST_F(Installed, TheHelpMenuShowsTheInstalledManualWithItsPictures)
     QTextBrowser* browser = &Child<QTextBrowser>(*help.first(), "browser");
     EXPECT_EQ(browser->source(), QUrl::fromLocalFile(dataFolder + QStringLiteral("/help.html")));
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("ツバサ 使い方")));
+    EXPECT_TRUE(prompts.told.isEmpty()) << prompts.told.join(QLatin1Char('\n')).toStdString();
 
     int pictures = 0;
     QTextDocument* document = browser->document();

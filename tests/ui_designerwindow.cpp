@@ -11,6 +11,7 @@
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
+#include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
 #include <QAbstractButton>
@@ -81,38 +82,38 @@ protected:
         writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"), QStringLiteral("最新ファイル名=") + path(name)});
     }
 
+    // The file dialogs are recorded among the questions, as "save" and "open".
+    class DesignerPrompts : public ScriptedPrompts
+    {
+    public:
+        QString nextSave;
+        QString nextOpen;
+        QString chooseFile(QWidget* parent, const FileChoice& choice) override
+        {
+            ScriptedPrompts::chooseFile(parent, choice);
+            const bool save = choice.mode == FileChoice::Mode::Save;
+            asked << (save ? QStringLiteral("save") : QStringLiteral("open"));
+            return save ? nextSave : nextOpen;
+        }
+    };
+
     std::unique_ptr<DesignerWindow> start()
     {
-        DesignerWindow::Dialogs dialogs;
-        dialogs.saveFileName = [this] {
-            asked << QStringLiteral("save");
-            return nextSave;
-        };
-        dialogs.openFileName = [this] {
-            asked << QStringLiteral("open");
-            return nextOpen;
-        };
-        dialogs.ask = [this](const QString& text, QMessageBox::StandardButtons, QMessageBox::StandardButton) {
-            asked << text;
-            return answer;
-        };
-        dialogs.error = [this](const QString& text) { errors << text; };
-        dialogs.today = [this] { return today; };
-        return std::make_unique<DesignerWindow>(ini, table, queue, layout, printers, dialogs);
+        return std::make_unique<DesignerWindow>(ini, table, layout, printers, prompts);
     }
 
+    DesignerPrompts prompts;
     QTemporaryDir home;
     IniData ini;
     AppointeeTable table;
-    PrintQueue queue;
     CertificateLayout layout;
     PrinterSession printers;
-    QString nextSave;
-    QString nextOpen;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    QStringList asked;
-    QStringList errors;
-    QDate today{2009, 5, 10};
+    QString& nextSave = prompts.nextSave;
+    QString& nextOpen = prompts.nextOpen;
+    QMessageBox::StandardButton& answer = prompts.answer;
+    QStringList& asked = prompts.asked;
+    QStringList& errors = prompts.told;
+    QDate& today = prompts.date;
 };
 
 const QStringList kSchoolFile{QStringLiteral("３学期,21,4,10"), QStringLiteral("1,2"), QStringLiteral("生徒Ａ,生徒Ｂ,生徒Ｃ,"),
@@ -924,8 +925,8 @@ void WithModalDialog(QAction* command, const std::function<void(Dialog*)>& check
 TEST_F(Designer, EnterKeepsTheLayoutWhenAskedToGoBackToTheDefault)
 {
     auto window = start();
-    window->dialogs.ask = nullptr;
-    auto real = std::make_unique<DesignerWindow>(ini, table, queue, layout, printers, window->dialogs);
+    prompts.realQuestions = true;
+    auto real = std::make_unique<DesignerWindow>(ini, table, layout, printers, prompts);
     window.reset();
     WithModalDialog<QMessageBox>(real->actionNamed(QStringLiteral("restoreDefaultLayoutAction")),
                                  [](QMessageBox* box) {

@@ -2,6 +2,7 @@
 #include "help/AboutBox.h"
 #include "help/HelpWindow.h"
 #include "help/Links.h"
+#include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
 #include <QAction>
@@ -187,12 +188,9 @@ TEST(About, TheCopyButtonsPutTheBareAddressesOnTheClipboard)
 
 TEST(About, ClickingALinkOpensIt)
 {
-    AboutBox about(QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp"));
-    QList<QUrl> opened;
-    about.openers.desktop = [&](const QUrl& url) {
-        opened << url;
-        return true;
-    };
+    ScriptedPrompts prompts;
+    AboutBox about(QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp"), prompts);
+    const QList<QUrl>& opened = prompts.links;
     QTest::mouseClick(&Child<QLabel>(about, "webLink"), Qt::LeftButton);
     QTest::mouseClick(&Child<QLabel>(about, "mailLink"), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 2);

@@ -2,13 +2,14 @@
 // presses, drags and double clicks sent through the window, keys typed into
 // the in-place editor, the font dialog answered by a script.
 #include "designer/DesignerWindow.h"
-#include "designer/ItemFontDialog.h"
+#include "widgets/ItemFontDialog.h"
 #include "designer/LayoutEditor.h"
 #include "data/TextCodec.h"
 #include "data/TextHelpers.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 #include "render/CertificateRenderer.h"
+#include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
 #include <QApplication>
@@ -63,17 +64,7 @@ protected:
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write(EncodeCp932(QStringLiteral("[学級委員]\r\ndata1=学級委員長\r\n")));
         settings.close();
-        DesignerWindow::Dialogs dialogs;
-        dialogs.saveFileName = [] { return QString(); };
-        dialogs.openFileName = [] { return QString(); };
-        dialogs.ask = [this](const QString&, QMessageBox::StandardButtons, QMessageBox::StandardButton) { return answer; };
-        dialogs.error = [this](const QString& text) { messages << text; };
-        dialogs.today = [] { return QDate(2009, 5, 10); };
-        dialogs.chooseFont = [this](const LayoutFont& start) {
-            fontDialogStarts.push_back(start);
-            return fontAnswer;
-        };
-        window = std::make_unique<DesignerWindow>(ini, table, queue, layout, printers, dialogs);
+        window = std::make_unique<DesignerWindow>(ini, table, layout, printers, prompts);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         client = window->centralWidget();
@@ -124,20 +115,20 @@ protected:
     QLabel* dateLabel(DatePart part) const { return &DateLabel(*window, part); }
     QLineEdit* inPlaceEditor() const { return editor->inPlaceEditor(); }
 
+    ScriptedPrompts prompts;
     QTemporaryDir home;
     IniData ini;
     AppointeeTable table;
-    PrintQueue queue;
     CertificateLayout layout;
     CertificateLayout atStart;
     PrinterSession printers;
     std::unique_ptr<DesignerWindow> window;
     QWidget* client = nullptr;
     LayoutEditor* editor = nullptr;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    QStringList messages;
-    std::vector<LayoutFont> fontDialogStarts;
-    std::optional<LayoutFont> fontAnswer;
+    QMessageBox::StandardButton& answer = prompts.answer;
+    QStringList& messages = prompts.told;
+    QList<LayoutFont>& fontDialogStarts = prompts.fontStarts;
+    std::optional<LayoutFont>& fontAnswer = prompts.font;
 };
 
 TEST_F(Editing, TheLockCaptionNamesTheStateAndStartsLocked)
@@ -504,7 +495,7 @@ TEST_F(Editing, TheFontDialogStartsFromTheItemAndCancelChangesNothing)
     fontAnswer = std::nullopt;
     press(on(label(CertificateText::School)), Qt::RightButton);
     release(on(label(CertificateText::School)), Qt::RightButton);
-    ASSERT_EQ(fontDialogStarts.size(), 1u);
+    ASSERT_EQ(fontDialogStarts.size(), 1);
     EXPECT_EQ(fontDialogStarts[0], CertificateLayout().Labels[CertificateText::School].Font);
     EXPECT_EQ(layout, atStart);
     EXPECT_EQ(editor->undoStack()->count(), 0);
@@ -531,7 +522,7 @@ TEST_F(Editing, TheDateLabelsShareOneFont)
     fontAnswer = chosen;
     press(on(dateLabel(DatePart::Month)), Qt::RightButton);
     release(on(dateLabel(DatePart::Month)), Qt::RightButton);
-    ASSERT_EQ(fontDialogStarts.size(), 1u);
+    ASSERT_EQ(fontDialogStarts.size(), 1);
     EXPECT_EQ(fontDialogStarts[0], start.DateLabels[DatePart::Era].Font) << "starts from the era";
     for (DatePart part : kDateParts) {
         EXPECT_EQ(layout.DateLabels[part].Font, chosen) << int(part);
@@ -555,7 +546,7 @@ TEST_F(Editing, ARightClickOnTheTermBoxGivesItsFont)
     unlock();
     press(on(&TermBox(*window)), Qt::RightButton);
     release(on(&TermBox(*window)), Qt::RightButton);
-    ASSERT_EQ(fontDialogStarts.size(), 1u);
+    ASSERT_EQ(fontDialogStarts.size(), 1);
     EXPECT_EQ(layout.Term.Font, chosen);
     EXPECT_TRUE(TermBox(*window).font().underline());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -795,8 +786,9 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     CertificateCanvas canvas(ini, layout);
     canvas.settingsToControls();
     canvas.applyLayout();
-    QStringList errors;
-    LayoutEditor editor(canvas, layout, {{}, [&errors](const QString& text) { errors << text; }});
+    ScriptedPrompts prompts;
+    const QStringList& errors = prompts.told;
+    LayoutEditor editor(canvas, layout, prompts);
     canvas.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
 

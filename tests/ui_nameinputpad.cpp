@@ -16,6 +16,7 @@
 #include "print/PrinterSession.h"
 #include "render/CertificateRenderer.h"
 #include "render/PrintQueue.h"
+#include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
 #include <QAbstractButton>
@@ -107,29 +108,29 @@ protected:
 
     NameInputPad* open()
     {
-        NameInputPad::Hooks hooks;
-        hooks.showMessage = [this](const QString& text) { messages << text; };
-        if (!realNotices)
-            hooks.showNotice = [this](const QString& text) { notices << text; };
-        hooks.askGradeClass = [this]() {
+        prompts.realNotes = realNotices;
+        // The grade-and-class pad: OK with the grade and class answered
+        // ("" for none chosen), Cancel for no answer.
+        prompts.dialogScripts[QStringLiteral("gradeClassPad")] = [this](QDialog& dialog) {
             ++gradeClassAsked;
-            return gradeClassAnswer;
+            if (!gradeClassAnswer)
+                return int(QDialog::Rejected);
+            auto& gradeClass = static_cast<GradeClassPad&>(dialog);
+            if (!gradeClassAnswer->isEmpty()) {
+                const int grade = gradeClassAnswer->at(1).digitValue() - 1; // 第Ｎ学年: a full-width digit
+                gradeClass.chooseGrade(grade);
+                for (int row = 0; row < gradeClass.classList->count(); ++row)
+                    if (gradeClassAnswer->endsWith(gradeClass.classList->item(row)->text()))
+                        gradeClass.classList->setCurrentRow(row);
+            }
+            return int(QDialog::Accepted);
         };
-        hooks.askPageRange = [this](int* from, int* to) {
-            ++printDialogs;
-            *from = 1;
-            *to = 1;
-            return confirmPrint;
+        prompts.pages = [this](QPrinter&, int pages) {
+            return confirmPrint ? std::optional<PageRange>(PageRange{1, pages}) : std::nullopt;
         };
-        hooks.runPrint = [this](const CertificateSource&, const PrintQueue& printed) {
-            for (int page = printed.FromPage; page <= printed.ToPage; ++page)
-                printedPages << (printed.Grade[page - 1] + QLatin1Char('|') + printed.Name[page - 1] + QLatin1Char('|')
-                                 + printed.Body[page - 1]);
-        };
-        hooks.installedPrinters = [this] { return printersInstalled; };
-        NameEntryContext context{ini,  table,        queue,     layout, printers, [this] { ++controlsCopied; },
-                                 QPoint(556, 266), 40, QString()};
-        pad = new NameInputPad(std::move(context), hooks, &owner);
+        PrintContext context{ini, table, layout, printers, [this] { ++controlsCopied; }, QPoint(556, 266), 40,
+                             QString()};
+        pad = new NameInputPad(std::move(context), prompts, &owner);
         pad->show();
         return pad;
     }
@@ -203,23 +204,23 @@ protected:
         QTest::mouseRelease(grid().viewport(), button, {}, rect.center());
     }
 
+    ScriptedPrompts prompts;
     QTemporaryDir dir;
     QWidget owner;
     QPointer<NameInputPad> pad;
     IniData ini;
     AppointeeTable table;
-    PrintQueue queue;
     CertificateLayout layout;
     PrinterSession printers;
-    QStringList messages;
-    QStringList notices;
-    bool realNotices = false; // the pad's own note at the grid instead of notices
+    QStringList& messages = prompts.told;
+    QStringList& notices = prompts.notes;
+    bool realNotices = false; // the pad's own note at the grid as well
     std::optional<QString> gradeClassAnswer;
     int gradeClassAsked = 0;
     bool confirmPrint = true;
-    int printDialogs = 0;
-    QStringList printedPages;
-    QStringList printersInstalled{QStringLiteral("Office")};
+    int printDialogs() const { return prompts.pageDialogs.size(); }
+    QStringList& printedPages = prompts.printed;
+    QStringList& printersInstalled = prompts.printers;
     int controlsCopied = 0;
 };
 
@@ -341,7 +342,7 @@ TEST_F(Pad, NamesNeverLandOnAPostName)
     EXPECT_EQ(current(), QPoint(1, 0));
     printAction().trigger();
     EXPECT_TRUE(printedPages.isEmpty());
-    EXPECT_EQ(printDialogs, 0);
+    EXPECT_EQ(printDialogs(), 0);
     clickRoster(0, 2);
     EXPECT_EQ(cell(0, 0), kPosts[0]);
     EXPECT_EQ(cell(1, 0), Student(101));
@@ -474,7 +475,7 @@ TEST_F(Pad, MovingOntoAnOfficersGradeAndClassAsksForIt)
         QString cell;
     };
     const Case cases[] = {
-        {"OK with a grade and a class", QStringLiteral("第３学年２組"), QStringLiteral("第３学年２組")},
+        {"OK with a grade and a class", QStringLiteral("第３学年１組"), QStringLiteral("第３学年１組")},
         {"OK with either missing", QString(), QString()},
         {"Cancel", std::nullopt, QStringLiteral("第１学年１組")},
     };
@@ -879,11 +880,11 @@ TEST_F(Pad, PrintsTheCertificateOfTheCellPressed)
         chooseGroup(c.group);
         classTabs().setCurrentIndex(c.tab);
         printedPages.clear();
-        printDialogs = 0;
+        prompts.pageDialogs.clear();
         pressGridCell(c.cell.x(), c.cell.y(), Qt::RightButton);
         printAction().trigger();
         EXPECT_EQ(printedPages.value(0), c.printed) << c.what;
-        EXPECT_EQ(printDialogs, c.printed.isEmpty() ? 0 : 1) << c.what;
+        EXPECT_EQ(printDialogs(), c.printed.isEmpty() ? 0 : 1) << c.what;
     }
     EXPECT_EQ(controlsCopied, 4);
 }
@@ -895,9 +896,9 @@ TEST_F(Pad, APrintOfTextRunningOffThePageAsksFirst)
     open();
     QStringList asked;
     bool goOn = false;
-    pad->hooks.confirmOverflow = [&](const QString& question) {
+    prompts.answerFor = [&](const QString& question) {
         asked << question;
-        return goOn;
+        return goOn ? QMessageBox::Yes : QMessageBox::No;
     };
     pressGridCell(1, 0, Qt::RightButton);
     printAction().trigger();
@@ -918,15 +919,13 @@ TEST_F(Pad, ACancelledPrintKeepsTheQueuedTexts)
     open();
     pressGridCell(1, 0, Qt::RightButton);
     printAction().trigger();
-    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(printDialogs(), 1);
+    EXPECT_EQ(prompts.pageDialogs, QList<int>{1}) << "one page, the pressed cell's";
     EXPECT_TRUE(printedPages.isEmpty());
-    ASSERT_EQ(queue.Count(), 1);
-    EXPECT_EQ(queue.Grade[0], QStringLiteral("第１学年１組"));
-    EXPECT_EQ(queue.Name[0], QStringLiteral("一組の委員長"));
 
     printersInstalled.clear();
     printAction().trigger();
-    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(printDialogs(), 1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("プリンタがありません。PDF保存をお使いください。")});
 }
 
@@ -1106,14 +1105,16 @@ protected:
         ASSERT_TRUE(home.isValid());
         qputenv("TSUBASA_HOME", home.path().toUtf8());
     }
-    void TearDown() override { qunsetenv("TSUBASA_HOME"); }
+    void TearDown() override
+    {
+        qunsetenv("TSUBASA_HOME");
+        EXPECT_TRUE(prompts.told.isEmpty()) << prompts.told.join(QLatin1Char('\n')).toStdString();
+    }
 
     std::unique_ptr<DesignerWindow> start()
     {
-        DesignerWindow::Dialogs dialogs;
-        dialogs.saveFileName = [this] { return dataFile; };
-        dialogs.error = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
-        auto window = std::make_unique<DesignerWindow>(ini, table, queue, layout, printers, dialogs);
+        prompts.file = dataFile;
+        auto window = std::make_unique<DesignerWindow>(ini, table, layout, printers, prompts);
         window->show();
         return window;
     }
@@ -1133,9 +1134,9 @@ protected:
     QString dataFile = QDir(home.path()).filePath(QStringLiteral("school.meb"));
     IniData ini;
     AppointeeTable table;
-    PrintQueue queue;
     CertificateLayout layout;
     PrinterSession printers;
+    ScriptedPrompts prompts;
 };
 
 // A whole school as a data file holds it: every grade with several

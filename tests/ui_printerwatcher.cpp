@@ -12,7 +12,7 @@ protected:
     PrinterListWatcher& make()
     {
         watcher = std::make_unique<PrinterListWatcher>(
-            session, [this] { return printers; }, [this] { return ports; });
+            session, [this] { return printers; });
         changes = 0;
         return *watcher;
     }
@@ -32,7 +32,6 @@ protected:
     }
 
     PrinterListSnapshot printers = twoPrinters();
-    QStringList ports{QStringLiteral("ipp://office"), QStringLiteral("usb://staff")};
     std::unique_ptr<PrinterListWatcher> watcher;
     int changes = 0;
 };
@@ -61,29 +60,21 @@ TEST_F(Watcher, PrinterChangesDiscardThePrinter)
     }
 }
 
-TEST_F(Watcher, UnchangedPrintersKeepThePrinterAndReadThePorts)
+TEST_F(Watcher, UnchangedPrintersKeepThePrinter)
 {
     PrinterListWatcher& w = make();
     usePrinter();
-    EXPECT_TRUE(w.Ports().isEmpty());
-    check(w); // the first look at the ports counts as a change
+    QPrinter* held = &session.Printer();
+    check(w);
+    check(w);
+    EXPECT_EQ(changes, 0);
     EXPECT_TRUE(session.HasPrinter());
-    EXPECT_EQ(changes, 1);
-    check(w);
-    EXPECT_EQ(changes, 1);
-    ports << QStringLiteral("USB://STAFF"); // the same port in other letters is not added
-    check(w);
-    EXPECT_EQ(changes, 1);
-    ports << QStringLiteral("lpd://library");
-    check(w);
-    EXPECT_EQ(changes, 2);
-    EXPECT_TRUE(session.HasPrinter()) << "a port change keeps the printer";
+    EXPECT_EQ(&session.Printer(), held) << "the teacher's printer settings stay";
 }
 
 TEST_F(Watcher, NoPrintersAtAllIsNoChange)
 {
     printers.clear();
-    ports.clear();
     PrinterListWatcher& w = make();
     usePrinter();
     check(w);

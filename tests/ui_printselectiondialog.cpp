@@ -3,7 +3,8 @@
 #include "print/PrinterSession.h"
 #include "render/CertificateRenderer.h"
 #include "print/PrintSelectionDialog.h"
-#include "print/PrinterSetupDialog.h"
+#include "widgets/PrinterSetupDialog.h"
+#include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
 #include <QCheckBox>
@@ -26,44 +27,33 @@ class SelectionDialog : public ::testing::Test
 protected:
     std::unique_ptr<PrintSelectionDialog> open()
     {
-        PrintSelectionContext context{ini,     table, queue, layout, printers, [this] { ++controlsCopied; },
-                                 QPoint(556, 266), 40, QString()};
-        auto dialog = std::make_unique<PrintSelectionDialog>(std::move(context));
-        dialog->showMessage = [this](const QString& text) { messages << text; };
-        dialog->installedPrinters = [this] { return installed; };
-        dialog->setUpPrinter = [this](QPrinter& printer) { setUpWith << &printer; };
-        dialog->askPageRange = [this](int pages, int* from, int* to) {
+        PrintContext context{ini, table, layout, printers, [this] { ++controlsCopied; }, QPoint(556, 266), 40,
+                             QString()};
+        prompts.pages = [this](QPrinter&, int pages) -> std::optional<PageRange> {
             offeredPages = pages;
             if (whileAsking)
                 whileAsking();
-            *from = pickFrom;
-            *to = pickTo < 0 ? pages : pickTo;
-            return confirm;
+            if (!confirm)
+                return std::nullopt;
+            return PageRange{pickFrom, pickTo < 0 ? pages : pickTo};
         };
-        dialog->runPrint = [this](const CertificateSource& source, const PrintQueue& printed) {
-            printedPages.clear();
-            for (int page = printed.FromPage; page <= printed.ToPage; ++page)
-                printedPages << printed.Name[page - 1];
-            printedTerm = source.TermText;
-        };
-        return dialog;
+        return std::make_unique<PrintSelectionDialog>(std::move(context), prompts);
     }
+    QStringList printedPages() const { return prompts.printedNames(); }
 
+    ScriptedPrompts prompts;
     IniData ini;
     AppointeeTable table;
-    PrintQueue queue;
     CertificateLayout layout;
     PrinterSession printers;
     int controlsCopied = 0;
-    QStringList messages;
+    QStringList& messages = prompts.told;
     int offeredPages = 0;
     int pickFrom = 1;
     int pickTo = -1;
     bool confirm = true;
-    QStringList printedPages;
-    QString printedTerm;
-    QStringList installed{QStringLiteral("Office")};
-    QList<QPrinter*> setUpWith;
+    QStringList& installed = prompts.printers;
+    QList<QPrinter*>& setUpWith = prompts.setUpPrinters;
     std::function<void()> whileAsking;
 };
 
@@ -183,11 +173,9 @@ TEST_F(SelectionDialog, PrintsThePagesChosenInThePrintDialog)
     pickTo = 5;
     dialog->print();
     EXPECT_EQ(offeredPages, 9);
-    EXPECT_EQ(queue.FromPage, 3);
-    EXPECT_EQ(queue.ToPage, 5);
     // Slot order: post 1 first and second student, then post 2 …
-    EXPECT_EQ(printedPages, (QStringList{QStringLiteral("二"), QStringLiteral("七"), QStringLiteral("三")}));
-    EXPECT_EQ(printedTerm, QStringLiteral("２学期"));
+    EXPECT_EQ(printedPages(), (QStringList{QStringLiteral("二"), QStringLiteral("七"), QStringLiteral("三")}));
+    EXPECT_EQ(prompts.printedTerms, QStringList{QStringLiteral("２学期")});
     EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
 }
 
@@ -199,7 +187,7 @@ TEST_F(SelectionDialog, CancellingThePrintDialogPrintsNothingAndCloses)
     confirm = false;
     dialog->print();
     EXPECT_EQ(offeredPages, 1);
-    EXPECT_TRUE(printedPages.isEmpty());
+    EXPECT_TRUE(printedPages().isEmpty());
     EXPECT_NE(dialog->result(), 0);
 }
 
@@ -213,9 +201,9 @@ TEST_F(SelectionDialog, TextRunningOffThePageIsNamedBeforePrintingOrSaving)
     bool goOn = false;
     const auto prepare = [&] {
         auto dialog = open();
-        dialog->confirmOverflow = [&](const QString& question) {
+        prompts.answerFor = [&](const QString& question) {
             asked << question;
-            return goOn;
+            return goOn ? QMessageBox::Yes : QMessageBox::No;
         };
         QuickButtons(*dialog)[QuickChoice::Grade1Only]->click();
         return dialog;
@@ -229,23 +217,23 @@ TEST_F(SelectionDialog, TextRunningOffThePageIsNamedBeforePrintingOrSaving)
     EXPECT_TRUE(asked[0].contains(named)) << asked[0].toStdString();
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("このまま印刷しますか？")));
     EXPECT_FALSE(asked[0].contains(QStringLiteral("山田　太郎")));
-    EXPECT_TRUE(printedPages.isEmpty());
+    EXPECT_TRUE(printedPages().isEmpty());
     EXPECT_EQ(dialog->result(), 0);
 
     // Gone on with: every page printed.
     goOn = true;
     dialog->print();
-    EXPECT_EQ(printedPages, (QStringList{QStringLiteral("山田　太郎"), longName}));
+    EXPECT_EQ(printedPages(), (QStringList{QStringLiteral("山田　太郎"), longName}));
     EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
 
     // Pages outside the range chosen are not named.
     asked.clear();
-    printedPages.clear();
+    prompts.printed.clear();
     dialog = prepare();
     pickTo = 1;
     dialog->print();
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(printedPages, QStringList{QStringLiteral("山田　太郎")});
+    EXPECT_EQ(printedPages(), QStringList{QStringLiteral("山田　太郎")});
 
     // The PDF: asked with its own question; stopped, no file dialog opens.
     goOn = false;
@@ -254,6 +242,7 @@ TEST_F(SelectionDialog, TextRunningOffThePageIsNamedBeforePrintingOrSaving)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains(named));
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("このまま PDF に保存しますか？")));
+    EXPECT_TRUE(prompts.fileChoices.isEmpty());
 }
 
 // From １０組 on a caption has three characters; it must show whole, and
@@ -305,7 +294,7 @@ TEST_F(SelectionDialog, WithoutAPrinterPrintingSaysSoAndStaysOpen)
     dialog->print();
     EXPECT_EQ(messages, QStringList{kNoPrinterMessage});
     EXPECT_EQ(offeredPages, 0) << "no print dialog";
-    EXPECT_TRUE(printedPages.isEmpty());
+    EXPECT_TRUE(printedPages().isEmpty());
     EXPECT_EQ(dialog->result(), 0) << "the dialog stays open for PDF保存";
     dialog->openPrinterSetup();
     EXPECT_EQ(messages.size(), 2);
@@ -328,7 +317,7 @@ TEST_F(SelectionDialog, ThePrinterOfThePrintDialogOutlivesAPrinterListChange)
     };
     dialog->print();
     ASSERT_NE(inDialog, nullptr);
-    EXPECT_EQ(printedPages, QStringList{QStringLiteral("山田　花子")});
+    EXPECT_EQ(printedPages(), QStringList{QStringLiteral("山田　花子")});
     EXPECT_FALSE(printers.HasPrinter()) << "discarded once printing is over";
 }
 

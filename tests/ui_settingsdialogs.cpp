@@ -4,6 +4,8 @@
 #include "data/AppointeeTable.h"
 #include "widgets/FieldText.h"
 #include "dialogs/NameSettingsDialog.h"
+#include "data/AppPaths.h"
+#include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
 #include <QAction>
@@ -75,6 +77,26 @@ QLineEdit* openCellEditor(QTableWidget* grid, int row)
 
 // ------------------------------------------------------------------ 初期設定
 
+// The file dialogs recorded as "folder|file", each answered with answer.
+class FilePrompts : public ScriptedPrompts
+{
+public:
+    QStringList choices;
+    QString answer;
+    QString chooseFile(QWidget* parent, const FileChoice& choice) override
+    {
+        ScriptedPrompts::chooseFile(parent, choice);
+        choices << (choice.folder + QLatin1Char('|') + choice.file);
+        return answer;
+    }
+};
+
+// With no file yet, the file dialogs start in the documents folder.
+QString NoFileYet()
+{
+    return AppPaths::DocumentFolder(QString()) + QLatin1Char('|');
+}
+
 class ClassSettings : public ::testing::Test
 {
 protected:
@@ -87,24 +109,17 @@ protected:
 
     std::unique_ptr<ClassSettingsDialog> open()
     {
-        auto dialog = std::make_unique<ClassSettingsDialog>(ini, table, QPoint(100, 200), 50);
-        dialog->chooseRosterFile = [this](const QString& folder, const QString& fileName) {
-            asked << (folder + QLatin1Char('|') + fileName);
-            return answer;
-        };
-        dialog->confirm = [this](const QString& text) {
-            questions << text;
-            return confirmAnswer;
-        };
-        return dialog;
+        prompts.answerFor = [this](const QString&) { return confirmAnswer ? QMessageBox::Yes : QMessageBox::No; };
+        return std::make_unique<ClassSettingsDialog>(ini, table, QPoint(100, 200), 50, prompts);
     }
 
     QTemporaryDir dir;
+    FilePrompts prompts;
     IniData ini;
     AppointeeTable table;
-    QStringList asked;
-    QString answer;
-    QStringList questions;
+    QStringList& asked = prompts.choices;
+    QString& answer = prompts.answer;
+    QStringList& questions = prompts.asked;
     bool confirmAnswer = false;
 };
 
@@ -159,7 +174,7 @@ TEST_F(ClassSettings, ARosterChosenStaysInForceAfterCancel)
     ClassCountSpin(*dialog, 0).setValue(9);
     RosterOpenButton(*dialog, 1).click();
     // An empty roster path starts the dialog with no folder and no name.
-    EXPECT_EQ(asked, QStringList{QStringLiteral("|")});
+    EXPECT_EQ(asked, QStringList{NoFileYet()});
     EXPECT_EQ(ini.RosterFile[1], answer);
     EXPECT_EQ(RosterFileEdit(*dialog, 1).text(), QStringLiteral("2年名簿.csv"));
     EXPECT_EQ(RosterFileEdit(*dialog, 1).toolTip(), answer);
@@ -267,14 +282,8 @@ protected:
 
     std::unique_ptr<NameSettingsDialog> open()
     {
-        auto dialog = std::make_unique<NameSettingsDialog>(
-            NameSettingsContext{ini, [this] { backgroundLoads << ini.BackgroundFile; }, QPoint(100, 200), 50});
-        dialog->choosePicture = [this](const QString& folder, const QString& file) {
-            asked << (folder + QLatin1Char('|') + file);
-            return answer;
-        };
-        dialog->showMessage = [this](const QString& text) { messages << text; };
-        return dialog;
+        return std::make_unique<NameSettingsDialog>(
+            NameSettingsContext{ini, [this] { backgroundLoads << ini.BackgroundFile; }, QPoint(100, 200), 50}, prompts);
     }
 
     static QStringList column(const QTableWidget* grid)
@@ -301,11 +310,12 @@ protected:
         return path;
     }
 
+    FilePrompts prompts;
     QTemporaryDir dir;
     IniData ini;
-    QStringList asked;
-    QString answer;
-    QStringList messages;
+    QStringList& asked = prompts.choices;
+    QString& answer = prompts.answer;
+    QStringList& messages = prompts.told;
     QStringList backgroundLoads;
 };
 
@@ -473,7 +483,7 @@ TEST_F(NameSettings, ABackgroundChosenOrRemovedIsInForceAtOnceEvenAfterCancel)
         auto dialog = open();
         answer = picture;
         Child<QAction>(*dialog, "choosePictureAction").trigger();
-        EXPECT_EQ(asked, QStringList{QStringLiteral("|")}); // no path yet: no folder, no file
+        EXPECT_EQ(asked, QStringList{NoFileYet()}); // no path yet: no folder, no file
         EXPECT_EQ(ini.BackgroundFile, picture);
         EXPECT_EQ(backgroundLoads, QStringList{picture});
         EXPECT_EQ(Child<QLineEdit>(*dialog, "backgroundEdit").toolTip(), picture);
@@ -507,7 +517,7 @@ TEST_F(NameSettings, AMissingBackgroundShowsAsStoredAndPreselectsNothing)
     ini.BackgroundFile = QStringLiteral("/もう無いフォルダ/背景.png");
     asked.clear();
     Child<QAction>(*dialog, "choosePictureAction").trigger();
-    EXPECT_EQ(asked, QStringList{QStringLiteral("|")});
+    EXPECT_EQ(asked, QStringList{NoFileYet()});
 }
 
 TEST_F(NameSettings, APictureThatCannotBeReadIsRefusedAndTheOldOneKept)

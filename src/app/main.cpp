@@ -58,12 +58,11 @@ int main(int argc, char** argv)
     // Program-wide state, alive for the whole run.
     IniData ini;
     AppointeeTable table;
-    PrintQueue queue;
     CertificateLayout layout;
     PrinterSession printers;
     PrinterListWatcher watcher(printers);
 
-    DesignerWindow designer(ini, table, queue, layout, printers);
+    DesignerWindow designer(ini, table, layout, printers);
     // Logout, shutdown and `kill` save what was entered without asking.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &designer, [&designer] {

@@ -5,6 +5,7 @@
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
 #include "graphics/Pictures.h"
+#include "widgets/DialogFont.h"
 #include "widgets/FieldText.h"
 
 #include <QComboBox>
@@ -43,10 +44,7 @@ QImage BuiltInSealImage()
     const QColor red(200, 30, 30);
     p.setPen(QPen(red, 6));
     p.drawRoundedRect(QRectF(5, 5, 90, 90), 6, 6);
-    QFont font(QStringLiteral("ＭＳ 明朝"));
-    font.setPixelSize(36);
-    font.setBold(true);
-    p.setFont(font);
+    p.setFont(BoldPixelFont(36, QStringLiteral("ＭＳ 明朝")));
     p.setPen(red);
     // Seal characters read top to bottom, right column first.
     p.drawText(QRect(50, 10, 40, 40), Qt::AlignCenter, QStringLiteral("校"));
@@ -54,10 +52,7 @@ QImage BuiltInSealImage()
     p.drawText(QRect(10, 10, 40, 40), Qt::AlignCenter, QStringLiteral("之"));
     p.drawText(QRect(10, 50, 40, 40), Qt::AlignCenter, QStringLiteral("印"));
     p.setOpacity(0.8);
-    QFont mark(QStringLiteral("ＭＳ Ｐゴシック"));
-    mark.setPixelSize(26);
-    mark.setBold(true);
-    p.setFont(mark);
+    p.setFont(BoldPixelFont(26));
     p.setPen(QColor(90, 90, 90));
     p.drawText(QRect(0, 0, 100, 100), Qt::AlignCenter, QStringLiteral("見本"));
     return image;
@@ -81,9 +76,7 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    QFont windowFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    windowFont.setPixelSize(12);
-    setFont(windowFont);
+    setFont(PixelFont(12));
 
     backgroundImage_ = new QLabel(this);
     backgroundImage_->setObjectName(QStringLiteral("backgroundImage"));

@@ -2,7 +2,6 @@
 
 #include "data/AppPaths.h"
 #include "widgets/Icons.h"
-#include "designer/ItemFontDialog.h"
 #include "designer/LayoutEditor.h"
 #include "data/TextHelpers.h"
 #include "dialogs/ClassSettingsDialog.h"
@@ -13,12 +12,11 @@
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 #include "print/PrintSelectionDialog.h"
+#include "widgets/Prompts.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -29,6 +27,8 @@
 #include <cmath>
 
 namespace {
+
+const QString kDataFileFilter = QStringLiteral("認証状データファイル(*.meb)");
 
 QRect desktopRect()
 {
@@ -84,66 +84,28 @@ QRect KeepOnDesktop(QRect window, const QRect& desktop)
     return window;
 }
 
-DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& queue, CertificateLayout& layout,
-               PrinterSession& printers, Dialogs hooks, QWidget* parent)
+DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout,
+                               PrinterSession& printers, QWidget* parent)
+    : DesignerWindow(ini, table, layout, printers, SystemPrompts(), parent)
+{
+}
+
+DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout,
+                               PrinterSession& printers, Prompts& prompts, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , dialogs(std::move(hooks))
     , ini_(ini)
     , table_(table)
-    , queue_(queue)
     , layout_(layout)
     , printers_(printers)
+    , prompts_(prompts)
 {
-    const QString filter = QStringLiteral("認証状データファイル(*.meb)");
-    if (!dialogs.saveFileName)
-        dialogs.saveFileName = [this, filter] {
-            QString start = AppPaths::DocumentFolder(ini_.LastFile);
-            if (IsLocalDataFilePath(ini_.LastFile))
-                start = QDir(start).filePath(QFileInfo(ini_.LastFile).fileName());
-            QFileDialog dialog(this, QStringLiteral("名前をつけて保存"), start, filter);
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setDefaultSuffix(QStringLiteral("meb"));
-            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-        };
-    if (!dialogs.openFileName)
-        dialogs.openFileName = [this, filter] {
-            QFileDialog dialog(this, QStringLiteral("開く"), AppPaths::DocumentFolder(ini_.LastFile), filter);
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::AnyFile); // a name that does not exist yet is accepted
-            dialog.setDefaultSuffix(QStringLiteral("meb"));
-            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-        };
-    if (!dialogs.ask)
-        dialogs.ask = [this](const QString& text, QMessageBox::StandardButtons buttons,
-                             QMessageBox::StandardButton defaultButton) {
-            return QMessageBox::question(this, AppTitle, text, buttons, defaultButton);
-        };
-    if (!dialogs.error)
-        dialogs.error = [this](const QString& text) { QMessageBox::warning(this, AppTitle, text); };
-    if (!dialogs.today)
-        dialogs.today = [] { return QDate::currentDate(); };
-
-    if (!dialogs.chooseColor)
-        dialogs.chooseColor = [this](const QColor& start) {
-            return QColorDialog::getColor(start, this, QStringLiteral("色の設定"));
-        };
-    if (!dialogs.chooseFont)
-        dialogs.chooseFont = [this](const LayoutFont& start) -> std::optional<LayoutFont> {
-            ItemFontDialog dialog(start, [this](const QColor& color) { return dialogs.chooseColor(color); }, this);
-            if (dialog.exec() != QDialog::Accepted)
-                return std::nullopt;
-            return dialog.selectedFont();
-        };
-
     setWindowTitle(AppTitle + QStringLiteral("[*]"));
     canvas_ = new CertificateCanvas(ini_, layout_, this);
     setCentralWidget(canvas_);
-    connect(canvas_, &CertificateCanvas::pictureRefused, this, [this](const QString& text) { dialogs.error(text); });
+    connect(canvas_, &CertificateCanvas::pictureRefused, this, [this](const QString& text) { tell(text); });
     buildMenus();
-    LayoutEditor::Dialogs editorDialogs{[this](const LayoutFont& start) { return dialogs.chooseFont(start); },
-                                        [this](const QString& text) { dialogs.error(text); }};
-    editor_ = new LayoutEditor(*canvas_, layout_, std::move(editorDialogs), this);
+    editor_ = new LayoutEditor(*canvas_, layout_, prompts_, this);
     if (QMenu* edit = findChild<QMenu*>(QStringLiteral("editMenu"))) {
         edit->insertAction(editLockAction_, editor_->undoAction());
         edit->insertAction(editLockAction_, editor_->redoAction());
@@ -159,10 +121,10 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& 
     });
     document_ = new CertificateDocument(ini_, table_, AppPaths::ProgramFolder(), this);
     document_->setControls({[this] { editor_->commitInPlaceEdit(); },
-                            [this](IniData& data) { copyControlsInto(data); },
+                            [this](IniData& data) { canvas_->copyControlsInto(data); },
                             [this] {
-                                settingsToControls();
-                                showBodyText();
+                                canvas_->settingsToControls();
+                                canvas_->showBodyText();
                             }});
     connect(document_, &CertificateDocument::fileNameChanged, this, &DesignerWindow::updateTitle);
     connect(document_, &CertificateDocument::modifiedChanged, this, &QWidget::setWindowModified);
@@ -170,6 +132,30 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& 
 }
 
 DesignerWindow::~DesignerWindow() = default;
+
+QString DesignerWindow::askSaveFileName()
+{
+    FileChoice choice;
+    choice.mode = FileChoice::Mode::Save;
+    choice.caption = QStringLiteral("名前をつけて保存");
+    choice.folder = AppPaths::DocumentFolder(ini_.LastFile);
+    if (IsLocalDataFilePath(ini_.LastFile))
+        choice.folder = QDir(choice.folder).filePath(QFileInfo(ini_.LastFile).fileName());
+    choice.filters = {kDataFileFilter};
+    choice.defaultSuffix = QStringLiteral("meb");
+    return prompts_.chooseFile(this, choice);
+}
+
+void DesignerWindow::tell(const QString& text)
+{
+    prompts_.tell(this, AppTitle, text);
+}
+
+QMessageBox::StandardButton DesignerWindow::ask(const QString& text, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton)
+{
+    return prompts_.ask(this, AppTitle, text, buttons, defaultButton);
+}
 
 void DesignerWindow::buildMenus()
 {
@@ -250,23 +236,23 @@ void DesignerWindow::startUp()
     QPoint place(kDesignedLeft, kDesignedTop);
     const SettingsLoadResult settings = LoadSettings(ini_, AppPaths::SettingsFile(), place);
     if (!settings.warning.isEmpty())
-        dialogs.error(settings.warning);
+        tell(settings.warning);
     move(place);
-    settingsToControls();
+    canvas_->settingsToControls();
     // A name from another system (a Windows path) or a relative one would
     // put the names wherever the program was started: treat it as no file.
     if (!IsLocalDataFilePath(ini_.LastFile))
         ini_.LastFile.clear();
     canvas_->loadBackground();
     canvas_->loadSeal();
-    showBodyText();
+    canvas_->showBodyText();
     if (!ini_.LastFile.isEmpty()) {
         reportLoad(document_->load());
         updateTitle();
     }
     const QString refusal = LoadProgramLayout(layout_);
     if (!refusal.isEmpty())
-        dialogs.error(refusal);
+        tell(refusal);
     canvas_->applyLayout();
     document_->markSaved();
     offerRecovery();
@@ -284,13 +270,13 @@ void DesignerWindow::offerRecovery()
 {
     if (!document_->hasRecovery())
         return;
-    if (dialogs.ask(kRecoveryQuestion, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
+    if (ask(kRecoveryQuestion, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
         document_->discardRecovery();
         return;
     }
     const RecoveryResult result = document_->restoreRecovery();
     if (!result.ok) {
-        dialogs.error(result.message);
+        tell(result.message);
         return;
     }
     if (document_->fileName().isEmpty())
@@ -310,35 +296,20 @@ void DesignerWindow::saveForShutdown()
     SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_);
 }
 
-void DesignerWindow::settingsToControls()
-{
-    canvas_->settingsToControls();
-}
-
-void DesignerWindow::copyControlsInto(IniData& data) const
-{
-    canvas_->copyControlsInto(data);
-}
-
 void DesignerWindow::controlsToSettings()
 {
     // Text still being typed over a label belongs to what is shown.
     if (editor_)
         editor_->commitInPlaceEdit();
-    copyControlsInto(ini_);
-}
-
-void DesignerWindow::showBodyText()
-{
-    canvas_->showBodyText();
+    canvas_->copyControlsInto(ini_);
 }
 
 void DesignerWindow::reportLoad(const DataFileResult& result)
 {
     if (!result.ok())
-        dialogs.error(result.message);
+        tell(result.message);
     else if (!result.warning.isEmpty())
-        dialogs.error(result.warning);
+        tell(result.warning);
 }
 
 void DesignerWindow::updateTitle()
@@ -356,13 +327,13 @@ bool DesignerWindow::hasUnsavedChanges()
 DesignerWindow::SaveOutcome DesignerWindow::reportSave(const DataFileResult& result)
 {
     if (!result.ok()) {
-        dialogs.error(result.message);
+        tell(result.message);
         return SaveOutcome::Failed;
     }
     // Saved as UTF-8: said once for each file in a session.
     if (!result.warning.isEmpty() && !toldSavedAsUtf8_.contains(document_->fileName())) {
         toldSavedAsUtf8_.insert(document_->fileName());
-        dialogs.error(result.warning);
+        tell(result.warning);
     }
     return SaveOutcome::Saved;
 }
@@ -376,7 +347,7 @@ DesignerWindow::SaveOutcome DesignerWindow::saveData()
 
 DesignerWindow::SaveOutcome DesignerWindow::saveDataAs()
 {
-    const QString path = dialogs.saveFileName();
+    const QString path = askSaveFileName();
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
     return reportSave(document_->saveAs(path));
@@ -387,31 +358,40 @@ void DesignerWindow::newDataFile()
     // A cancelled save lets New go on; a save that failed keeps the names.
     if (saveData() == SaveOutcome::Failed)
         return;
-    document_->newFile(dialogs.today());
+    document_->newFile(prompts_.today());
 }
 
 void DesignerWindow::openDataFile()
 {
     if (hasUnsavedChanges()) {
-        const auto answer = dialogs.ask(QStringLiteral("現在の氏名データを保存しますか"),
+        const auto answer = ask(QStringLiteral("現在の氏名データを保存しますか"),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes && saveData() != SaveOutcome::Saved)
             return;
     }
-    const QString path = dialogs.openFileName();
+    FileChoice choice;
+    choice.mode = FileChoice::Mode::OpenAny; // a name that does not exist yet is accepted
+    choice.caption = QStringLiteral("開く");
+    choice.folder = AppPaths::DocumentFolder(ini_.LastFile);
+    choice.filters = {kDataFileFilter};
+    choice.defaultSuffix = QStringLiteral("meb");
+    const QString path = prompts_.chooseFile(this, choice);
     if (path.isEmpty())
         return;
     reportLoad(document_->open(path));
 }
 
+PrintContext DesignerWindow::printContext()
+{
+    return {ini_,  table_, layout_, printers_, [this] { controlsToSettings(); }, pos(), measureNonClientHeight(),
+            AppPaths::ReadOnlyFile(kSealFileName)};
+}
+
 void DesignerWindow::openPrintSelection()
 {
-    PrintSelectionContext context{ini_,       table_, queue_, layout_, printers_, [this] { controlsToSettings(); },
-                             pos(),      measureNonClientHeight(),
-                             AppPaths::ReadOnlyFile(kSealFileName)};
-    PrintSelectionDialog dialog(std::move(context), this);
+    PrintSelectionDialog dialog(printContext(), prompts_, this);
     dialog.exec();
 }
 
@@ -422,9 +402,7 @@ void DesignerWindow::openNameInputPad()
         namePad_->activateWindow();
         return;
     }
-    NameEntryContext context{ini_,  table_, queue_, layout_, printers_, [this] { controlsToSettings(); },
-                             pos(), measureNonClientHeight(), AppPaths::ReadOnlyFile(kSealFileName)};
-    namePad_ = new NameInputPad(std::move(context), NameInputPad::Hooks(), this);
+    namePad_ = new NameInputPad(printContext(), prompts_, this);
     // Nothing else may change the names or the settings while the pad is open.
     const auto setDesignerEnabled = [this](bool enabled) {
         menuBar()->setEnabled(enabled);
@@ -438,13 +416,14 @@ void DesignerWindow::openNameInputPad()
 
 void DesignerWindow::openNameSettings()
 {
-    NameSettingsDialog dialog({ini_, [this] { canvas_->loadBackground(); }, pos(), measureNonClientHeight()}, this);
+    NameSettingsDialog dialog({ini_, [this] { canvas_->loadBackground(); }, pos(), measureNonClientHeight()}, prompts_,
+                              this);
     dialog.exec();
 }
 
 void DesignerWindow::openClassSettings()
 {
-    ClassSettingsDialog dialog(ini_, table_, pos(), measureNonClientHeight(), this);
+    ClassSettingsDialog dialog(ini_, table_, pos(), measureNonClientHeight(), prompts_, this);
     dialog.exec();
 }
 
@@ -456,30 +435,30 @@ void DesignerWindow::openHelp()
 
 void DesignerWindow::openAbout()
 {
-    AboutBox about(ini_.WebAddress, ini_.MailAddress, this);
+    AboutBox about(ini_.WebAddress, ini_.MailAddress, prompts_, this);
     about.exec();
 }
 
 void DesignerWindow::saveLayoutAsDefault()
 {
-    if (dialogs.ask(QStringLiteral("現在の文字の位置や装飾などを既定値として保存してもよいですか"),
+    if (ask(QStringLiteral("現在の文字の位置や装飾などを既定値として保存してもよいですか"),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;
     if (!SaveLayoutFile(AppPaths::ProgramFile(kDefaultLayoutFile), layout_))
-        dialogs.error(QStringLiteral("既定の書式( %1 )を保存できませんでした。").arg(kDefaultLayoutFile));
+        tell(QStringLiteral("既定の書式( %1 )を保存できませんでした。").arg(kDefaultLayoutFile));
 }
 
 void DesignerWindow::restoreDefaultLayout()
 {
     // Going back throws away the arrangement on screen: Enter keeps it.
-    if (dialogs.ask(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"),
+    if (ask(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     const CertificateLayout before = layout_;
     QString refusal;
     LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_, &refusal);
     if (!refusal.isEmpty())
-        dialogs.error(refusal);
+        tell(refusal);
     canvas_->applyLayout();
     editor_->recordLayoutChange(before, QStringLiteral("既定の書式に戻す"));
 }
@@ -535,16 +514,16 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
     controlsToSettings();
     QString path = document_->fileName();
     if (path.isEmpty())
-        path = dialogs.saveFileName();
+        path = askSaveFileName();
     // Names are never dropped silently: a save that fails asks for another place.
     while (!path.isEmpty() && reportSave(document_->saveAs(path)) == SaveOutcome::Failed)
-        path = dialogs.saveFileName();
+        path = askSaveFileName();
     if (!SaveSettings(ini_, pos(), AppPaths::SettingsFile()))
-        dialogs.error(QStringLiteral("設定ファイル( %1 )を保存できませんでした。\n"
+        tell(QStringLiteral("設定ファイル( %1 )を保存できませんでした。\n"
                                      "組や委員名などの設定の変更は保存されていません。")
                           .arg(QDir::toNativeSeparators(AppPaths::SettingsFile())));
     if (!SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_))
-        dialogs.error(QStringLiteral("書式ファイル( %1 )を保存できませんでした。\n"
+        tell(QStringLiteral("書式ファイル( %1 )を保存できませんでした。\n"
                                      "文字の位置や装飾の変更は保存されていません。")
                           .arg(QDir::toNativeSeparators(AppPaths::ProgramFile(kNowLayoutFile))));
     // Names that found no data file (the save was cancelled or failed) stay

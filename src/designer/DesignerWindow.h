@@ -8,7 +8,6 @@
 #include "designer/CertificateCanvas.h"
 #include "document/CertificateDocument.h"
 #include "layout/CertificateLayout.h"
-#include "render/PrintQueue.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -16,14 +15,14 @@
 #include <QPointer>
 #include <QSet>
 #include <array>
-#include <functional>
-#include <optional>
 
 class QAction;
 class QToolBar;
 class LayoutEditor;
 class NameInputPad;
 class PrinterSession;
+class Prompts;
+struct PrintContext;
 
 inline const QString kRecoveryQuestion = QStringLiteral("前回終了時に保存されていない氏名データがあります。復元しますか");
 
@@ -35,31 +34,15 @@ class DesignerWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Replaceable system dialogs (tests, automation); each one left empty
-    // is the real dialog. Paths are empty when the user cancels.
-    struct Dialogs {
-        std::function<QString()> saveFileName;
-        std::function<QString()> openFileName;
-        // A question; defaultButton is what Enter answers.
-        std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons,
-                                                  QMessageBox::StandardButton defaultButton)>
-            ask;
-        std::function<void(const QString& text)> error;
-        std::function<QDate()> today;
-        // The font dialog for a certificate item: the chosen font, or none
-        // when cancelled; and the colour dialog it opens (invalid: cancelled).
-        std::function<std::optional<LayoutFont>(const LayoutFont& start)> chooseFont;
-        std::function<QColor(const QColor& start)> chooseColor;
-    };
-
-    // Builds the window and runs the start-up sequence.
-    DesignerWindow(IniData& ini, AppointeeTable& table, PrintQueue& queue, CertificateLayout& layout,
-           PrinterSession& printers, Dialogs dialogs = Dialogs(), QWidget* parent = nullptr);
+    // Builds the window and runs the start-up sequence. This window and the
+    // windows it opens ask and tell through prompts.
+    DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
+                   Prompts& prompts, QWidget* parent = nullptr);
+    // The same with the real dialogs.
+    DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
+                   QWidget* parent = nullptr);
     ~DesignerWindow() override;
 
-    Dialogs dialogs;
-
-    void settingsToControls();
     void controlsToSettings();
     // "ツバサ [file.meb]", marked while something is unsaved.
     void updateTitle();
@@ -106,14 +89,17 @@ private:
     void reportLoad(const DataFileResult& result);
     // Tells the user what went wrong, or once for each file that it was saved as UTF-8.
     SaveOutcome reportSave(const DataFileResult& result);
-    void copyControlsInto(IniData& data) const;
-    void showBodyText();
+    QString askSaveFileName();
+    PrintContext printContext();
+    void tell(const QString& text);
+    QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton);
 
     IniData& ini_;
     AppointeeTable& table_;
-    PrintQueue& queue_;
     CertificateLayout& layout_;
     PrinterSession& printers_;
+    Prompts& prompts_;
     // The certificate's items; the moves, fonts, in-place texts, edit lock
     // and undo on them.
     CertificateCanvas* canvas_ = nullptr;

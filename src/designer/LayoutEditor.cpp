@@ -1,6 +1,8 @@
 #include "designer/LayoutEditor.h"
 
 #include "designer/InPlaceTextEditor.h"
+#include "data/Product.h"
+#include "widgets/Prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,11 +28,11 @@ const QString kNoPostMarker = QStringLiteral("委員名を差し込みするた�
 
 } // namespace
 
-LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Dialogs dialogs, QObject* parent)
+LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Prompts& prompts, QObject* parent)
     : QObject(parent)
     , canvas_(canvas)
     , layout_(layout)
-    , dialogs_(std::move(dialogs))
+    , prompts_(prompts)
     , client_(&canvas)
 {
     setObjectName(QStringLiteral("layoutEditor"));
@@ -370,9 +372,7 @@ QWidget* LayoutEditor::acceptingItemAt(QPoint at) const
 
 std::optional<LayoutFont> LayoutEditor::askFont(const LayoutFont& start)
 {
-    if (!dialogs_.chooseFont)
-        return std::nullopt;
-    return dialogs_.chooseFont(start);
+    return prompts_.chooseFont(canvas_.window(), start);
 }
 
 void LayoutEditor::chooseLabelFont(CertificateText text)
@@ -435,8 +435,7 @@ bool LayoutEditor::commitInPlaceEdit()
     const EditableText which = editedText_;
     bool warned = false;
     if (which == EditableText::Body && !text.contains(kPostMarker)) {
-        if (dialogs_.error)
-            dialogs_.error(kNoPostMarker);
+        prompts_.tell(canvas_.window(), AppTitle, kNoPostMarker);
         warned = true;
     }
     changeText(which, text);

@@ -22,6 +22,7 @@ class InPlaceTextEditor;
 class QAction;
 class QLineEdit;
 class QMouseEvent;
+class Prompts;
 class QUndoStack;
 class QWidget;
 
@@ -29,14 +30,9 @@ class LayoutEditor : public QObject
 {
     Q_OBJECT
 public:
-    struct Dialogs {
-        // The font of an item: the chosen one, or none when cancelled.
-        std::function<std::optional<LayoutFont>(const LayoutFont& start)> chooseFont;
-        std::function<void(const QString& text)> error;
-    };
-
-    // Hooks itself onto the canvas's items; starts locked.
-    LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Dialogs dialogs, QObject* parent = nullptr);
+    // Hooks itself onto the canvas's items; starts locked. Fonts are chosen
+    // and warnings told through prompts.
+    LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Prompts& prompts, QObject* parent = nullptr);
     ~LayoutEditor() override;
 
     // The edit lock: while locked the items take the mouse as ordinary
@@ -110,7 +106,7 @@ private:
 
     CertificateCanvas& canvas_;
     CertificateLayout& layout_;
-    Dialogs dialogs_;
+    Prompts& prompts_;
     QWidget* client_ = nullptr;
     bool locked_ = true;
     QHash<QObject*, Target> targets_;

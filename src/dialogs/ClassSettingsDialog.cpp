@@ -4,9 +4,9 @@
 #include "data/TextHelpers.h"
 #include "widgets/DialogFont.h"
 #include "widgets/Icons.h"
+#include "widgets/Prompts.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -35,27 +35,17 @@ QString fileNameOf(const QString& path)
 
 ClassSettingsDialog::ClassSettingsDialog(IniData& ini, const AppointeeTable& table, QPoint designerPos,
                                          int nonClientHeight, QWidget* parent)
+    : ClassSettingsDialog(ini, table, designerPos, nonClientHeight, SystemPrompts(), parent)
+{
+}
+
+ClassSettingsDialog::ClassSettingsDialog(IniData& ini, const AppointeeTable& table, QPoint designerPos,
+                                         int nonClientHeight, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , ini_(ini)
     , table_(table)
+    , prompts_(prompts)
 {
-    confirm = [this](const QString& text) {
-        return QMessageBox::warning(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
-    };
-    chooseRosterFile = [this](const QString& folder, const QString& fileName) {
-        const QString start = folder.isEmpty() ? AppPaths::DocumentFolder(ini_.LastFile) : folder;
-        QFileDialog dialog(this, QStringLiteral("名簿ファイル名選択"), start);
-        // The caption of the first filter is the one the Windows program
-        // showed; the patterns after it are what the dialog filters by.
-        dialog.setNameFilters({QStringLiteral("テキストファイル(*.txt,*.csv,*.dat) (*.txt *.csv *.dat)"),
-                               QStringLiteral("すべてのファイル(*.*) (*)")});
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (!fileName.isEmpty())
-            dialog.selectFile(fileName);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
     build();
     move(designerPos.x() + 20, designerPos.y() + nonClientHeight);
 }
@@ -160,7 +150,16 @@ void ClassSettingsDialog::chooseRoster(int group)
     if (group < 1 || group > kRosterGroups)
         return;
     const QString& current = ini_.RosterFile[group - 1];
-    const QString chosen = chooseRosterFile(folderOf(current), fileNameOf(current));
+    FileChoice choice;
+    choice.caption = QStringLiteral("名簿ファイル名選択");
+    choice.folder = folderOf(current).isEmpty() ? AppPaths::DocumentFolder(ini_.LastFile) : folderOf(current);
+    choice.file = fileNameOf(current);
+    // The caption of the first filter is the one the Windows program
+    // showed; the patterns after it are what the dialog filters by.
+    choice.filters = {QStringLiteral("テキストファイル(*.txt,*.csv,*.dat) (*.txt *.csv *.dat)"),
+                      QStringLiteral("すべてのファイル(*.*) (*)")};
+    choice.hideFilterDetails = true;
+    const QString chosen = prompts_.chooseFile(this, choice);
     if (chosen.isEmpty())
         return;
     ini_.RosterFile[group - 1] = QFileInfo(chosen).absoluteFilePath();
@@ -199,7 +198,10 @@ QString ClassSettingsDialog::droppedNamesWarning() const
 void ClassSettingsDialog::accept()
 {
     const QString warning = droppedNamesWarning();
-    if (!warning.isEmpty() && !confirm(warning))
+    if (!warning.isEmpty()
+        && prompts_.ask(this, windowTitle(), warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                        Prompts::Tone::Warning)
+            != QMessageBox::Yes)
         return;
     for (int grade = 1; grade <= kGrades; ++grade)
         ini_.ClassCount[grade - 1] = classCountSpins[grade - 1]->value();

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <QPoint>
 #include <array>
-#include <functional>
 
+class Prompts;
 class QLineEdit;
 class QSpinBox;
 class QToolButton;
@@ -20,16 +20,11 @@ public:
     // designerPos and nonClientHeight place the dialog below the designer
     // window's menu bar; table is read to warn before classes holding names
     // are dropped.
+    // Files are chosen and questions asked through prompts.
+    ClassSettingsDialog(IniData& ini, const AppointeeTable& table, QPoint designerPos, int nonClientHeight,
+                        Prompts& prompts, QWidget* parent = nullptr);
     ClassSettingsDialog(IniData& ini, const AppointeeTable& table, QPoint designerPos, int nonClientHeight,
                         QWidget* parent = nullptr);
-
-    // Asks for a roster file, starting in folder with fileName preselected
-    // (both may be empty); the chosen full path, or empty when cancelled.
-    // Replaceable for tests; the real file dialog by default.
-    std::function<QString(const QString& folder, const QString& fileName)> chooseRosterFile;
-    // Asks whether to go on; true for yes. Replaceable for tests; a message
-    // box whose default answer is no.
-    std::function<bool(const QString& text)> confirm;
 
     std::array<QSpinBox*, kGrades> classCountSpins{};          // grades 1-3
     std::array<QLineEdit*, kRosterGroups> rosterFileEdits{};    // grades 1-3, special-support
@@ -54,4 +49,5 @@ private:
 
     IniData& ini_;
     const AppointeeTable& table_;
+    Prompts& prompts_;
 };

@@ -6,9 +6,9 @@
 #include "widgets/DialogFont.h"
 #include "widgets/FieldText.h"
 #include "widgets/Icons.h"
+#include "widgets/Prompts.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
@@ -54,35 +54,6 @@ QStringList pictureFilters()
             QStringLiteral("ビットマップ (*.bmp *.dib)"), QStringLiteral("JPEG (*.jpg *.jpeg *.jpe)"),
             QStringLiteral("GIF (*.gif)"), QStringLiteral("PNG (*.png)"), QStringLiteral("アイコン (*.ico)"),
             QStringLiteral("すべてのファイル (*)")};
-}
-
-// The picture dialog: the file dialog with a preview of the picture under
-// the cursor, drawn by the same loader the certificate uses.
-QString runPictureDialog(QWidget* parent, const QString& folder, const QString& file)
-{
-    QFileDialog dialog(parent, QStringLiteral("背景画像の指定"), folder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters(pictureFilters());
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!file.isEmpty())
-        dialog.selectFile(file);
-
-    auto* preview = new QLabel(&dialog);
-    preview->setFixedSize(180, 180);
-    preview->setAlignment(Qt::AlignCenter);
-    preview->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-        grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
-    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
-        preview->clear();
-        if (!QFileInfo(path).isFile())
-            return;
-        const QImage image = LoadPictureFile(path).image;
-        if (!image.isNull())
-            preview->setPixmap(QPixmap::fromImage(
-                image.scaled(preview->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    });
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 // Cell editors of the post-name grids refuse commas and line breaks.
@@ -155,13 +126,15 @@ QString ShortenedPath(const QString& path, const std::function<int(const QString
 }
 
 NameSettingsDialog::NameSettingsDialog(NameSettingsContext context, QWidget* parent)
+    : NameSettingsDialog(std::move(context), SystemPrompts(), parent)
+{
+}
+
+NameSettingsDialog::NameSettingsDialog(NameSettingsContext context, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , ctx_(std::move(context))
+    , prompts_(prompts)
 {
-    choosePicture = [this](const QString& folder, const QString& file) {
-        return runPictureDialog(this, folder.isEmpty() ? AppPaths::DocumentFolder(ctx_.ini.LastFile) : folder, file);
-    };
-    showMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     build();
     move(ctx_.designerPos.x() + 20, ctx_.designerPos.y() + ctx_.nonClientHeight);
 }
@@ -300,14 +273,20 @@ void NameSettingsDialog::chooseBackground()
     const QFileInfo info(current);
     const QString folder = !current.isEmpty() && QFileInfo(info.absolutePath()).isDir() ? info.absolutePath() : QString();
     const QString file = !current.isEmpty() && info.isFile() ? info.absoluteFilePath() : QString();
-    const QString chosen = choosePicture(folder, file);
+    FileChoice choice;
+    choice.caption = QStringLiteral("背景画像の指定");
+    choice.folder = folder.isEmpty() ? AppPaths::DocumentFolder(ctx_.ini.LastFile) : folder;
+    choice.file = file;
+    choice.filters = pictureFilters();
+    choice.picturePreview = true;
+    const QString chosen = prompts_.chooseFile(this, choice);
     if (chosen.isEmpty())
         return;
     // A file that gives no picture would leave the certificate without its
     // background: say so and keep the picture in use.
     const PictureResult picture = LoadPictureFile(chosen);
     if (picture.image.isNull()) {
-        showMessage(picture.failed ? picture.message
+        prompts_.tell(this, windowTitle(), picture.failed ? picture.message
                                    : QStringLiteral("画像ファイル( %1 )がありません。").arg(QDir::toNativeSeparators(chosen)));
         return;
     }

@@ -10,6 +10,7 @@
 
 class QAction;
 class QLineEdit;
+class Prompts;
 class QMenu;
 class QSpinBox;
 class QTabWidget;
@@ -33,14 +34,9 @@ class NameSettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The picture is chosen and messages told through prompts.
+    NameSettingsDialog(NameSettingsContext context, Prompts& prompts, QWidget* parent = nullptr);
     explicit NameSettingsDialog(NameSettingsContext context, QWidget* parent = nullptr);
-
-    // Asks for a background picture, starting in folder (may be empty) with
-    // file preselected (may be empty); the chosen full path, or empty when
-    // cancelled. Replaceable for tests; the picture dialog by default.
-    std::function<QString(const QString& folder, const QString& file)> choosePicture;
-    // Tells the user something (replaceable for tests).
-    std::function<void(const QString& text)> showMessage;
 
     QTabWidget* pages = nullptr;
     QSpinBox* committeeCountSpin = nullptr;
@@ -69,4 +65,5 @@ private:
     void showBackgroundPath();
 
     NameSettingsContext ctx_;
+    Prompts& prompts_;
 };

@@ -13,11 +13,8 @@
 #include "entry/NameGrid.h"
 #include "entry/NameTableModel.h"
 #include "entry/RosterWindow.h"
-#include "print/PrintJobs.h"
-#include "print/PrintSelectionDialog.h"
-#include "print/PrinterSession.h"
-#include "render/CertificateRenderer.h"
 #include "render/PrintQueue.h"
+#include "widgets/Prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,10 +26,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -75,49 +69,12 @@ NameGrid* AsNameGrid(QTableView* grid)
 
 } // namespace
 
-NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget* parent)
+NameInputPad::NameInputPad(PrintContext context, Prompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , hooks(std::move(replacements))
     , ctx_(std::move(context))
+    , prompts_(prompts)
 {
-    if (!hooks.showMessage)
-        hooks.showMessage = [this](const QString& text) { QMessageBox::warning(this, AppTitle, text); };
-    if (!hooks.showNotice)
-        hooks.showNotice = [this](const QString& text) {
-            const QRect cell = nameGrid->visualRect(nameGrid->currentIndex());
-            ShowFieldNote(nameGrid, nameGrid->viewport()->mapToGlobal(cell.bottomLeft()), text);
-        };
-    if (!hooks.askGradeClass)
-        hooks.askGradeClass = [this]() -> std::optional<QString> {
-            GradeClassPad pad(ctx_.ini, this);
-            pad.move(GradeClassPadPlace(frameGeometry(), nameGrid->height(), groupPanel->y(), groupPanel->height(),
-                                        buttonPanel->height()));
-            if (pad.exec() != QDialog::Accepted)
-                return std::nullopt;
-            return pad.gradeClassText();
-        };
-    if (!hooks.askPageRange)
-        hooks.askPageRange = [this](int* from, int* to) {
-            QPrinter& printer = ctx_.printers.Printer();
-            QPrintDialog dialog(&printer, this);
-            dialog.setMinMax(1, 1);
-            printer.setFromTo(1, 1);
-            if (dialog.exec() != QDialog::Accepted)
-                return false;
-            *from = 1;
-            *to = 1;
-            return true;
-        };
-    if (!hooks.runPrint)
-        hooks.runPrint = [this](const CertificateSource& source, const PrintQueue& queue) {
-            PrintOnPrinter(this, ctx_.printers, source, queue);
-        };
-    if (!hooks.installedPrinters)
-        hooks.installedPrinters = [] { return QPrinterInfo::availablePrinterNames(); };
-    if (!hooks.confirmOverflow)
-        hooks.confirmOverflow = [this](const QString& question) { return AskToGoOnWithOverflow(this, question); };
-
     setObjectName(QStringLiteral("nameInputPad"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("氏名入力パッド"));
@@ -126,11 +83,11 @@ NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget
     build();
 
     roster_ = new RosterWindow(ctx_.ini, ctx_.designerPos, ctx_.nonClientHeight,
-                               [this](const QString& text) { hooks.showMessage(text); }, this);
+                               [this](const QString& text) { prompts_.tell(this, AppTitle, text); }, this);
     connectRoster();
     move(ctx_.designerPos.x() + 20, ctx_.designerPos.y() + ctx_.nonClientHeight + 5);
 
-    groupNumber_ = 1;
+    groupNumber_ = BlockOf(Group::Grade1);
     shownGroup_ = IndexOf(Group::Council);
     showGroupTabs(0);
     loadNames();
@@ -144,6 +101,11 @@ NameInputPad::NameInputPad(NameEntryContext context, Hooks replacements, QWidget
     roster_->show();
     cursorToFirstName();
     nameGrid->setFocus();
+}
+
+NameInputPad::NameInputPad(PrintContext context, QWidget* parent)
+    : NameInputPad(std::move(context), SystemPrompts(), parent)
+{
 }
 
 NameInputPad::~NameInputPad()
@@ -545,9 +507,11 @@ void NameInputPad::askGradeClass(int row)
 {
     if (!councilShown() || row < 0 || row >= nameModel->rowCount())
         return;
-    const std::optional<QString> text = hooks.askGradeClass();
-    if (text)
-        setCellText(kSecondName, row, *text);
+    GradeClassPad pad(ctx_.ini, this);
+    pad.move(GradeClassPadPlace(frameGeometry(), nameGrid->height(), groupPanel->y(), groupPanel->height(),
+                                buttonPanel->height()));
+    if (prompts_.exec(pad) == QDialog::Accepted)
+        setCellText(kSecondName, row, pad.gradeClassText());
     nameGrid->setFocus();
     if (typing_)
         openEditorOnCurrent();
@@ -584,39 +548,20 @@ void NameInputPad::printPressedCell()
     }
     if (name.isEmpty())
         return;
-    ctx_.queue.Clear();
-    ctx_.queue.Add(grade, name, InsertPostName(ctx_.ini.BodyText, cellText(kPostColumn, downRow_)));
-    ctx_.queue.FromPage = 1;
-    ctx_.queue.ToPage = 1;
-
-    if (hooks.installedPrinters().isEmpty()) {
-        hooks.showMessage(kNoPrinterMessage);
+    PrintQueue one;
+    one.Add(grade, name, InsertPostName(ctx_.ini.BodyText, cellText(kPostColumn, downRow_)));
+    PrintRun run(ctx_, prompts_, this, AppTitle, false);
+    if (!run.checkPrinterInstalled())
         return;
-    }
     if (ctx_.controlsToSettings)
         ctx_.controlsToSettings();
-    const PrinterSession::Use use(ctx_.printers);
-    int from = 1;
-    int to = 1;
-    if (!hooks.askPageRange(&from, &to))
-        return;
-    ctx_.queue.FromPage = from;
-    ctx_.queue.ToPage = to;
-    CertificateSource source;
-    QString error;
-    if (!PrepareCertificateSource(ctx_.ini, ctx_.layout, ctx_.sealPath, &source, &error)) {
-        hooks.showMessage(error);
-        return;
-    }
-    const QString overflow = OverflowQuestion(source, ctx_.queue, PageAreaOf(use.printer()), kGoOnPrinting);
-    if (!overflow.isEmpty() && !hooks.confirmOverflow(overflow))
-        return;
-    hooks.runPrint(source, ctx_.queue);
+    run.print(std::move(one));
 }
 
 void NameInputPad::notice(const QString& text)
 {
-    hooks.showNotice(text);
+    const QRect cell = nameGrid->visualRect(nameGrid->currentIndex());
+    prompts_.note(nameGrid, nameGrid->viewport()->mapToGlobal(cell.bottomLeft()), text);
 }
 
 void NameInputPad::closeEvent(QCloseEvent* event)

@@ -6,40 +6,22 @@
 // the table, so looking through the classes never changes a name.
 #include "data/AppointeeTable.h"
 #include "entry/NameTableModel.h"
+#include "print/PrintRun.h"
 
 #include <QPoint>
 #include <QString>
 #include <QWidget>
-#include <functional>
-#include <optional>
 
-class AppointeeTable;
-class PrinterSession;
 class QAction;
 class QButtonGroup;
 class QFrame;
 class QMenu;
+class Prompts;
 class QPushButton;
 class QTabBar;
 class QTableView;
 class QToolButton;
 class RosterWindow;
-struct CertificateLayout;
-struct CertificateSource;
-struct IniData;
-struct PrintQueue;
-
-struct NameEntryContext {
-    IniData& ini;
-    AppointeeTable& table;
-    PrintQueue& queue;
-    const CertificateLayout& layout;
-    PrinterSession& printers;
-    std::function<void()> controlsToSettings; // the designer's texts and date into the settings
-    QPoint designerPos;                       // the designer window's left, top
-    int nonClientHeight = 0;
-    QString sealPath;
-};
 
 inline const QString kNameRefusedMessage = QStringLiteral("氏名に半角のカンマ「,」や改行は使えません。");
 
@@ -48,27 +30,11 @@ class NameInputPad : public QWidget
 {
     Q_OBJECT
 public:
-    // Ways to replace the dialogs and messages (tests, automation); each
-    // one left empty is the real thing.
-    struct Hooks {
-        std::function<void(const QString&)> showMessage; // a message box
-        std::function<void(const QString&)> showNotice;  // a short note at the grid (text refused)
-        // The grade-and-class pad: the text chosen (empty when the grade or
-        // the class is missing), nothing when cancelled.
-        std::function<std::optional<QString>()> askGradeClass;
-        // The print dialog for the one page; false when cancelled.
-        std::function<bool(int* from, int* to)> askPageRange;
-        std::function<void(const CertificateSource&, const PrintQueue&)> runPrint;
-        std::function<QStringList()> installedPrinters;
-        // Text runs off the page: the warning and its question; true to go on.
-        std::function<bool(const QString&)> confirmOverflow;
-    };
-
     // Opens on grade 1, its first class, with the roster window beside it.
-    explicit NameInputPad(NameEntryContext context, Hooks hooks = Hooks(), QWidget* parent = nullptr);
+    // Asks and tells through prompts (the real dialogs by default).
+    explicit NameInputPad(PrintContext context, Prompts& prompts, QWidget* parent = nullptr);
+    explicit NameInputPad(PrintContext context, QWidget* parent = nullptr);
     ~NameInputPad() override;
-
-    Hooks hooks;
 
     // Group indexes: 0-2 grades 1-3, 3 the student council, 4 the
     // special-support group. The group buttons run chooseGroup.
@@ -142,9 +108,10 @@ private:
     QString cellText(int column, int row) const;
     void setCellText(int column, int row, const QString& text);
 
-    NameEntryContext ctx_;
+    PrintContext ctx_;
+    Prompts& prompts_;
     RosterWindow* roster_ = nullptr;
-    int groupNumber_ = 1;
+    int groupNumber_ = BlockOf(Group::Grade1);
     int shownGroup_ = IndexOf(Group::Council); // the group whose tabs are shown; the council makes the first fill start empty
     int shownTab_ = 0;
     int downColumn_ = -1;

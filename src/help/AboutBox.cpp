@@ -3,6 +3,7 @@
 #include "data/Product.h"
 #include "widgets/DialogFont.h"
 #include "widgets/Icons.h"
+#include "widgets/Prompts.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -85,10 +86,18 @@ void showAddress(QLabel* link, const QString& address, int left, int top)
 } // namespace
 
 AboutBox::AboutBox(const QString& webAddress, const QString& mailAddress, QWidget* parent)
+    : AboutBox(webAddress, mailAddress, SystemPrompts(), parent)
+{
+}
+
+AboutBox::AboutBox(const QString& webAddress, const QString& mailAddress, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , web_(webAddress.trimmed())
     , mail_(mailAddress.trimmed())
+    , prompts_(prompts)
 {
+    // The desktop first; a web address it does not take goes to its browser.
+    openers_.desktop = [this](const QUrl& url) { return prompts_.openLink(url); };
     build();
     if (parent)
         move(parent->frameGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -171,12 +180,12 @@ void AboutBox::build()
 
 void AboutBox::openWebAddress()
 {
-    OpenUrl(web_, openers);
+    OpenUrl(web_, openers_);
 }
 
 void AboutBox::openMailAddress()
 {
-    OpenMailLink(mail_, openers);
+    OpenMailLink(mail_, openers_);
 }
 
 void AboutBox::copyWebAddress()

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class Prompts;
 class QLabel;
 class QPushButton;
 
@@ -12,11 +13,10 @@ class AboutBox : public QDialog
 {
     Q_OBJECT
 public:
-    // webAddress and mailAddress come from the settings.
+    // webAddress and mailAddress come from the settings; the links reach
+    // the desktop through prompts.
+    AboutBox(const QString& webAddress, const QString& mailAddress, Prompts& prompts, QWidget* parent = nullptr);
     AboutBox(const QString& webAddress, const QString& mailAddress, QWidget* parent = nullptr);
-
-    // How the links reach the desktop; replaceable for tests.
-    LinkOpeners openers;
 
     QLabel* versionLabel = nullptr;
     QLabel* webLink = nullptr;
@@ -36,4 +36,6 @@ private:
 
     QString web_;
     QString mail_;
+    Prompts& prompts_;
+    LinkOpeners openers_;
 };

@@ -2,19 +2,15 @@
 
 #include "data/AppPaths.h"
 #include "data/TextHelpers.h"
-#include "print/PrintJobs.h"
 #include "print/PrinterSession.h"
-#include "print/PrinterSetupDialog.h"
 #include "widgets/DialogFont.h"
+#include "widgets/Prompts.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <algorithm>
 
@@ -51,43 +47,17 @@ std::array<int, kGrades> ClassColumnLefts(int boxWidth)
     return lefts;
 }
 
-namespace {
-
-} // namespace
-
-PrintSelectionDialog::PrintSelectionDialog(PrintSelectionContext context, QWidget* parent)
+PrintSelectionDialog::PrintSelectionDialog(PrintContext context, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , ctx_(std::move(context))
+    , prompts_(prompts)
 {
-    showMessage = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
-    askPageRange = [this](int pages, int* from, int* to) {
-        QPrinter& printer = ctx_.printers.Printer();
-        QPrintDialog dialog(&printer, this);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        dialog.setMinMax(1, pages);
-        printer.setFromTo(1, pages);
-        printer.setPrintRange(QPrinter::AllPages);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-            *from = std::max(1, printer.fromPage());
-            *to = std::min(pages, printer.toPage());
-        } else {
-            *from = 1;
-            *to = pages;
-        }
-        return true;
-    };
-    runPrint = [this](const CertificateSource& source, const PrintQueue& queue) {
-        PrintOnPrinter(this, ctx_.printers, source, queue);
-    };
-    confirmOverflow = [this](const QString& question) { return AskToGoOnWithOverflow(this, question); };
-    installedPrinters = [] { return QPrinterInfo::availablePrinterNames(); };
-    setUpPrinter = [this](QPrinter& printer) {
-        PrinterSetupDialog dialog(printer, installedPrinters(), this);
-        dialog.exec();
-    };
     build();
+}
+
+PrintSelectionDialog::PrintSelectionDialog(PrintContext context, QWidget* parent)
+    : PrintSelectionDialog(std::move(context), SystemPrompts(), parent)
+{
 }
 
 void PrintSelectionDialog::build()
@@ -223,81 +193,51 @@ void PrintSelectionDialog::applyQuickChoice(QuickChoice choice)
     SetSelection(QuickSelection(choice, Selection()));
 }
 
-bool PrintSelectionDialog::buildQueue()
+PrintRun PrintSelectionDialog::run()
 {
-    if (BuildPrintQueue(ctx_.ini, ctx_.table, Selection(), ctx_.queue) == 0) {
-        showMessage(QStringLiteral("印刷する氏名データがありませんでした"));
+    return PrintRun(ctx_, prompts_, this, windowTitle(), true);
+}
+
+bool PrintSelectionDialog::buildQueue(PrintQueue* queue)
+{
+    if (BuildPrintQueue(ctx_.ini, ctx_.table, Selection(), *queue) == 0) {
+        prompts_.tell(this, windowTitle(), QStringLiteral("印刷する氏名データがありませんでした"),
+                      Prompts::Tone::Information);
         return false;
     }
     return true;
-}
-
-bool PrintSelectionDialog::prepareSource(CertificateSource* source)
-{
-    QString error;
-    if (!PrepareCertificateSource(ctx_.ini, ctx_.layout, ctx_.sealPath, source, &error)) {
-        showMessage(error);
-        return false;
-    }
-    return true;
-}
-
-bool PrintSelectionDialog::checkPrinterInstalled()
-{
-    if (!installedPrinters().isEmpty())
-        return true;
-    showMessage(kNoPrinterMessage);
-    return false;
 }
 
 void PrintSelectionDialog::print()
 {
-    if (!buildQueue() || !checkPrinterInstalled())
+    PrintQueue queue;
+    if (!buildQueue(&queue))
         return;
-    // The printer and settings chosen in the print dialog stay through the
-    // run, whatever the printer-list watcher sees meanwhile.
-    const PrinterSession::Use use(ctx_.printers);
-    int from = 1;
-    int to = ctx_.queue.Count();
-    if (askPageRange(ctx_.queue.Count(), &from, &to)) {
-        ctx_.queue.FromPage = from;
-        ctx_.queue.ToPage = to;
-        CertificateSource source;
-        if (prepareSource(&source)) {
-            const QString overflow = OverflowQuestion(source, ctx_.queue, PageAreaOf(use.printer()), kGoOnPrinting);
-            if (!overflow.isEmpty() && !confirmOverflow(overflow))
-                return; // back to the choice, nothing printed
-            runPrint(source, ctx_.queue);
-        }
-    }
-    accept();
+    const PrintRun::Outcome outcome = run().print(std::move(queue));
+    // Without a printer the dialog stays for PDF保存; text that runs off the
+    // page takes the teacher back to the choice.
+    if (outcome == PrintRun::Outcome::Done)
+        accept();
 }
 
 void PrintSelectionDialog::openPrinterSetup()
 {
-    if (!checkPrinterInstalled())
+    if (!run().checkPrinterInstalled())
         return;
     const PrinterSession::Use use(ctx_.printers);
-    setUpPrinter(use.printer());
+    prompts_.setUpPrinter(this, use.printer(), prompts_.printerNames());
 }
 
 void PrintSelectionDialog::showPreview()
 {
-    CertificateSource source;
-    if (buildQueue() && prepareSource(&source))
-        ShowPrintPreview(this, ctx_.printers, source, ctx_.queue);
+    PrintQueue queue;
+    if (buildQueue(&queue))
+        run().preview(std::move(queue));
 }
 
 void PrintSelectionDialog::saveAsPdf()
 {
-    CertificateSource source;
-    if (!buildQueue() || !prepareSource(&source))
-        return;
-    PrintQueue all = ctx_.queue;
-    all.FromPage = 1;
-    all.ToPage = all.Count();
-    const QString overflow = OverflowQuestion(source, all, PdfPageArea(), kGoOnSavingPdf);
-    if (!overflow.isEmpty() && !confirmOverflow(overflow))
-        return;
-    SavePdfWithDialog(this, source, ctx_.queue, SuggestedPdfPath(ctx_.ini.LastFile));
+    PrintQueue queue;
+    if (buildQueue(&queue))
+        run().savePdf(std::move(queue), SuggestedPdfPath(ctx_.ini.LastFile));
 }

@@ -1,40 +1,24 @@
 #pragma once
 // The print selection dialog: which classes and groups to print.
 #include "layout/EnumArray.h"
+#include "print/PrintRun.h"
 #include "render/PrintQueue.h"
 
 #include <QDialog>
 #include <QPoint>
 #include <QVector>
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QGroupBox;
 class QPrinter;
 class QPushButton;
-class PrinterSession;
-struct CertificateLayout;
-struct CertificateSource;
-
-struct PrintSelectionContext {
-    IniData& ini;
-    const AppointeeTable& table;
-    PrintQueue& queue;
-    const CertificateLayout& layout;
-    PrinterSession& printers;
-    std::function<void()> controlsToSettings; // the designer's texts and date into the settings
-    QPoint designerPos;                       // the designer window's left, top
-    int nonClientHeight = 0;
-    QString sealPath;
-};
+class Prompts;
 
 // The left edges of the class-box columns of grades 1-3 in the group box:
 // the designed 15, 68, 125 while boxes of boxWidth fit between them,
 // otherwise moved apart so that no box covers its neighbour.
 std::array<int, kGrades> ClassColumnLefts(int boxWidth);
-
-inline const QString kNoPrinterMessage = QStringLiteral("プリンタがありません。PDF保存をお使いください。");
 
 // Where "PDF保存..." suggests saving: beside the current data file and
 // named after it, otherwise 認証状.pdf in the user's documents folder.
@@ -44,24 +28,13 @@ class PrintSelectionDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PrintSelectionDialog(PrintSelectionContext context, QWidget* parent = nullptr);
+    // Asks and tells through prompts (the real dialogs by default).
+    explicit PrintSelectionDialog(PrintContext context, Prompts& prompts, QWidget* parent = nullptr);
+    explicit PrintSelectionDialog(PrintContext context, QWidget* parent = nullptr);
 
     // What the boxes say now, and setting them all at once.
     PrintSelection Selection() const;
     void SetSelection(const PrintSelection& selection);
-
-    // Ways to replace the system dialogs (tests, automation). Each defaults
-    // to the real dialog.
-    std::function<void(const QString&)> showMessage;
-    // Asks for the page range among 1..pages; false when cancelled.
-    std::function<bool(int pages, int* from, int* to)> askPageRange;
-    std::function<void(const CertificateSource&, const PrintQueue&)> runPrint;
-    // Text runs off the page: the warning and its question; true to go on.
-    std::function<bool(const QString&)> confirmOverflow;
-    // The names of the system's printers.
-    std::function<QStringList()> installedPrinters;
-    // "プリンタ設定" on the current printer.
-    std::function<void(QPrinter&)> setUpPrinter;
 
     std::array<QVector<QCheckBox*>, kGrades> classBoxes; // [grade - 1][class - 1]
     QCheckBox* councilOfficersBox = nullptr;             // 会長など役員
@@ -78,11 +51,12 @@ public Q_SLOTS:
 
 private:
     void build();
-    bool checkPrinterInstalled();
-    bool buildQueue();
-    bool prepareSource(CertificateSource* source);
+    // The entries the boxes choose; says so when there are none.
+    bool buildQueue(PrintQueue* queue);
+    PrintRun run();
 
-    PrintSelectionContext ctx_;
+    PrintContext ctx_;
+    Prompts& prompts_;
     QGroupBox* committeeGroup = nullptr;
     QGroupBox* councilGroup = nullptr;
 };

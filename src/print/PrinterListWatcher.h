@@ -9,7 +9,6 @@
 // the time and is not compared.
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -24,31 +23,23 @@ struct PrinterEntry {
 using PrinterListSnapshot = QVector<PrinterEntry>;
 
 PrinterListSnapshot TakePrinterSnapshot();
-QStringList ReadPrinterPorts();
 
 class PrinterListWatcher : public QObject
 {
     Q_OBJECT
 public:
     using SnapshotSource = std::function<PrinterListSnapshot()>;
-    using PortSource = std::function<QStringList()>;
 
     explicit PrinterListWatcher(PrinterSession& session, SnapshotSource snapshots = TakePrinterSnapshot,
-                                PortSource ports = ReadPrinterPorts, QObject* parent = nullptr);
+                                QObject* parent = nullptr);
 
-    // Compares the printers (and, when they are unchanged, the ports) with
-    // what was seen last time; true when something changed.
+    // Compares the printers with what was seen last time; true when they changed.
     bool CheckPrinters();
 
     const PrinterListSnapshot& Printers() const { return printers_; }
-    const QStringList& Ports() const { return ports_; }
 
 private:
-    void readPorts();
-
     PrinterSession& session_;
     SnapshotSource snapshotSource_;
-    PortSource portSource_;
     PrinterListSnapshot printers_;
-    QStringList ports_;
 };

@@ -1,9 +1,13 @@
 // Printing from the windows to a PDF file ("print to file" in the print
 // dialog): the file's text layer holds the characters drawn, as an exported
 // PDF's does.
-#include "print/PrintJobs.h"
+#include "print/PrintRun.h"
 #include "print/PrinterSession.h"
 #include "render/PdfTextLayer.h"
+#include "support/ScriptedPrompts.h"
+
+#include "data/AppointeeTable.h"
+#include "data/IniData.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,30 +24,42 @@ namespace {
 TEST(SavePdf, SaysWhereTheFileWent)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("2009年１学期.pdf"));
+    const QString suggested = dir.filePath(QStringLiteral("2009年１学期.pdf"));
+    IniData ini;
+    AppointeeTable table;
+    CertificateLayout layout;
+    PrinterSession printers;
+    const PrintContext context{ini, table, layout, printers, {}, QPoint(), 0, QString()};
     PrintQueue queue;
     queue.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　花子"), QStringLiteral("本期間 委員長 であることを認証する"));
     queue.Add(QStringLiteral("第１学年２組"), QStringLiteral("鈴木　一郎"), QStringLiteral("本期間 委員長 であることを認証する"));
-    CertificateSource source;
+    queue.ToPage = 1; // the PDF holds every entry whatever range was printed last
 
-    // The file dialog takes the suggested name; what comes after it is read.
-    QStringList told;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            QMetaObject::invokeMethod(files, "accept");
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            told << box->text();
-            box->accept();
+    const struct {
+        const char* what;
+        QString answer;
+        QString written; // empty: nothing written
+    } cases[] = {
+        {"the suggested name", suggested, suggested},
+        {"a name without its suffix", dir.filePath(QStringLiteral("学級委員")), dir.filePath(QStringLiteral("学級委員.pdf"))},
+        {"cancelled", QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompts prompts;
+        prompts.file = c.answer;
+        PrintRun run(context, prompts, nullptr, QStringLiteral("印刷設定"), true);
+        EXPECT_EQ(run.savePdf(queue, suggested), !c.written.isEmpty()) << c.what;
+        ASSERT_EQ(prompts.fileChoices.size(), 1) << c.what;
+        EXPECT_EQ(prompts.fileChoices[0].caption, QStringLiteral("PDF保存"));
+        EXPECT_EQ(prompts.fileChoices[0].folder, suggested);
+        if (c.written.isEmpty()) {
+            EXPECT_TRUE(prompts.told.isEmpty()) << c.what;
+            continue;
         }
-    });
-    poll.start(20);
-    EXPECT_TRUE(SavePdfWithDialog(nullptr, source, queue, path));
-    poll.stop();
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(told, QStringList{PdfSavedMessage(path, 2)});
-    EXPECT_TRUE(PdfSavedMessage(path, 2).contains(path));
+        EXPECT_TRUE(QFile::exists(c.written)) << c.what;
+        EXPECT_EQ(prompts.told, QStringList{PdfSavedMessage(c.written, 2)}) << c.what;
+        EXPECT_TRUE(PdfSavedMessage(c.written, 2).contains(c.written));
+    }
 }
 
 TEST(PrintToFile, TheFileHoldsTheCharactersDrawn)
@@ -61,7 +77,7 @@ TEST(PrintToFile, TheFileHoldsTheCharactersDrawn)
     queue.ToPage = 1;
     CertificateSource source;
     source.SchoolLine = QStringLiteral("山田中学校長");
-    ASSERT_TRUE(PrintOnPrinter(nullptr, session, source, queue).ok);
+    ASSERT_TRUE(PrintCertificatesOn(session.Printer(), source, queue).ok);
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

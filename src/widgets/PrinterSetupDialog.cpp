@@ -1,4 +1,4 @@
-#include "print/PrinterSetupDialog.h"
+#include "widgets/PrinterSetupDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

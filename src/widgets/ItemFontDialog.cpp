@@ -1,4 +1,4 @@
-#include "designer/ItemFontDialog.h"
+#include "widgets/ItemFontDialog.h"
 
 #include "layout/Fonts.h"
 

@@ -1,0 +1,166 @@
+#include "print/PrintRun.h"
+
+#include "data/Product.h"
+#include "print/PrinterSession.h"
+#include "render/PdfTextLayer.h"
+#include "widgets/Prompts.h"
+
+#include <QDir>
+#include <QPaintEngine>
+#include <QPrinter>
+
+namespace {
+
+PrintQueue WholeQueue(PrintQueue queue)
+{
+    queue.FromPage = 1;
+    queue.ToPage = queue.Count();
+    return queue;
+}
+
+} // namespace
+
+PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& source, const PrintQueue& queue,
+                                   const PageProgress& progress)
+{
+    // The preview draws through a paint engine of its own and writes no file.
+    const QPaintEngine* engine = printer.paintEngine();
+    const bool toPdfFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && engine && engine->type() == QPaintEngine::Pdf;
+    DrawnTexts drawn;
+    const PrintRunResult result = PrintCertificates(printer, source, queue, progress, toPdfFile ? &drawn : nullptr);
+    // A file that cannot be corrected stays as Qt wrote it: its pages are whole.
+    if (toPdfFile && result.pagesPrinted > 0)
+        CorrectPdfFileTextLayer(printer.outputFileName(), drawn);
+    return result;
+}
+
+QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
+                         const QString& question)
+{
+    const QString warning = OverflowWarning(FindOverflowingPages(source, queue, area));
+    return warning.isEmpty() ? QString() : warning + QStringLiteral("\n\n") + question;
+}
+
+QString PdfSavedMessage(const QString& path, int pages)
+{
+    return QStringLiteral("%1 枚の認証状を PDF ファイルに保存しました。\n%2").arg(pages).arg(QDir::toNativeSeparators(path));
+}
+
+PrintRun::PrintRun(const PrintContext& context, Prompts& prompts, QWidget* parent, const QString& checkTitle,
+                   bool checksAsInformation)
+    : ctx_(context)
+    , prompts_(prompts)
+    , parent_(parent)
+    , checkTitle_(checkTitle)
+    , checksAsInformation_(checksAsInformation)
+{
+}
+
+void PrintRun::tellCheck(const QString& text)
+{
+    prompts_.tell(parent_, checkTitle_, text, checksAsInformation_ ? Prompts::Tone::Information : Prompts::Tone::Warning);
+}
+
+void PrintRun::tell(const QString& text, bool information)
+{
+    prompts_.tell(parent_, AppTitle, text, information ? Prompts::Tone::Information : Prompts::Tone::Warning);
+}
+
+bool PrintRun::checkPrinterInstalled()
+{
+    if (!prompts_.printerNames().isEmpty())
+        return true;
+    tellCheck(kNoPrinterMessage);
+    return false;
+}
+
+bool PrintRun::prepareSource(CertificateSource* source)
+{
+    QString error;
+    if (PrepareCertificateSource(ctx_.ini, ctx_.layout, ctx_.sealPath, source, &error))
+        return true;
+    tellCheck(error);
+    return false;
+}
+
+// Does it ask "are you sure" when text runs off the page, and does the teacher go on?
+static bool goesOn(Prompts& prompts, QWidget* parent, const QString& question)
+{
+    return question.isEmpty()
+        || prompts.ask(parent, AppTitle, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                       Prompts::Tone::Warning)
+        == QMessageBox::Yes;
+}
+
+PrintRun::Outcome PrintRun::print(PrintQueue entries)
+{
+    if (!checkPrinterInstalled())
+        return Outcome::NoPrinter;
+    // The printer and settings chosen in the print dialog stay through the
+    // run, whatever the printer-list watcher sees meanwhile.
+    const PrinterSession::Use use(ctx_.printers);
+    const std::optional<PageRange> pages = prompts_.choosePages(parent_, use.printer(), entries.Count());
+    if (!pages)
+        return Outcome::Done;
+    entries.FromPage = pages->first;
+    entries.ToPage = pages->last;
+    CertificateSource source;
+    if (!prepareSource(&source))
+        return Outcome::Done;
+    if (!goesOn(prompts_, parent_, OverflowQuestion(source, entries, PageAreaOf(use.printer()), kGoOnPrinting)))
+        return Outcome::Declined;
+    QPrinter& printer = use.printer();
+    printer.setDocName(kPrintJobTitle);
+    const PrintRunResult result = prompts_.printPages(parent_, source, entries, [&](const PageProgress& progress) {
+        return PrintCertificatesOn(printer, source, entries, progress);
+    });
+    if (!result.ok)
+        tell(result.message);
+    return Outcome::Done;
+}
+
+void PrintRun::preview(PrintQueue entries)
+{
+    CertificateSource source;
+    if (!prepareSource(&source))
+        return;
+    const PrintQueue all = WholeQueue(std::move(entries));
+    const PrinterSession::Use use(ctx_.printers);
+    // The preview shows the cut page; above it, which pages are cut.
+    const QString warning = OverflowWarning(FindOverflowingPages(source, all, PageAreaOf(use.printer())));
+    prompts_.preview(parent_, use.printer(), warning, [&](QPrinter& printer) {
+        printer.setDocName(kPrintJobTitle);
+        PrintCertificatesOn(printer, source, all);
+    });
+}
+
+bool PrintRun::savePdf(PrintQueue entries, const QString& suggestedPath)
+{
+    CertificateSource source;
+    if (!prepareSource(&source))
+        return false;
+    const PrintQueue all = WholeQueue(std::move(entries));
+    if (!goesOn(prompts_, parent_, OverflowQuestion(source, all, PdfPageArea(), kGoOnSavingPdf)))
+        return false;
+    FileChoice choice;
+    choice.mode = FileChoice::Mode::Save;
+    choice.caption = QStringLiteral("PDF保存");
+    choice.folder = suggestedPath;
+    choice.filters = {QStringLiteral("PDFファイル (*.pdf)")};
+    QString path = prompts_.chooseFile(parent_, choice);
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    const PrintRunResult result = ExportPdf(
+        path, source, all, prompts_.progress(parent_, QStringLiteral("PDFを書き出しています..."), all.ToPage));
+    if (result.cancelled)
+        return false;
+    if (!result.ok) {
+        tell(result.message);
+        return false;
+    }
+    tell(PdfSavedMessage(path, all.ToPage), true);
+    return true;
+}

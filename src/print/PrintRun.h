@@ -1,0 +1,85 @@
+#pragma once
+// A print run: "print these entries" from a window, on the printer (the
+// printer check, the print dialog's page range, the question about text
+// that runs off the page, the run itself), in the print preview, or into a
+// PDF file. The print selection dialog and the name input pad both print
+// through it; the entries belong to the run alone.
+#include "render/CertificateRenderer.h"
+
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+class AppointeeTable;
+class PrinterSession;
+class Prompts;
+class QPrinter;
+class QWidget;
+struct IniData;
+
+// What a window that prints works on, handed over by the designer.
+struct PrintContext {
+    IniData& ini;
+    AppointeeTable& table;
+    const CertificateLayout& layout;
+    PrinterSession& printers;
+    std::function<void()> controlsToSettings; // the designer's texts and date into the settings
+    QPoint designerPos;                       // the designer window's left, top
+    int nonClientHeight = 0;
+    QString sealPath;
+};
+
+inline const QString kNoPrinterMessage = QStringLiteral("プリンタがありません。PDF保存をお使いください。");
+// Questions after the warning of text that runs off the page.
+inline const QString kGoOnPrinting = QStringLiteral("このまま印刷しますか？");
+inline const QString kGoOnSavingPdf = QStringLiteral("このまま PDF に保存しますか？");
+
+class PrintRun
+{
+public:
+    // Messages and dialogs go through prompts, over parent. What stops a run
+    // before it starts (no printer, an unreadable seal picture) is told
+    // under checkTitle; how a run ended, under the program's name.
+    PrintRun(const PrintContext& context, Prompts& prompts, QWidget* parent, const QString& checkTitle,
+             bool checksAsInformation);
+
+    enum class Outcome {
+        NoPrinter, // the system has no printer; the teacher was told so
+        Declined,  // text runs off the page and the teacher went back to the choice
+        Done,      // printed, or the print dialog was cancelled, or the run failed (the teacher was told)
+    };
+    // Prints entries on the current printer: pages chosen in the print dialog.
+    Outcome print(PrintQueue entries);
+    // True when the system has a printer; otherwise says so.
+    bool checkPrinterInstalled();
+    // Shows every page in the print preview.
+    void preview(PrintQueue entries);
+    // Asks for a PDF file name (starting at suggestedPath), writes every page
+    // to it and says where the file went. True when a file was written.
+    bool savePdf(PrintQueue entries, const QString& suggestedPath);
+
+private:
+    bool prepareSource(CertificateSource* source);
+    void tellCheck(const QString& text);
+    void tell(const QString& text, bool information = false);
+
+    const PrintContext& ctx_;
+    Prompts& prompts_;
+    QWidget* parent_;
+    QString checkTitle_;
+    bool checksAsInformation_;
+};
+
+// PrintCertificates on a printer. When the printer prints to a PDF file
+// ("print to file"), the file's text layer is corrected afterwards so that
+// it holds the characters drawn.
+PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& source, const PrintQueue& queue,
+                                   const PageProgress& progress = {});
+
+// What the user is told when pages certificates went into the PDF file at path.
+QString PdfSavedMessage(const QString& path, int pages);
+
+// The warning of text that runs off the page for the pages FromPage..ToPage
+// of queue on area, followed by question; empty when every text fits.
+QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
+                         const QString& question);

@@ -1,0 +1,197 @@
+#include "widgets/Prompts.h"
+
+#include "data/Product.h"
+#include "graphics/Pictures.h"
+#include "widgets/FieldText.h"
+#include "widgets/ItemFontDialog.h"
+#include "widgets/PrinterSetupDialog.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kPagesWithoutProgress = 3;
+
+// The file dialog shows the picture under the cursor, drawn by the same
+// loader the certificate uses.
+void addPicturePreview(QFileDialog& dialog)
+{
+    auto* preview = new QLabel(&dialog);
+    preview->setFixedSize(180, 180);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+        preview->clear();
+        if (!QFileInfo(path).isFile())
+            return;
+        const QImage image = LoadPictureFile(path).image;
+        if (!image.isNull())
+            preview->setPixmap(QPixmap::fromImage(
+                image.scaled(preview->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    });
+}
+
+class DialogPrompts : public Prompts
+{
+public:
+    void tell(QWidget* parent, const QString& title, const QString& text, Tone tone) override
+    {
+        if (tone == Tone::Information)
+            QMessageBox::information(parent, title, text);
+        else
+            QMessageBox::warning(parent, title, text);
+    }
+
+    QMessageBox::StandardButton ask(QWidget* parent, const QString& title, const QString& text,
+                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                    Tone tone) override
+    {
+        if (tone == Tone::Warning)
+            return QMessageBox::warning(parent, title, text, buttons, defaultButton);
+        return QMessageBox::question(parent, title, text, buttons, defaultButton);
+    }
+
+    void note(QWidget* anchor, const QPoint& globalPos, const QString& text) override
+    {
+        ShowFieldNote(anchor, globalPos, text);
+    }
+
+    QString chooseFile(QWidget* parent, const FileChoice& choice) override
+    {
+        QFileDialog dialog(parent, choice.caption, choice.folder);
+        if (choice.picturePreview)
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (!choice.filters.isEmpty())
+            dialog.setNameFilters(choice.filters);
+        if (choice.hideFilterDetails)
+            dialog.setOption(QFileDialog::HideNameFilterDetails);
+        switch (choice.mode) {
+        case FileChoice::Mode::Open:
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            break;
+        case FileChoice::Mode::OpenAny:
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            break;
+        case FileChoice::Mode::Save:
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            break;
+        }
+        if (!choice.defaultSuffix.isEmpty())
+            dialog.setDefaultSuffix(choice.defaultSuffix);
+        if (!choice.file.isEmpty())
+            dialog.selectFile(choice.file);
+        if (choice.picturePreview)
+            addPicturePreview(dialog);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
+
+    std::optional<LayoutFont> chooseFont(QWidget* parent, const LayoutFont& start) override
+    {
+        ItemFontDialog dialog(start, [this, parent](const QColor& color) { return chooseColor(parent, color); }, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.selectedFont();
+    }
+
+    QColor chooseColor(QWidget* parent, const QColor& start) override
+    {
+        return QColorDialog::getColor(start, parent, QStringLiteral("色の設定"));
+    }
+
+    int exec(QDialog& dialog) override { return dialog.exec(); }
+
+    QStringList printerNames() override { return QPrinterInfo::availablePrinterNames(); }
+
+    std::optional<PageRange> choosePages(QWidget* parent, QPrinter& printer, int pages) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setMinMax(1, pages);
+        printer.setFromTo(1, pages);
+        printer.setPrintRange(QPrinter::AllPages);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+            return PageRange{std::max(1, printer.fromPage()), std::min(pages, printer.toPage())};
+        return PageRange{1, pages};
+    }
+
+    void setUpPrinter(QWidget* parent, QPrinter& printer, const QStringList& printers) override
+    {
+        PrinterSetupDialog dialog(printer, printers, parent);
+        dialog.exec();
+    }
+
+    PrintRunResult printPages(QWidget* parent, const CertificateSource&, const PrintQueue& queue,
+                              const PagePrinter& print) override
+    {
+        const int pages = queue.ToPage - queue.FromPage + 1;
+        return print(progress(parent, QStringLiteral("認証状を印刷しています..."), pages));
+    }
+
+    void preview(QWidget* parent, QPrinter& printer, const QString& warning,
+                 const std::function<void(QPrinter&)>& paint) override
+    {
+        QPrintPreviewDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
+        dialog.resize(900, 700);
+        if (auto* column = qobject_cast<QBoxLayout*>(dialog.layout()); column && !warning.isEmpty()) {
+            auto* banner = new QLabel(warning, &dialog);
+            banner->setObjectName(QStringLiteral("overflowWarning"));
+            banner->setWordWrap(true);
+            banner->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; color: #5a3d00; padding: 6px; }"));
+            column->insertWidget(0, banner);
+        }
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&paint](QPrinter* drawn) { paint(*drawn); });
+        dialog.exec();
+    }
+
+    PageProgress progress(QWidget* parent, const QString& label, int total) override
+    {
+        if (total <= kPagesWithoutProgress)
+            return {};
+        auto dialog = std::make_shared<QProgressDialog>(label, QStringLiteral("中止"), 0, total, parent);
+        dialog->setWindowTitle(AppTitle);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setMinimumDuration(300);
+        return [dialog](int done, int all) {
+            dialog->setMaximum(all);
+            dialog->setValue(done);
+            QApplication::processEvents();
+            if (done >= all)
+                dialog->close();
+            return !dialog->wasCanceled();
+        };
+    }
+
+    bool openLink(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+
+    QDate today() override { return QDate::currentDate(); }
+};
+
+} // namespace
+
+Prompts& SystemPrompts()
+{
+    static DialogPrompts prompts;
+    return prompts;
+}
