@@ -12,6 +12,7 @@
 #include "layout/CertificateLayout.h"
 #include "print/PrinterSession.h"
 #include "render/PrintQueue.h"
+#include "widgets/Prompts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +67,7 @@ void BM_ReadRosterAndShowFirstClass(benchmark::State& state)
     IniData ini;
     AppointeeTable table;
     FillSchoolWithRoster(ini, table, roster.path);
-    RosterWindow window(ini, QPoint(0, 0), 0, {}, nullptr);
+    RosterWindow window(ini, QPoint(0, 0), 0, SystemPrompts(), nullptr);
     window.show();
     for (auto _ : state) {
         window.loadRoster(0);

@@ -82,8 +82,7 @@ NameInputPad::NameInputPad(PrintContext context, Prompts& prompts, QWidget* pare
     setFixedSize(kPadWidth, 2 * kPanelHeight + kClassAreaHeight);
     build();
 
-    roster_ = new RosterWindow(ctx_.ini, ctx_.designerPos, ctx_.nonClientHeight,
-                               [this](const QString& text) { prompts_.tell(this, AppTitle, text); }, this);
+    roster_ = new RosterWindow(ctx_.ini, ctx_.designerPos, ctx_.nonClientHeight, prompts_, this);
     connectRoster();
     move(ctx_.designerPos.x() + 20, ctx_.designerPos.y() + ctx_.nonClientHeight + 5);
 

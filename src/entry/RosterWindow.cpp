@@ -2,10 +2,12 @@
 
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
+#include "data/Product.h"
 #include "data/TextHelpers.h"
 #include "entry/ClassTabs.h"
 #include "entry/GridMetrics.h"
 #include "widgets/DialogFont.h"
+#include "widgets/Prompts.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -111,13 +113,13 @@ QString RosterCaption(int rosterGroup)
     return ToFullWidthDigits(rosterGroup) + QStringLiteral(" 年 名簿");
 }
 
-RosterWindow::RosterWindow(IniData& ini, QPoint designerPos, int nonClientHeight,
-                           std::function<void(const QString&)> showMessage, QWidget* parent)
+RosterWindow::RosterWindow(IniData& ini, QPoint designerPos, int nonClientHeight, Prompts& prompts,
+                           QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , ini_(ini)
     , designerPos_(designerPos)
     , nonClientHeight_(nonClientHeight)
-    , showMessage_(std::move(showMessage))
+    , prompts_(prompts)
 {
     setObjectName(QStringLiteral("rosterWindow"));
     setWindowTitle(QStringLiteral("名簿"));
@@ -206,8 +208,8 @@ void RosterWindow::loadRoster(int rosterIndex)
     rows_ = result.Rows;
     classRows_.clear(); // split again for the new rows
     rosterLoaded_ = result.loaded();
-    if (!result.Message.isEmpty() && showMessage_)
-        showMessage_(result.Message);
+    if (!result.Message.isEmpty())
+        prompts_.tell(parentWidget(), AppTitle, result.Message);
 }
 
 void RosterWindow::setGroupMode(bool free, int rosterIndex)

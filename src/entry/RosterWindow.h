@@ -6,7 +6,8 @@
 
 #include <QPoint>
 #include <QWidget>
-#include <functional>
+
+class Prompts;
 
 class QButtonGroup;
 class QFrame;
@@ -28,9 +29,9 @@ class RosterWindow : public QWidget
     Q_OBJECT
 public:
     // designerPos and nonClientHeight place the window beside the designer
-    // window; showMessage tells the user about a roster file that cannot be used.
-    RosterWindow(IniData& ini, QPoint designerPos, int nonClientHeight,
-                 std::function<void(const QString&)> showMessage, QWidget* parent);
+    // window; a roster file that cannot be used is told through prompts, over
+    // the parent.
+    RosterWindow(IniData& ini, QPoint designerPos, int nonClientHeight, Prompts& prompts, QWidget* parent);
 
     // Reads the roster file of the roster index and names it in the caption.
     void loadRoster(int rosterIndex);
@@ -89,7 +90,7 @@ private:
     IniData& ini_;
     QPoint designerPos_;
     int nonClientHeight_ = 0;
-    std::function<void(const QString&)> showMessage_;
+    Prompts& prompts_;
     QVector<RosterEntry> rows_;
     QVector<QVector<int>> classRows_; // the roster rows of each class
     bool rosterLoaded_ = true;
