@@ -48,7 +48,7 @@ struct LoadedCopy {
     QString path;
     IniData data;
     QPoint place = kDesignedPlace;
-    SettingsLoadResult result;
+    FileResult result;
 };
 
 void ExpectSameSettings(const IniData& a, const IniData& b)
@@ -233,7 +233,7 @@ TEST(Settings, AFileAboveTheSizeLimitGivesTheDefaultsAndSaysSo)
 
         IniData data;
         QPoint place = kDesignedPlace;
-        const SettingsLoadResult result = LoadSettings(data, path, place);
+        const FileResult result = LoadSettings(data, path, place);
         EXPECT_EQ(data.Term, tooLarge ? QStringLiteral("１学期") : QStringLiteral("３学期"));
         if (tooLarge) {
             EXPECT_EQ(result.warning, QStringLiteral("設定ファイル( tsubasa.ini )を読めませんでした。\n")

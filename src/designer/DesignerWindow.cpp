@@ -1,6 +1,7 @@
 #include "designer/DesignerWindow.h"
 
 #include "data/AppPaths.h"
+#include "data/Logging.h"
 #include "widgets/Icons.h"
 #include "designer/ItemFontDialog.h"
 #include "designer/LayoutEditor.h"
@@ -248,7 +249,7 @@ QAction* DesignerWindow::actionNamed(const QString& objectName) const
 void DesignerWindow::startUp()
 {
     QPoint place(kDesignedLeft, kDesignedTop);
-    const SettingsLoadResult settings = LoadSettings(ini_, AppPaths::SettingsFile(), place);
+    const FileResult settings = LoadSettings(ini_, AppPaths::SettingsFile(), place);
     if (!settings.warning.isEmpty())
         dialogs.error(settings.warning);
     move(place);
@@ -288,8 +289,8 @@ void DesignerWindow::offerRecovery()
         document_->discardRecovery();
         return;
     }
-    const RecoveryResult result = document_->restoreRecovery();
-    if (!result.ok) {
+    const FileResult result = document_->restoreRecovery();
+    if (!result) {
         dialogs.error(result.message);
         return;
     }
@@ -306,8 +307,11 @@ void DesignerWindow::saveForShutdown()
     if (namePad_)
         namePad_->finishEditing();
     document_->saveForShutdown();
-    SaveSettings(ini_, pos(), AppPaths::SettingsFile());
-    SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_);
+    for (const FileResult& saved : {SaveSettings(ini_, pos(), AppPaths::SettingsFile()),
+                                    SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_)}) {
+        if (!saved)
+            qCWarning(lcFiles).noquote() << "not saved at shutdown:" << saved.path << saved.message;
+    }
 }
 
 void DesignerWindow::settingsToControls()
@@ -333,7 +337,7 @@ void DesignerWindow::showBodyText()
     canvas_->showBodyText();
 }
 
-void DesignerWindow::reportLoad(const DataFileResult& result)
+void DesignerWindow::reportLoad(const FileResult& result)
 {
     if (!result.ok())
         dialogs.error(result.message);
@@ -353,7 +357,7 @@ bool DesignerWindow::hasUnsavedChanges()
     return document_->isModified();
 }
 
-DesignerWindow::SaveOutcome DesignerWindow::reportSave(const DataFileResult& result)
+DesignerWindow::SaveOutcome DesignerWindow::reportSave(const FileResult& result)
 {
     if (!result.ok()) {
         dialogs.error(result.message);
@@ -476,10 +480,9 @@ void DesignerWindow::restoreDefaultLayout()
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     const CertificateLayout before = layout_;
-    QString refusal;
-    LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_, &refusal);
-    if (!refusal.isEmpty())
-        dialogs.error(refusal);
+    const FileResult read = LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_);
+    if (!read.message.isEmpty())
+        dialogs.error(read.message);
     canvas_->applyLayout();
     editor_->recordLayoutChange(before, QStringLiteral("既定の書式に戻す"));
 }

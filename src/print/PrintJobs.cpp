@@ -1,5 +1,6 @@
 #include "print/PrintJobs.h"
 
+#include "data/Logging.h"
 #include "data/Product.h"
 #include "print/PrinterSession.h"
 #include "render/PdfTextLayer.h"
@@ -13,6 +14,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QProgressDialog>
 #include <memory>
 
@@ -37,8 +39,8 @@ PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& s
     DrawnTexts drawn;
     const PrintRunResult result = PrintCertificates(printer, source, queue, progress, toPdfFile ? &drawn : nullptr);
     // A file that cannot be corrected stays as Qt wrote it: its pages are whole.
-    if (toPdfFile && result.pagesPrinted > 0)
-        CorrectPdfFileTextLayer(printer.outputFileName(), drawn);
+    if (toPdfFile && result.pagesPrinted > 0 && !CorrectPdfFileTextLayer(printer.outputFileName(), drawn))
+        qCWarning(lcPdf).noquote() << "text layer not corrected, kept as written:" << printer.outputFileName();
     return result;
 }
 
@@ -60,11 +62,21 @@ PageProgress MakeProgressDialog(QWidget* parent, const QString& label, int total
 {
     if (total <= kPagesWithoutProgress)
         return {};
-    auto dialog = std::make_shared<QProgressDialog>(label, QStringLiteral("中止"), 0, total, parent);
-    dialog->setWindowTitle(AppTitle);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumDuration(300);
-    return [dialog](int done, int all) {
+    // The window owns the dialog, as any child; the run removes it when its
+    // last copy of the progress function goes, unless the window went first.
+    struct ProgressWindow {
+        QPointer<QProgressDialog> dialog;
+        ~ProgressWindow() { delete dialog.data(); }
+    };
+    auto window = std::make_shared<ProgressWindow>();
+    window->dialog = new QProgressDialog(label, QStringLiteral("中止"), 0, total, parent);
+    window->dialog->setWindowTitle(AppTitle);
+    window->dialog->setWindowModality(Qt::WindowModal);
+    window->dialog->setMinimumDuration(300);
+    return [window](int done, int all) {
+        QProgressDialog* dialog = window->dialog;
+        if (!dialog)
+            return true;
         dialog->setMaximum(all);
         dialog->setValue(done);
         QApplication::processEvents();

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     IniData settings;
     QPoint place(kDesignedLeft, kDesignedTop);
-    const SettingsLoadResult loaded = LoadSettings(settings, path, place);
+    const FileResult loaded = LoadSettings(settings, path, place);
     ExpectWithinTheTables(settings);
     fuzz::Expect(loaded.warning.isEmpty() || loaded.warning.contains(QStringLiteral("( tsubasa.ini )")),
                  "a warning names the file");
