@@ -303,3 +303,35 @@ TEST(Settings, AFailedSaveSaysSoAndLeavesNothingBehind)
     EXPECT_FALSE(SaveSettings(IniData{}, kDesignedPlace, plain + QStringLiteral("/tsubasa.ini")));
     EXPECT_EQ(FileBytes(plain), QByteArray("x\r\n"));
 }
+
+// Read and written again, a settings file comes out the same bytes: a file
+// the program wrote stays as it is, and any other settles after one save.
+TEST(Settings, ASavedFileReadAndSavedAgainIsTheSameBytes)
+{
+    const struct {
+        const char* fixture;
+        bool alreadySettled; // written by this program: the first save changes nothing
+    } cases[] = {
+        {"settings_first_start.ini", true},
+        {"settings_count3.ini", false},
+        {"settings_hand_edited.ini", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+        ASSERT_TRUE(QFile::copy(Fixture(c.fixture), path));
+        QByteArray written[2];
+        for (QByteArray& bytes : written) {
+            IniData data;
+            QPoint place = kDesignedPlace;
+            LoadSettings(data, path, place);
+            ASSERT_TRUE(SaveSettings(data, place, path));
+            bytes = FileBytes(path);
+        }
+        EXPECT_EQ(written[1], written[0]);
+        if (c.alreadySettled) {
+            EXPECT_EQ(written[0], FileBytes(Fixture(c.fixture)));
+        }
+    }
+}
