@@ -48,7 +48,7 @@ void BM_SaveFullDataFile(benchmark::State& state)
     FullSchool school;
     school.data.LastFile = dir.filePath(QStringLiteral("全校.meb"));
     for (auto _ : state) {
-        const DataFileResult result = SaveDataFile(school.data, school.table);
+        const FileResult result = SaveDataFile(school.data, school.table);
         if (!result.ok())
             state.SkipWithError("save failed");
     }
@@ -79,7 +79,7 @@ void BM_LoadFullDataFile(benchmark::State& state)
         IniData data;
         data.LastFile = school.data.LastFile;
         AppointeeTable table;
-        const DataFileResult result = LoadDataFile(data, table);
+        const FileResult result = LoadDataFile(data, table);
         if (!result.ok())
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(table);

@@ -9,30 +9,14 @@
 #include <QTemporaryDir>
 
 #include "FileSizeLimit.h"
+#include "support/Files.h"
 
 namespace {
 
-QString Fixture(const char* name)
-{
-    return QStringLiteral(TSUBASA_TEST_DATA "/") + QString::fromLatin1(name);
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-bool WriteLines(const QString& path, const QStringList& lines)
-{
-    return WriteBytes(path, EncodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-}
+using test_support::FileBytes;
+using test_support::Fixture;
+using test_support::WriteBytes;
+using test_support::WriteCp932Lines;
 
 void SetSlots(AppointeeTable& table, int block, int row, const QStringList& slots)
 {
@@ -118,7 +102,7 @@ TEST(DataFileSave, WritesTheExampleByteForByteInCp932)
     const QByteArray expected = FileBytes(Fixture("data_example.meb"));
 
     EXPECT_EQ(DataFileBytes(example.data, example.table), expected);
-    const DataFileResult result = SaveDataFile(example.data, example.table);
+    const FileResult result = SaveDataFile(example.data, example.table);
     EXPECT_TRUE(result.ok()) << result.message.toStdString();
     EXPECT_TRUE(result.message.isEmpty());
     EXPECT_EQ(FileBytes(example.data.LastFile), expected);
@@ -184,7 +168,7 @@ TEST(DataFileSpecialSupport, KeptAfterTheFourBlocksAndReadBack)
         AppointeeTable table;
         table.Slot(5, 1, 1) = QStringLiteral("前");
         table.Slot(5, 1, 17) = QStringLiteral("前２");
-        const DataFileResult result = LoadDataFile(data, table);
+        const FileResult result = LoadDataFile(data, table);
         ASSERT_TRUE(result.ok()) << result.message.toStdString();
         EXPECT_EQ(table.Slot(5, 1, 1), c.first);
         EXPECT_EQ(table.Slot(5, 1, 17), c.second);
@@ -198,7 +182,7 @@ TEST(DataFileSave, TextsBeyondCp932MakeTheFileUtf8)
     Example example;
     example.data.LastFile = dir.filePath(QStringLiteral("吉.meb"));
     example.table.Slot(2, 1, 17) = QStringLiteral("𠮷田　花子");
-    const DataFileResult saved = SaveDataFile(example.data, example.table);
+    const FileResult saved = SaveDataFile(example.data, example.table);
     ASSERT_TRUE(saved.ok());
     // The user learns which character made it so and what it means.
     EXPECT_EQ(saved.warning, SavedAsUtf8Warning(example.data.LastFile, QStringLiteral("𠮷")));
@@ -212,7 +196,7 @@ TEST(DataFileSave, TextsBeyondCp932MakeTheFileUtf8)
     IniData data;
     data.LastFile = example.data.LastFile;
     AppointeeTable table;
-    const DataFileResult result = LoadDataFile(data, table);
+    const FileResult result = LoadDataFile(data, table);
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
     EXPECT_EQ(table, example.table);
 }
@@ -226,7 +210,7 @@ TEST(DataFileSave, CharactersTypedOnLinuxThatWindowsHoldsKeepTheFileCp932)
     example.data.LastFile = dir.filePath(QStringLiteral("波.meb"));
     example.data.Term = QStringLiteral("４月〜７月");
     example.table.Slot(1, 1, 2) = QStringLiteral("山田−太郎");
-    const DataFileResult saved = SaveDataFile(example.data, example.table);
+    const FileResult saved = SaveDataFile(example.data, example.table);
     ASSERT_TRUE(saved.ok());
     EXPECT_TRUE(saved.warning.isEmpty()) << saved.warning.toStdString();
     const QByteArray bytes = FileBytes(example.data.LastFile);
@@ -269,8 +253,8 @@ TEST(DataFileSave, AFailedSaveKeepsTheOldFileAndSaysSo)
 
     Example example;
     example.data.LastFile = plain + QStringLiteral("/2009年１学期.meb");
-    DataFileResult result = SaveDataFile(example.data, example.table);
-    EXPECT_EQ(result.status, DataFileResult::WriteFailed);
+    FileResult result = SaveDataFile(example.data, example.table);
+    EXPECT_EQ(result.status, FileResult::WriteFailed);
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("データファイル( 2009年１学期.meb )を保存できませんでした。")))
         << result.message.toStdString();
     EXPECT_EQ(FileBytes(plain), QByteArray("x"));
@@ -285,7 +269,7 @@ TEST(DataFileSave, AFailedSaveKeepsTheOldFileAndSaysSo)
         FileSizeLimit limit(64);
         result = SaveDataFile(example.data, example.table);
     }
-    EXPECT_EQ(result.status, DataFileResult::WriteFailed);
+    EXPECT_EQ(result.status, FileResult::WriteFailed);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(FileBytes(example.data.LastFile), old);
 }
@@ -299,7 +283,7 @@ TEST(DataFileLoad, ReadsTheExampleAndEmptiesTheSpecialSupportBlock)
     table.Slot(5, 1, 1) = QStringLiteral("支援の生徒");
     table.Slot(5, 1, 16) = QStringLiteral("もう一人");
 
-    const DataFileResult result = LoadDataFile(data, table);
+    const FileResult result = LoadDataFile(data, table);
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
     EXPECT_TRUE(result.warning.isEmpty()) << result.warning.toStdString();
     Example example;
@@ -319,7 +303,7 @@ TEST(DataFileLoad, CharactersThatCannotBeReadAreLoadedAndNamedInAWarning)
     ASSERT_TRUE(QFile::copy(Fixture("data_unreadable_char.meb"), data.LastFile));
     AppointeeTable table;
 
-    const DataFileResult result = LoadDataFile(data, table);
+    const FileResult result = LoadDataFile(data, table);
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
     EXPECT_TRUE(result.message.isEmpty());
     EXPECT_TRUE(result.warning.startsWith(QStringLiteral("データファイル( 読めない字.meb )の 3 行目に読めない文字があります。")))
@@ -354,7 +338,7 @@ TEST(DataFileLoad, ReadsAHandMadeFileFieldByField)
     IniData data;
     data.LastFile = Fixture("data_hand_made.meb");
     AppointeeTable table;
-    const DataFileResult result = LoadDataFile(data, table);
+    const FileResult result = LoadDataFile(data, table);
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
 
     EXPECT_EQ(data.Term, QStringLiteral("３学期"));
@@ -451,7 +435,7 @@ TEST(DataFileLoad, AnUnreadableFileChangesNothingAndNamesTheLine)
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("壊れた.meb"));
-        ASSERT_TRUE(c.lines.isEmpty() ? WriteBytes(path, QByteArray()) : WriteLines(path, c.lines));
+        ASSERT_TRUE(c.lines.isEmpty() ? WriteBytes(path, QByteArray()) : WriteCp932Lines(path, c.lines));
 
         IniData data;
         data.LastFile = path;
@@ -461,8 +445,8 @@ TEST(DataFileLoad, AnUnreadableFileChangesNothingAndNamesTheLine)
         AppointeeTable table = FullTable(QStringLiteral("前"));
         const AppointeeTable tableBefore = table;
 
-        const DataFileResult result = LoadDataFile(data, table);
-        EXPECT_EQ(result.status, DataFileResult::Unreadable) << c.what;
+        const FileResult result = LoadDataFile(data, table);
+        EXPECT_EQ(result.status, FileResult::Unreadable) << c.what;
         EXPECT_EQ(result.line, c.line) << c.what;
         EXPECT_EQ(result.message, QStringLiteral("データファイル( 壊れた.meb )の %1 行目が読めません。").arg(c.line))
             << c.what;
@@ -490,13 +474,13 @@ TEST(DataFileLoad, AFileAboveTheSizeLimitIsRefusedWhole)
         AppointeeTable table = FullTable(QStringLiteral("前"));
         const AppointeeTable tableBefore = table;
 
-        const DataFileResult result = LoadDataFile(data, table);
+        const FileResult result = LoadDataFile(data, table);
         if (!tooLarge) {
             EXPECT_TRUE(result.ok()) << result.message.toStdString();
             EXPECT_EQ(data.Term, QStringLiteral("１学期"));
             continue;
         }
-        EXPECT_EQ(result.status, DataFileResult::Unreadable);
+        EXPECT_EQ(result.status, FileResult::Unreadable);
         EXPECT_EQ(result.message,
                   QStringLiteral("データファイル( 大きな.meb )を読めませんでした。\n") + FileTooLargeReason());
         before.LastFile.clear();
@@ -514,8 +498,8 @@ TEST(DataFileLoad, AMissingFileChangesNothingAndKeepsItsName)
     AppointeeTable table = FullTable(QStringLiteral("n"));
     const AppointeeTable tableBefore = table;
 
-    const DataFileResult result = LoadDataFile(data, table);
-    EXPECT_EQ(result.status, DataFileResult::Missing);
+    const FileResult result = LoadDataFile(data, table);
+    EXPECT_EQ(result.status, FileResult::Missing);
     EXPECT_EQ(result.message, QStringLiteral("指定された( 2009年１学期.meb )がありません"));
     ExpectSameFileFields(data, before);
     EXPECT_TRUE(table == tableBefore);

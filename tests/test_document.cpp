@@ -2,6 +2,8 @@
 // the autosave into the recovery file, the recovery and the shutdown save.
 #include "document/CertificateDocument.h"
 #include "data/TextCodec.h"
+#include "support/Files.h"
+#include "support/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,16 +16,8 @@
 
 namespace {
 
-QString Fixture(const char* name)
-{
-    return QStringLiteral(TSUBASA_TEST_DATA "/") + QString::fromLatin1(name);
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test_support::FileBytes;
+using test_support::Fixture;
 
 bool WaitFor(const std::function<bool()>& done, int ms)
 {
@@ -122,14 +116,14 @@ TEST_F(Document, OpenAndSaveGiveBackTheSameBytes)
         QFile::remove(path(QStringLiteral("school.meb")));
         openCopy(fixture);
         ASSERT_TRUE(document.save().ok());
-        EXPECT_EQ(ReadBytes(path(QStringLiteral("school.meb"))), ReadBytes(Fixture(fixture)));
+        EXPECT_EQ(FileBytes(path(QStringLiteral("school.meb"))), FileBytes(Fixture(fixture)));
 
         const QString copy = path(QStringLiteral("copy.meb"));
         QFile::remove(copy);
         ASSERT_TRUE(document.saveAs(copy).ok());
         EXPECT_EQ(document.fileName(), copy);
         EXPECT_EQ(fileNames, QStringList{copy});
-        EXPECT_EQ(ReadBytes(copy), ReadBytes(Fixture(fixture)));
+        EXPECT_EQ(FileBytes(copy), FileBytes(Fixture(fixture)));
 
         const AppointeeTable saved = table;
         table = AppointeeTable();
@@ -153,12 +147,12 @@ TEST_F(Document, NewBlanksTheNamesUnderANewNameThatSavesAndOpensAgain)
 
     table.Slot(1, 1, 1) = QStringLiteral("新学期の名前");
     ASSERT_TRUE(document.save().ok());
-    const QByteArray bytes = ReadBytes(name);
+    const QByteArray bytes = FileBytes(name);
     table = AppointeeTable();
     ASSERT_TRUE(document.open(name).ok());
     EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("新学期の名前"));
     ASSERT_TRUE(document.save().ok());
-    EXPECT_EQ(ReadBytes(name), bytes);
+    EXPECT_EQ(FileBytes(name), bytes);
 }
 
 TEST_F(Document, AFailedSaveKeepsTheNameAndTheUnsavedState)
@@ -186,7 +180,7 @@ TEST_F(Document, AutosaveWritesTheRecoveryOnlyWhileSomethingIsUnsaved)
     ASSERT_TRUE(hasRecoveryFile());
     IniData recovered;
     AppointeeTable recoveredTable;
-    ASSERT_TRUE(LoadRecovery(dir.path(), recovered, recoveredTable).ok);
+    ASSERT_TRUE(LoadRecovery(dir.path(), recovered, recoveredTable).ok());
     EXPECT_EQ(recoveredTable.Slot(1, 1, 2), QStringLiteral("途中の名前"));
     EXPECT_EQ(recovered.Term, QStringLiteral("３学期")) << "the window's term as shown";
     EXPECT_EQ(recovered.LastFile, path(QStringLiteral("school.meb")));
@@ -194,6 +188,40 @@ TEST_F(Document, AutosaveWritesTheRecoveryOnlyWhileSomethingIsUnsaved)
     ASSERT_TRUE(document.save().ok());
     document.autosave();
     EXPECT_FALSE(hasRecoveryFile()) << "saved: nothing left to recover";
+}
+
+// Nobody is told when the recovery cannot be written, so the log is: a
+// support person finds the file and the reason there.
+TEST(DocumentLog, AFailedRecoveryWriteLeavesATraceInTheLog)
+{
+    QTemporaryDir dir;
+    const QString notAFolder = QDir(dir.path()).filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(test_support::WriteBytes(notAFolder, QByteArray("x")));
+    IniData ini;
+    AppointeeTable table;
+    CertificateDocument document(ini, table, notAFolder);
+    document.markSaved();
+    table.Slot(1, 1, 1) = QStringLiteral("書けない名前");
+
+    for (const bool atTheEnd : {false, true}) {
+        test_support::LogCapture log("tsubasa.files");
+        if (atTheEnd)
+            document.settleRecovery();
+        else
+            document.autosave();
+        ASSERT_EQ(log.messages().size(), 1) << atTheEnd;
+        EXPECT_TRUE(log.messages()[0].contains(QStringLiteral("recovery.meb"))) << log.messages()[0].toStdString();
+    }
+    EXPECT_FALSE(document.hasRecovery());
+
+    // A write that works says nothing.
+    CertificateDocument writable(ini, table, dir.path());
+    writable.markSaved();
+    table.Slot(1, 1, 2) = QStringLiteral("書ける名前");
+    test_support::LogCapture log("tsubasa.files");
+    writable.autosave();
+    EXPECT_TRUE(writable.hasRecovery());
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Document, AReportedEditReachesTheRecoveryWithinTheDelay)
@@ -225,7 +253,7 @@ TEST_F(Document, TheRecoveryComesBackUnsavedOrIsDiscarded)
     QObject::connect(&next, &CertificateDocument::fileNameChanged, [&names](const QString& name) { names << name; });
     next.markSaved();
     ASSERT_TRUE(next.hasRecovery());
-    ASSERT_TRUE(next.restoreRecovery().ok);
+    ASSERT_TRUE(next.restoreRecovery().ok());
     EXPECT_EQ(nextTable.Slot(5, 1, 1), QStringLiteral("特支　一郎"));
     EXPECT_EQ(names, QStringList{path(QStringLiteral("school.meb"))});
     EXPECT_TRUE(next.isModified()) << "back, but not in its data file yet";
@@ -243,7 +271,7 @@ TEST_F(Document, ShutdownSaveWritesANamedFileAndKeepsTheRestInTheRecovery)
     document.autosave();
     ASSERT_TRUE(hasRecoveryFile());
     document.saveForShutdown();
-    EXPECT_TRUE(ReadBytes(path(QStringLiteral("school.meb"))).contains(EncodeCp932(QStringLiteral("終了前の名前"))));
+    EXPECT_TRUE(FileBytes(path(QStringLiteral("school.meb"))).contains(EncodeCp932(QStringLiteral("終了前の名前"))));
     EXPECT_FALSE(document.isModified());
     EXPECT_FALSE(hasRecoveryFile()) << "everything has its place";
     EXPECT_TRUE(document.unchangedSinceShutdownSave());

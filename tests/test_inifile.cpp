@@ -2,6 +2,7 @@
 // lines it does not write.
 #include "data/IniFile.h"
 #include "data/TextCodec.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 namespace {
+
+using test_support::FileBytes;
 
 QString Lines(const QStringList& lines)
 {
@@ -37,12 +40,6 @@ private:
     QTemporaryDir dir_;
     QString path_;
 };
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 
@@ -207,8 +204,8 @@ TEST(IniFileSave, WritesCp932OrUtf8WithAMarkWhenAValueDoesNotFit)
         const QString path = dir.filePath(QStringLiteral("t.ini"));
         IniFile ini;
         ini.WriteString(QStringLiteral("Data"), QStringLiteral("学期"), c.value);
-        QString error;
-        ASSERT_TRUE(ini.Save(path, &error)) << error.toStdString();
+        const FileResult saved = ini.Save(path);
+        ASSERT_TRUE(saved.ok()) << saved.message.toStdString();
         EXPECT_EQ(FileBytes(path), c.bytes) << c.what;
 
         IniFile back;
@@ -227,8 +224,8 @@ TEST(IniFileSave, AFailedSaveReportsItAndKeepsTheOldFile)
     ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
     ASSERT_TRUE(ini.Save(plain));
 
-    QString error;
-    EXPECT_FALSE(ini.Save(plain + QStringLiteral("/t.ini"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const FileResult saved = ini.Save(plain + QStringLiteral("/t.ini"));
+    EXPECT_EQ(saved.status, FileResult::WriteFailed);
+    EXPECT_FALSE(saved.message.isEmpty());
     EXPECT_EQ(FileBytes(plain), QByteArray("[S]\r\nk=v\r\n"));
 }

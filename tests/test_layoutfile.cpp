@@ -3,6 +3,7 @@
 #include "layout/LayoutFile.h"
 
 #include "data/TextCodec.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,11 @@
 
 namespace {
 
+using test_support::FileBytes;
+using test_support::Fixture;
+using test_support::WriteBytes;
+
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
-
-QString Fixture(const char* name)
-{
-    return QStringLiteral(TSUBASA_TEST_DATA "/") + QLatin1String(name);
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // What layout_custom.tsb holds, built by hand.
 CertificateLayout CustomLayout()
@@ -109,7 +95,7 @@ TEST_F(LayoutFileTest, BuiltInLayoutIsWrittenByteForByte)
 {
     const QString path = Path(kNowLayoutFile);
     ASSERT_TRUE(SaveLayoutFile(path, CertificateLayout()));
-    EXPECT_EQ(ReadBytes(path), ReadBytes(Fixture("layout_builtin.tsb")));
+    EXPECT_EQ(FileBytes(path), FileBytes(Fixture("layout_builtin.tsb")));
 }
 
 TEST_F(LayoutFileTest, ReadingAWrittenFileGivesItBack)
@@ -120,7 +106,7 @@ TEST_F(LayoutFileTest, ReadingAWrittenFileGivesItBack)
 
     const QString path = Path(QStringLiteral("custom.tsb"));
     ASSERT_TRUE(SaveLayoutFile(path, fromFile));
-    EXPECT_EQ(ReadBytes(path), ReadBytes(Fixture("layout_custom.tsb")));
+    EXPECT_EQ(FileBytes(path), FileBytes(Fixture("layout_custom.tsb")));
 
     CertificateLayout again;
     ASSERT_TRUE(LoadLayoutFile(path, again));
@@ -240,14 +226,14 @@ TEST_F(LayoutFileTest, BadFieldsStopTheRead)
         {"style fields missing", "1,2,30,255,\"Arial\",B,x\r\n", false, QPoint(1, 2), -40, 255, true, "Arial"},
         {"LF only", "1,2,20,255,\"Arial\",B,x,x,x\n", true, QPoint(1, 2), -27, 255, true, "Arial"},
     };
-    const QByteArray builtIn = ReadBytes(Fixture("layout_builtin.tsb"));
+    const QByteArray builtIn = FileBytes(Fixture("layout_builtin.tsb"));
     const QByteArray rest = builtIn.mid(builtIn.indexOf('\n') + 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = Path(QStringLiteral("case.tsb"));
         ASSERT_TRUE(WriteBytes(path, c.record + rest));
         CertificateLayout layout;
-        EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
+        EXPECT_EQ(LoadLayoutFile(path, layout).ok(), c.ok);
         const LayoutItem& grade = layout.Labels[CertificateText::GradeClass];
         EXPECT_EQ(grade.Pos, c.pos);
         EXPECT_EQ(grade.Font.Height, c.height);
@@ -282,19 +268,19 @@ TEST_F(LayoutFileTest, PlacesAndSizesOutOfBoundsBreakTheFile)
         {"size 1000", "1,2,1000,255,\"Arial\",B,x,x,x", false, QPoint(1, 2), 20},
         {"negative size", "1,2,-20,255,\"Arial\",B,x,x,x", false, QPoint(1, 2), 20},
     };
-    const QByteArray builtIn = ReadBytes(Fixture("layout_builtin.tsb"));
+    const QByteArray builtIn = FileBytes(Fixture("layout_builtin.tsb"));
     const QByteArray rest = builtIn.mid(builtIn.indexOf('\n') + 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = Path(QStringLiteral("case.tsb"));
         ASSERT_TRUE(WriteBytes(path, QByteArray(c.record) + "\r\n" + rest));
         CertificateLayout layout;
-        EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
+        EXPECT_EQ(LoadLayoutFile(path, layout).ok(), c.ok);
         EXPECT_EQ(layout.Labels[CertificateText::GradeClass].Pos, c.pos);
         EXPECT_EQ(layout.Labels[CertificateText::GradeClass].Font.SizePt(), c.points);
     }
 
-    const QByteArray fonts = ReadBytes(Fixture("layout_no_seal.tsb"));
+    const QByteArray fonts = FileBytes(Fixture("layout_no_seal.tsb"));
     struct {
         const char* seal;
         bool ok;
@@ -309,7 +295,7 @@ TEST_F(LayoutFileTest, PlacesAndSizesOutOfBoundsBreakTheFile)
         const QString path = Path(QStringLiteral("seal.tsb"));
         ASSERT_TRUE(WriteBytes(path, fonts + c.seal + "\r\n"));
         CertificateLayout layout;
-        EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
+        EXPECT_EQ(LoadLayoutFile(path, layout).ok(), c.ok);
         EXPECT_EQ(layout.SealPos, c.pos);
     }
 }
@@ -336,7 +322,7 @@ TEST_F(LayoutFileTest, WhatIsWrittenIsAlwaysRead)
 
 TEST_F(LayoutFileTest, SealRecord)
 {
-    const QByteArray fonts = ReadBytes(Fixture("layout_no_seal.tsb"));
+    const QByteArray fonts = FileBytes(Fixture("layout_no_seal.tsb"));
     struct {
         QByteArray tail;
         bool ok;
@@ -354,7 +340,7 @@ TEST_F(LayoutFileTest, SealRecord)
         const QString path = Path(QStringLiteral("seal.tsb"));
         ASSERT_TRUE(WriteBytes(path, fonts + c.tail));
         CertificateLayout layout;
-        EXPECT_EQ(LoadLayoutFile(path, layout), c.ok);
+        EXPECT_EQ(LoadLayoutFile(path, layout).ok(), c.ok);
         EXPECT_EQ(layout.SealPos, c.seal);
     }
 }
@@ -399,7 +385,7 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
     // file is applied whole over it.
     {
         QTemporaryDir folder;
-        QByteArray far = ReadBytes(Fixture("layout_custom.tsb"));
+        QByteArray far = FileBytes(Fixture("layout_custom.tsb"));
         far.replace(far.indexOf("12,34"), 5, "677720808,34");
         ASSERT_TRUE(WriteBytes(folder.filePath(kNowLayoutFile), far));
         ASSERT_TRUE(QFile::copy(Fixture("layout_builtin.tsb"), folder.filePath(kDefaultLayoutFile)));
@@ -414,7 +400,7 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
         QTemporaryDir folder;
         QFile big(folder.filePath(kNowLayoutFile));
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(big.write(ReadBytes(Fixture("layout_builtin.tsb"))) > 0);
+        ASSERT_TRUE(big.write(FileBytes(Fixture("layout_builtin.tsb"))) > 0);
         ASSERT_TRUE(big.resize(kMaxReadFileSize + 1));
         big.close();
         ASSERT_TRUE(QFile::copy(Fixture("layout_custom.tsb"), folder.filePath(kDefaultLayoutFile)));

@@ -1,5 +1,6 @@
 // Pictures load by their content, whatever the file is called.
 #include "graphics/Pictures.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@
 
 namespace {
 
-QString Fixture(const char* name)
-{
-    return QStringLiteral(TSUBASA_TEST_DATA "/") + QLatin1String(name);
-}
+using test_support::Fixture;
 
 QByteArray Hex(const char* hex)
 {

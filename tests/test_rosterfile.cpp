@@ -2,6 +2,7 @@
 // encodings, and splitting a grade's roster into its classes.
 #include "data/TextCodec.h"
 #include "data/RosterFile.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,7 @@
 
 namespace {
 
-QString Fixture(const char* name)
-{
-    return QDir(QStringLiteral(TSUBASA_TEST_DATA)).filePath(QString::fromLatin1(name));
-}
+using test_support::Fixture;
 
 QStringList Names(const QVector<RosterEntry>& rows)
 {

@@ -8,6 +8,7 @@
 #include "layout/LayoutFile.h"
 #include "render/CertificateRenderer.h"
 #include "render/PrintQueue.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,10 @@
 
 namespace {
 
+using test_support::FileBytes;
+
 // Saves version 0 (the old file) or 1 (the new one) to path.
 using Save = std::function<bool(const QString& path, int version)>;
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Removes files other than the target left in the folder by a killed save
 // (its temporary file, when it already had a name).
@@ -236,7 +233,7 @@ TEST(SaveKill, SettingsFileIsOldOrNewWhole)
     for (QString& name : large.CommitteePostName)
         name = QString(200, QChar(0x59D4)); // 委
     const Save save = [&](const QString& path, int version) {
-        return SaveSettings(version == 0 ? small : large, QPoint(10, 20), path);
+        return SaveSettings(version == 0 ? small : large, QPoint(10, 20), path).ok();
     };
     const int kills = 150;
     ExpectBothVersionsSeen(
@@ -253,7 +250,7 @@ TEST(SaveKill, LayoutFileIsOldOrNewWhole)
         moved.Labels[text].Font.Face = QString(300, QChar(0x660E)); // 明
     }
     const Save save = [&](const QString& path, int version) {
-        return SaveLayoutFile(path, version == 0 ? builtIn : moved);
+        return SaveLayoutFile(path, version == 0 ? builtIn : moved).ok();
     };
     const int kills = 150;
     ExpectBothVersionsSeen(

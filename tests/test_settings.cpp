@@ -48,7 +48,7 @@ struct LoadedCopy {
     QString path;
     IniData data;
     QPoint place = kDesignedPlace;
-    SettingsLoadResult result;
+    FileResult result;
 };
 
 void ExpectSameSettings(const IniData& a, const IniData& b)
@@ -233,7 +233,7 @@ TEST(Settings, AFileAboveTheSizeLimitGivesTheDefaultsAndSaysSo)
 
         IniData data;
         QPoint place = kDesignedPlace;
-        const SettingsLoadResult result = LoadSettings(data, path, place);
+        const FileResult result = LoadSettings(data, path, place);
         EXPECT_EQ(data.Term, tooLarge ? QStringLiteral("１学期") : QStringLiteral("３学期"));
         if (tooLarge) {
             EXPECT_EQ(result.warning, QStringLiteral("設定ファイル( tsubasa.ini )を読めませんでした。\n")
@@ -302,4 +302,36 @@ TEST(Settings, AFailedSaveSaysSoAndLeavesNothingBehind)
     ASSERT_TRUE(WriteLines(plain, {QStringLiteral("x")}));
     EXPECT_FALSE(SaveSettings(IniData{}, kDesignedPlace, plain + QStringLiteral("/tsubasa.ini")));
     EXPECT_EQ(FileBytes(plain), QByteArray("x\r\n"));
+}
+
+// Read and written again, a settings file comes out the same bytes: a file
+// the program wrote stays as it is, and any other settles after one save.
+TEST(Settings, ASavedFileReadAndSavedAgainIsTheSameBytes)
+{
+    const struct {
+        const char* fixture;
+        bool alreadySettled; // written by this program: the first save changes nothing
+    } cases[] = {
+        {"settings_first_start.ini", true},
+        {"settings_count3.ini", false},
+        {"settings_hand_edited.ini", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+        ASSERT_TRUE(QFile::copy(Fixture(c.fixture), path));
+        QByteArray written[2];
+        for (QByteArray& bytes : written) {
+            IniData data;
+            QPoint place = kDesignedPlace;
+            LoadSettings(data, path, place);
+            ASSERT_TRUE(SaveSettings(data, place, path));
+            bytes = FileBytes(path);
+        }
+        EXPECT_EQ(written[1], written[0]);
+        if (c.alreadySettled) {
+            EXPECT_EQ(written[0], FileBytes(Fixture(c.fixture)));
+        }
+    }
 }

@@ -12,26 +12,16 @@
 
 #include "FilePermissionsEnforced.h"
 #include "FileSizeLimit.h"
+#include "support/Files.h"
 
 namespace {
+
+using test_support::FileBytes;
+using test_support::WriteBytes;
 
 QByteArray Bytes(const char* hex)
 {
     return QByteArray::fromHex(hex);
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-bool WriteRaw(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A folder whose files may be changed but which takes no new file, as a
@@ -241,10 +231,11 @@ TEST(WriteFileAtomically, ReplacesTheFileWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.txt"));
-    ASSERT_TRUE(WriteRaw(path, QByteArray("old contents that are longer")));
+    ASSERT_TRUE(WriteBytes(path, QByteArray("old contents that are longer")));
 
-    QString error;
-    EXPECT_TRUE(WriteFileAtomically(path, QByteArray("new"), &error)) << error.toStdString();
+    const FileResult written = WriteFileAtomically(path, QByteArray("new"));
+    EXPECT_TRUE(written.ok()) << written.message.toStdString();
+    EXPECT_EQ(written.path, path);
     EXPECT_EQ(FileBytes(path), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")})
         << "no temporary file is left behind";
@@ -258,16 +249,15 @@ TEST(WriteFileAtomically, AFailedWriteKeepsTheOldFileAndSaysWhy)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.txt"));
         const QByteArray old("old contents");
-        ASSERT_TRUE(WriteRaw(path, old));
+        ASSERT_TRUE(WriteBytes(path, old));
 
-        QString error;
-        bool written = true;
+        FileResult written;
         {
             FileSizeLimit limit(1024);
-            written = WriteFileAtomically(path, QByteArray(size, 'x'), &error);
+            written = WriteFileAtomically(path, QByteArray(size, 'x'));
         }
-        EXPECT_FALSE(written) << size;
-        EXPECT_FALSE(error.isEmpty()) << size;
+        EXPECT_EQ(written.status, FileResult::WriteFailed) << size;
+        EXPECT_FALSE(written.message.isEmpty()) << size;
         EXPECT_EQ(FileBytes(path), old) << size;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")}) << size;
     }
@@ -277,11 +267,11 @@ TEST(WriteFileAtomically, FailsWhereNoFileCanBeMade)
 {
     QTemporaryDir dir;
     const QString notAFolder = dir.filePath(QStringLiteral("plain"));
-    ASSERT_TRUE(WriteRaw(notAFolder, QByteArray("x")));
+    ASSERT_TRUE(WriteBytes(notAFolder, QByteArray("x")));
 
-    QString error;
-    EXPECT_FALSE(WriteFileAtomically(notAFolder + QStringLiteral("/out.txt"), QByteArray("new"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const FileResult written = WriteFileAtomically(notAFolder + QStringLiteral("/out.txt"), QByteArray("new"));
+    EXPECT_EQ(written.status, FileResult::WriteFailed);
+    EXPECT_FALSE(written.message.isEmpty());
     EXPECT_EQ(FileBytes(notAFolder), QByteArray("x"));
 }
 
@@ -307,13 +297,12 @@ TEST(WriteFileAtomically, InAFolderThatTakesNoNewFilesWritesTheFileInPlace)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.txt"));
         if (c.old != NoFile) {
-            ASSERT_TRUE(WriteRaw(path, old));
+            ASSERT_TRUE(WriteBytes(path, old));
             if (c.old == ReadOnlyFile)
                 QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         }
         const QByteArray bytes(c.size, 'n');
-        QString error;
-        bool written = !c.written;
+        FileResult written;
         {
             ReadOnlyFolder folder(dir.path());
             if (folder.takesNewFiles())
@@ -321,10 +310,10 @@ TEST(WriteFileAtomically, InAFolderThatTakesNoNewFilesWritesTheFileInPlace)
             std::optional<FileSizeLimit> limit;
             if (c.sizeLimit > 0)
                 limit.emplace(c.sizeLimit);
-            written = WriteFileAtomically(path, bytes, &error);
+            written = WriteFileAtomically(path, bytes);
         }
-        EXPECT_EQ(written, c.written) << c.what;
-        EXPECT_EQ(error.isEmpty(), c.written) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(written.ok(), c.written) << c.what;
+        EXPECT_EQ(written.message.isEmpty(), c.written) << c.what << ": " << written.message.toStdString();
         // A write that fails half way in place has no old file left to keep.
         if (c.written) {
             EXPECT_EQ(FileBytes(path), bytes) << c.what;
@@ -339,15 +328,16 @@ TEST(ReadWholeFile, ReadsBytesAsTheyAreOrSaysWhyNot)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("in.txt"));
-    ASSERT_TRUE(WriteRaw(path, Bytes("82500d0a00ff")));
+    ASSERT_TRUE(WriteBytes(path, Bytes("82500d0a00ff")));
 
     QByteArray bytes;
     EXPECT_TRUE(ReadWholeFile(path, &bytes));
     EXPECT_EQ(bytes, Bytes("82500d0a00ff"));
 
-    QString error;
-    EXPECT_FALSE(ReadWholeFile(dir.filePath(QStringLiteral("none.txt")), &bytes, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const FileResult missing = ReadWholeFile(dir.filePath(QStringLiteral("none.txt")), &bytes);
+    EXPECT_EQ(missing.status, FileResult::Missing);
+    EXPECT_FALSE(missing.message.isEmpty());
+    EXPECT_EQ(ReadWholeFile(dir.path(), &bytes).status, FileResult::CannotOpen) << "a folder";
 }
 
 // Files above the limit are refused before they are read; one at the limit
@@ -374,18 +364,17 @@ TEST(ReadWholeFile, RefusesFilesAboveTheLimit)
         file.close();
 
         QByteArray bytes("old");
-        QString error;
-        const FileReadResult result = ReadWholeFile(path, &bytes, &error);
+        const FileResult result = ReadWholeFile(path, &bytes);
         EXPECT_EQ(bool(result), c.read);
-        EXPECT_EQ(result.status, c.read ? FileReadResult::Ok : FileReadResult::TooLarge);
+        EXPECT_EQ(result.status, c.read ? FileResult::Ok : FileResult::TooLarge);
         EXPECT_EQ(bytes.size(), c.read ? c.size : 0);
-        EXPECT_EQ(error, c.read ? QString() : FileTooLargeReason());
+        EXPECT_EQ(result.message, c.read ? QString() : FileTooLargeReason());
     }
 
     // A device has no size to look at first: it is read no further than the limit.
     if (QFile::exists(QStringLiteral("/dev/zero"))) {
         QByteArray bytes;
-        EXPECT_EQ(ReadWholeFile(QStringLiteral("/dev/zero"), &bytes).status, FileReadResult::TooLarge);
+        EXPECT_EQ(ReadWholeFile(QStringLiteral("/dev/zero"), &bytes).status, FileResult::TooLarge);
         EXPECT_TRUE(bytes.isEmpty());
     }
     EXPECT_EQ(FileTooLargeReason(), QStringLiteral("ファイルが大きすぎます（4 MB を超えています）。"));

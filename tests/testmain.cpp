@@ -11,6 +11,7 @@ using TestApplication = QGuiApplication;
 #endif
 
 #include "layout/Fonts.h"
+#include "support/ChildMode.h"
 
 int main(int argc, char** argv)
 {
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
                                                                       : qgetenv("QT_QPA_PLATFORM"));
     TestApplication app(argc, argv);
     InstallFontSubstitutions();
+    if (const std::optional<int> childExit = test_support::RunChildMode())
+        return *childExit;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

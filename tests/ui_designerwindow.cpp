@@ -11,6 +11,7 @@
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
+#include "support/ChildMode.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
@@ -628,6 +629,38 @@ TEST_F(Designer, UnreadableCharactersInSettingsAndDataFileAreNamed)
     EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [data_unreadable_char.meb]")) << "still loaded";
 }
 
+// The child process of the test below: a program that has names entered
+// in the home folder the parent gives, waits for the autosave, and is killed.
+class EntersNamesAndIsKilled : public Designer
+{
+public:
+    void TestBody() override {}
+    int run()
+    {
+        const QByteArray parentHome = qgetenv("TSUBASA_CHILD_HOME");
+        if (parentHome.isEmpty())
+            return 2;
+        qputenv("TSUBASA_HOME", parentHome);
+        auto window = start();
+        table.Slot(1, 1, 2) = QStringLiteral("新しい名前");
+        table.Slot(5, 1, 1) = QStringLiteral("特支　一郎");
+        // One reported edit is enough: the recovery is written shortly after,
+        // without waiting for more edits or for the periodic look.
+        window->document().noteEdit();
+        const QString recovery = QDir(QString::fromLocal8Bit(parentHome)).filePath(kRecoveryDataFile);
+        if (!QTest::qWaitFor([&] { return QFile::exists(recovery); }, 10000))
+            return 3;
+        std::raise(SIGKILL);
+        return 4;
+    }
+};
+
+const char kEnterNamesAndDie[] = "enters-names-and-is-killed";
+const test_support::ChildModeEntry kEnterNamesAndDieMode(kEnterNamesAndDie, [] {
+    EntersNamesAndIsKilled child;
+    return child.run();
+});
+
 // The program is killed (a crash, a power cut) after names were entered:
 // the autosave kept them, and the next start offers them back.
 TEST_F(Designer, NamesOfAKilledProgramComeBackAtTheNextStart)
@@ -638,10 +671,7 @@ TEST_F(Designer, NamesOfAKilledProgramComeBackAtTheNextStart)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TSUBASA_CHILD_HOME"), home.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=Designer.DISABLED_EntersNamesAndIsKilled")});
+    test_support::StartChild(child, kEnterNamesAndDie, env);
     ASSERT_TRUE(child.waitForFinished(60000));
     ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
     EXPECT_FALSE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("新しい名前"))) << "never saved";
@@ -657,22 +687,6 @@ TEST_F(Designer, NamesOfAKilledProgramComeBackAtTheNextStart)
     EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile)));
 }
 
-// Run only as the child of the test above.
-TEST_F(Designer, DISABLED_EntersNamesAndIsKilled)
-{
-    const QByteArray parentHome = qgetenv("TSUBASA_CHILD_HOME");
-    ASSERT_FALSE(parentHome.isEmpty());
-    qputenv("TSUBASA_HOME", parentHome);
-    auto window = start();
-    table.Slot(1, 1, 2) = QStringLiteral("新しい名前");
-    table.Slot(5, 1, 1) = QStringLiteral("特支　一郎");
-    // One reported edit is enough: the recovery is written shortly after,
-    // without waiting for more edits or for the periodic look.
-    window->document().noteEdit();
-    const QString recovery = QDir(QString::fromLocal8Bit(parentHome)).filePath(kRecoveryDataFile);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(recovery); }, 10000));
-    std::raise(SIGKILL);
-}
 
 TEST_F(Designer, NamesLeftUnsavedAtCloseWaitForTheNextStart)
 {
@@ -798,14 +812,21 @@ TEST(AppPathsTest, FilesThatCameWithTheProgramAreFoundBesideItUnderTsubasaHome)
     qunsetenv("TSUBASA_HOME");
 }
 
-TEST(Translations, QtsOwnDialogsSpeakJapanese)
+TEST(Translations, QtsOwnDialogsSpeakJapaneseWhileTheTranslationsLive)
 {
-    ASSERT_TRUE(InstallJapaneseTranslations(*QCoreApplication::instance()));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("ツバサ"), QStringLiteral("?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
-    EXPECT_NE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
-    EXPECT_NE(QFileDialog::tr("Look in:"), QStringLiteral("Look in:"));
+    {
+        const JapaneseTranslations japanese;
+        ASSERT_TRUE(japanese.installed());
+        QMessageBox box(QMessageBox::Question, QStringLiteral("ツバサ"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+        EXPECT_NE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+        EXPECT_NE(QFileDialog::tr("Look in:"), QStringLiteral("Look in:"));
+        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("フォルダ"));
+    }
+    // Gone with them: nothing asks a translator that no longer exists.
+    EXPECT_EQ(QFileDialog::tr("Look in:"), QStringLiteral("Look in:"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Folder"));
 }
 
 // Every text a window shows a user: captions, items, headers and the
@@ -837,7 +858,8 @@ QStringList ShownTexts(const QWidget& top)
 
 TEST(Translations, NoEnglishLeftInThePrintAndFileDialogs)
 {
-    ASSERT_TRUE(InstallJapaneseTranslations(*QCoreApplication::instance()));
+    const JapaneseTranslations japanese;
+    ASSERT_TRUE(japanese.installed());
     QPrinter printer;
     QPrintDialog print(&printer);
     const QStringList printTexts = ShownTexts(print);

@@ -84,7 +84,7 @@ int RunExportCommand(const QStringList& arguments)
     QPoint place(kDesignedLeft, kDesignedTop);
     // Warnings about the settings and layout files: the export goes on with
     // the defaults.
-    const SettingsLoadResult settings = LoadSettings(ini, AppPaths::SettingsFile(), place);
+    const FileResult settings = LoadSettings(ini, AppPaths::SettingsFile(), place);
     if (!settings.warning.isEmpty())
         fail(settings.warning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
     CertificateLayout layout;
@@ -94,7 +94,7 @@ int RunExportCommand(const QStringList& arguments)
 
     AppointeeTable table;
     ini.LastFile = QFileInfo(dataFile).absoluteFilePath();
-    const DataFileResult loaded = LoadDataFile(ini, table);
+    const FileResult loaded = LoadDataFile(ini, table);
     if (!loaded.ok()) {
         fail(loaded.message);
         return 1;

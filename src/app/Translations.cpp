@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <functional>
 
 namespace {
 
@@ -57,19 +58,25 @@ public:
 
 } // namespace
 
-bool InstallJapaneseTranslations(QCoreApplication& app)
+JapaneseTranslations::JapaneseTranslations()
 {
     // Button texts of message boxes come from the platform theme, which
     // asks the translator; dates and numbers follow the locale.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
+    auto qt = std::make_unique<QTranslator>();
+    if (!qt->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
     // The translator installed last is asked first: the gaps go in first.
-    QCoreApplication::installTranslator(new MissingQtTexts(&app));
-    QCoreApplication::installTranslator(translator);
-    return true;
+    gaps_ = std::make_unique<MissingQtTexts>();
+    QCoreApplication::installTranslator(gaps_.get());
+    qt_ = std::move(qt);
+    QCoreApplication::installTranslator(qt_.get());
+}
+
+JapaneseTranslations::~JapaneseTranslations()
+{
+    for (const std::unique_ptr<QTranslator>& translator : {std::cref(qt_), std::cref(gaps_)})
+        if (translator)
+            QCoreApplication::removeTranslator(translator.get());
 }

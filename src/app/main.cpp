@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     describeApplication();
     InstallFontSubstitutions();
-    InstallJapaneseTranslations(app);
+    const JapaneseTranslations japanese;
     QApplication::setWindowIcon(ProgramIcon());
     // Desktops find the program's menu entry, and with it its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("tsubasa"));

@@ -184,14 +184,11 @@ std::optional<ReadError> ParseDataFile(const QString& text, IniData& data, Appoi
     return std::nullopt;
 }
 
-DataFileResult Unreadable(IniData& data, const QString& message, int line)
+FileResult Unreadable(IniData& data, const QString& message, int line)
 {
+    const QString path = data.LastFile;
     data.LastFile.clear();
-    DataFileResult result;
-    result.status = DataFileResult::Unreadable;
-    result.message = message;
-    result.line = line;
-    return result;
+    return FileResult::Failed(FileResult::Unreadable, path, message, line);
 }
 
 } // namespace
@@ -246,22 +243,17 @@ QString MissingFileMessage(const QString& path)
     return QStringLiteral("指定された( ") + FileNameOnly(path) + QStringLiteral(" )") + QStringLiteral("がありません");
 }
 
-DataFileResult LoadDataFile(IniData& data, AppointeeTable& table)
+FileResult LoadDataFile(IniData& data, AppointeeTable& table)
 {
     const QString path = data.LastFile;
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isDir()) {
-        DataFileResult result;
-        result.status = DataFileResult::Missing;
-        result.message = MissingFileMessage(path);
-        return result;
-    }
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        return FileResult::Failed(FileResult::Missing, path, MissingFileMessage(path));
 
     QByteArray bytes;
-    QString reason;
-    if (!ReadWholeFile(path, &bytes, &reason)) {
+    if (const FileResult read = ReadWholeFile(path, &bytes); !read) {
         return Unreadable(data, QStringLiteral("データファイル( ") + FileNameOnly(path)
-                                    + QStringLiteral(" )を読めませんでした。\n") + reason, 0);
+                                    + QStringLiteral(" )を読めませんでした。\n") + read.message, 0);
     }
 
     // Read into copies so that a file that fails half way changes nothing.
@@ -275,7 +267,7 @@ DataFileResult LoadDataFile(IniData& data, AppointeeTable& table)
     }
     data = readData;
     table = readTable;
-    DataFileResult result;
+    FileResult result = FileResult::Done(path);
     if (decoded.firstUnreadableLine > 0)
         result.warning = UnreadableCharactersWarning(QStringLiteral("データファイル"), path, decoded.firstUnreadableLine);
     return result;
@@ -312,19 +304,16 @@ QString SavedAsUtf8Warning(const QString& path, const QString& character)
            + QStringLiteral(" )を UTF-8 で保存しました。\nWindows 版のツバサでは、このファイルを読めません。");
 }
 
-DataFileResult SaveDataFile(const IniData& data, const AppointeeTable& table)
+FileResult SaveDataFile(const IniData& data, const AppointeeTable& table)
 {
-    QString reason;
     const QByteArray bytes = DataFileBytes(data, table);
-    if (WriteFileAtomically(data.LastFile, bytes, &reason)) {
-        DataFileResult saved;
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            saved.warning = SavedAsUtf8Warning(data.LastFile, FirstCharacterOutsideCp932(DecodeFileText(bytes)));
-        return saved;
+    FileResult result = WriteFileAtomically(data.LastFile, bytes);
+    if (!result) {
+        result.message = QStringLiteral("データファイル( ") + FileNameOnly(data.LastFile)
+                         + QStringLiteral(" )を保存できませんでした。\n") + result.message;
+        return result;
     }
-    DataFileResult result;
-    result.status = DataFileResult::WriteFailed;
-    result.message = QStringLiteral("データファイル( ") + FileNameOnly(data.LastFile)
-                     + QStringLiteral(" )を保存できませんでした。\n") + reason;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        result.warning = SavedAsUtf8Warning(data.LastFile, FirstCharacterOutsideCp932(DecodeFileText(bytes)));
     return result;
 }

@@ -3,6 +3,7 @@
 // group) x 20 class rows x 30 slots. Slot k and slot 15 + k are the two
 // entries of post k. All numbers here are 1-based.
 #include "data/CommaText.h"
+#include "data/FileResult.h"
 #include "data/IniData.h"
 #include <QString>
 #include <array>
@@ -44,16 +45,6 @@ private:
     std::array<QString, kBlocks * kRows * kSlots> slots_;
 };
 
-struct DataFileResult {
-    enum Status { Ok, Missing, Unreadable, WriteFailed };
-    Status status = Ok;
-    QString message; // a text for the user, empty when status is Ok
-    QString warning; // for the user when the file was read (Ok) but held characters that could not be read,
-                     // or was saved (Ok) as UTF-8 because a text does not fit CP932
-    int line = 0;    // 1-based line that could not be read (Unreadable)
-    bool ok() const { return status == Ok; }
-};
-
 // "指定された( name )がありません" with the file name without its folder.
 QString MissingFileMessage(const QString& path);
 
@@ -63,13 +54,16 @@ QString MissingFileMessage(const QString& path);
 // missing file nothing changes and LastFile keeps its value; on any other failure nothing changes except
 // that LastFile is emptied. Bytes that stand for no character are read as
 // U+FFFD and named, with their first line, in the result's warning.
-DataFileResult LoadDataFile(IniData& data, AppointeeTable& table);
+// Missing, or Unreadable with the line that could not be taken (0 when the
+// file could not be read at all).
+FileResult LoadDataFile(IniData& data, AppointeeTable& table);
 
 // Writes the data file named by data.LastFile through a temporary file and
 // rename: CP932 with CR LF, or UTF-8 with BOM when a text does not fit CP932.
 // Blocks 1-4, then block 5 as a fifth block when it holds a name. A file
-// written as UTF-8 is Ok with a warning naming the character that needs it.
-DataFileResult SaveDataFile(const IniData& data, const AppointeeTable& table);
+// written as UTF-8 is Ok with a warning naming the character that needs it;
+// a file that could not be written is WriteFailed.
+FileResult SaveDataFile(const IniData& data, const AppointeeTable& table);
 
 // What the user is told when the data file at path was saved as UTF-8 because
 // of character: the Windows program cannot read it.

@@ -4,9 +4,36 @@
 #include "data/TextCodec.h"
 
 #include <QFileInfo>
+#include <QVector>
 #include <QtGlobal>
+#include <functional>
 
 namespace {
+
+// What the settings file stores: the settings and the designer window's place.
+struct Stored {
+    IniData& data;
+    QPoint& window;
+};
+
+// One key of the settings file and the value it holds in memory. The table
+// below lists them in the order they are written, which is also the order
+// of the sections and keys of a new file.
+struct Setting {
+    Setting(const QString& section, const QString& key) : section(section), key(key) {}
+
+    QString section;
+    QString key;
+    std::function<QString&(Stored&)> text; // a text setting, or
+    std::function<int&(Stored&)> number;   // a whole-number setting
+    // The value when the file has none; without it, the value a first start
+    // has (IniData's own, or the window's place as it came in).
+    std::function<int(const Stored&)> numberDefault;
+    // Only stored while this holds (post names up to the post count).
+    std::function<bool(const Stored&)> present;
+    int atMost = 0;               // a larger number read is taken as this; 0 for no limit
+    bool mustNameAFile = false;   // a path that names no file is read as empty
+};
 
 const QString kWindow = QStringLiteral("Window");
 const QString kData = QStringLiteral("Data");
@@ -14,28 +41,99 @@ const QString kCommittee = QStringLiteral("学級委員");
 const QString kCouncil = QStringLiteral("生徒会役員");
 const QString kGradeSection = QStringLiteral("学年");
 const QString kRosterSection = QStringLiteral("名簿");
-const QString kCount = QStringLiteral("count");
 const QString kAbout = QStringLiteral("About");
 
-QString PostKey(int post)
+Setting Text(const QString& section, const QString& key, QString IniData::*member)
 {
-    return QStringLiteral("data") + QString::number(post);
+    Setting setting(section, key);
+    setting.text = [member](Stored& s) -> QString& { return s.data.*member; };
+    return setting;
 }
 
-QString GradeKey(int grade)
+Setting Number(const QString& section, const QString& key, int IniData::*member)
 {
-    return QString::number(grade);
+    Setting setting(section, key);
+    setting.number = [member](Stored& s) -> int& { return s.data.*member; };
+    return setting;
 }
 
-QString RosterKey(int group)
+Setting WindowPlace(const QString& key, int& (QPoint::*coordinate)())
 {
-    return QString::number(group) + QStringLiteral("年");
+    Setting setting(kWindow, key);
+    setting.number = [coordinate](Stored& s) -> int& { return (s.window.*coordinate)(); };
+    return setting;
 }
 
-// A hand-edited file may hold more than the tables have room for.
-int AtMost(int value, int limit)
+// The help window opens where the designer window was, until it is moved.
+Setting HelpPlace(const QString& key, int IniData::*member, int (QPoint::*coordinate)() const)
 {
-    return qMin(value, limit);
+    Setting setting = Number(kWindow, key, member);
+    setting.numberDefault = [coordinate](const Stored& s) { return (s.window.*coordinate)(); };
+    return setting;
+}
+
+void AddPosts(QVector<Setting>& table, const QString& section, int IniData::*count,
+              std::array<QString, kMaxPosts> IniData::*names)
+{
+    Setting counted = Number(section, QStringLiteral("count"), count);
+    counted.atMost = kMaxPosts;
+    table.append(counted);
+    for (int post = 1; post <= kMaxPosts; ++post) {
+        Setting name(section, QStringLiteral("data") + QString::number(post));
+        name.text = [names, post](Stored& s) -> QString& { return (s.data.*names)[post - 1]; };
+        name.present = [count, post](const Stored& s) { return post <= s.data.*count; };
+        table.append(name);
+    }
+}
+
+const QVector<Setting>& Settings()
+{
+    static const QVector<Setting> table = [] {
+        QVector<Setting> t;
+        t.append(WindowPlace(QStringLiteral("Left"), &QPoint::rx));
+        t.append(WindowPlace(QStringLiteral("Top"), &QPoint::ry));
+        t.append(Number(kWindow, QStringLiteral("MeiboHeight"), &IniData::MeiboHeight));
+        // The Windows program read this one as "Helptop"; names are compared
+        // without case, so its files are read the same.
+        t.append(HelpPlace(QStringLiteral("HelpTop"), &IniData::HelpTop, &QPoint::y));
+        t.append(HelpPlace(QStringLiteral("HelpLeft"), &IniData::HelpLeft, &QPoint::x));
+        t.append(Number(kWindow, QStringLiteral("HelpWidth"), &IniData::HelpWidth));
+        t.append(Number(kWindow, QStringLiteral("HelpHeight"), &IniData::HelpHeight));
+
+        t.append(Text(kData, QStringLiteral("最新ファイル名"), &IniData::LastFile));
+        t.append(Text(kData, QStringLiteral("元号"), &IniData::Era));
+        t.append(Text(kData, QStringLiteral("学校名"), &IniData::SchoolLine));
+        t.append(Text(kData, QStringLiteral("学校長"), &IniData::PrincipalLine));
+        t.append(Text(kData, QStringLiteral("学期"), &IniData::Term));
+        t.append(Text(kData, QStringLiteral("本文"), &IniData::BodyText));
+        t.append(Number(kData, QStringLiteral("年"), &IniData::Year));
+        t.append(Number(kData, QStringLiteral("月"), &IniData::Month));
+        t.append(Number(kData, QStringLiteral("日"), &IniData::Day));
+        t.append(Text(kData, QStringLiteral("特別支援学級"), &IniData::SpecialClassName));
+        t.append(Text(kData, QStringLiteral("背景画像ファイル名"), &IniData::BackgroundFile));
+
+        AddPosts(t, kCommittee, &IniData::CommitteePostCount, &IniData::CommitteePostName);
+        AddPosts(t, kCouncil, &IniData::CouncilPostCount, &IniData::CouncilPostName);
+
+        for (int grade = 1; grade <= kGrades; ++grade) {
+            Setting classes(kGradeSection, QString::number(grade));
+            classes.number = [grade](Stored& s) -> int& { return s.data.ClassCount[grade - 1]; };
+            classes.atMost = kMaxClasses;
+            t.append(classes);
+        }
+        // Grades 1-3, then the special-support group.
+        for (int group = 1; group <= kRosterGroups; ++group) {
+            Setting roster(kRosterSection, QString::number(group) + QStringLiteral("年"));
+            roster.text = [group](Stored& s) -> QString& { return s.data.RosterFile[group - 1]; };
+            roster.mustNameAFile = true;
+            t.append(roster);
+        }
+
+        t.append(Text(kAbout, QStringLiteral("URL"), &IniData::WebAddress));
+        t.append(Text(kAbout, QStringLiteral("Mail"), &IniData::MailAddress));
+        return t;
+    }();
+    return table;
 }
 
 bool FileExists(const QString& path)
@@ -44,155 +142,75 @@ bool FileExists(const QString& path)
     return !path.isEmpty() && info.exists() && !info.isDir();
 }
 
-void LoadWindow(const IniFile& ini, IniData& data, QPoint& windowPos)
+void Load(const IniFile& ini, const Setting& setting, Stored& stored, Stored& defaults)
 {
-    windowPos.setX(ini.ReadInteger(kWindow, QStringLiteral("Left"), windowPos.x()));
-    windowPos.setY(ini.ReadInteger(kWindow, QStringLiteral("Top"), windowPos.y()));
-    data.MeiboHeight = ini.ReadInteger(kWindow, QStringLiteral("MeiboHeight"), 380);
-    // Read under the spelling the Windows program used; names are compared
-    // without case, so the "HelpTop" written below is found.
-    data.HelpTop = ini.ReadInteger(kWindow, QStringLiteral("Helptop"), windowPos.y());
-    data.HelpLeft = ini.ReadInteger(kWindow, QStringLiteral("HelpLeft"), windowPos.x());
-    data.HelpWidth = ini.ReadInteger(kWindow, QStringLiteral("HelpWidth"), 400);
-    data.HelpHeight = ini.ReadInteger(kWindow, QStringLiteral("HelpHeight"), 400);
-}
-
-void LoadTexts(const IniFile& ini, IniData& data)
-{
-    data.LastFile = ini.ReadString(kData, QStringLiteral("最新ファイル名"), QString());
-    data.Era = ini.ReadString(kData, QStringLiteral("元号"), QStringLiteral("平成"));
-    data.SchoolLine = ini.ReadString(kData, QStringLiteral("学校名"), QStringLiteral("若葉市立若葉中学校長"));
-    data.PrincipalLine = ini.ReadString(kData, QStringLiteral("学校長"), QStringLiteral("学校長名"));
-    data.Term = ini.ReadString(kData, QStringLiteral("学期"), QStringLiteral("１学期"));
-    data.BodyText = ini.ReadString(kData, QStringLiteral("本文"), QStringLiteral("本期間 □ であることを認証する"));
-    data.Year = ini.ReadInteger(kData, QStringLiteral("年"), 10);
-    data.Month = ini.ReadInteger(kData, QStringLiteral("月"), 10);
-    data.Day = ini.ReadInteger(kData, QStringLiteral("日"), 10);
-    data.SpecialClassName = ini.ReadString(kData, QStringLiteral("特別支援学級"), QStringLiteral("特別支援学級"));
-    data.BackgroundFile = ini.ReadString(kData, QStringLiteral("背景画像ファイル名"), QString());
-}
-
-void LoadPostNames(const IniFile& ini, const QString& section, int count,
-                   std::array<QString, kMaxPosts>& names)
-{
-    for (int i = 1; i <= count; ++i)
-        names[i - 1] = ini.ReadString(section, PostKey(i), QString());
-}
-
-void LoadPosts(const IniFile& ini, IniData& data)
-{
-    data.CommitteePostCount = AtMost(ini.ReadInteger(kCommittee, kCount, 5), kMaxPosts);
-    data.CouncilPostCount = AtMost(ini.ReadInteger(kCouncil, kCount, 7), kMaxPosts);
-    LoadPostNames(ini, kCommittee, data.CommitteePostCount, data.CommitteePostName);
-    LoadPostNames(ini, kCouncil, data.CouncilPostCount, data.CouncilPostName);
-}
-
-void LoadSchool(const IniFile& ini, IniData& data)
-{
-    for (int grade = 1; grade <= kGrades; ++grade)
-        data.ClassCount[grade - 1] = AtMost(ini.ReadInteger(kGradeSection, GradeKey(grade), 1), kMaxClasses);
-    for (int group = 1; group <= kRosterGroups; ++group) {
-        QString path = ini.ReadString(kRosterSection, RosterKey(group), QString());
-        if (!FileExists(path))
-            path.clear();
-        data.RosterFile[group - 1] = path;
+    if (setting.present && !setting.present(stored))
+        return;
+    if (setting.text) {
+        QString value = ini.ReadString(setting.section, setting.key, setting.text(defaults));
+        if (setting.mustNameAFile && !FileExists(value))
+            value.clear();
+        setting.text(stored) = value;
+        return;
     }
+    const int fallback = setting.numberDefault ? setting.numberDefault(stored) : setting.number(defaults);
+    int value = ini.ReadInteger(setting.section, setting.key, fallback);
+    // A hand-edited file may hold more than the tables have room for.
+    if (setting.atMost > 0)
+        value = qMin(value, setting.atMost);
+    setting.number(stored) = value;
 }
 
-void LoadAbout(const IniFile& ini, IniData& data)
+void Save(IniFile& ini, const Setting& setting, Stored& stored)
 {
-    const IniData defaults;
-    data.WebAddress = ini.ReadString(kAbout, QStringLiteral("URL"), defaults.WebAddress);
-    data.MailAddress = ini.ReadString(kAbout, QStringLiteral("Mail"), defaults.MailAddress);
+    if (setting.present && !setting.present(stored))
+        return;
+    if (setting.text)
+        ini.WriteString(setting.section, setting.key, setting.text(stored));
+    else
+        ini.WriteInteger(setting.section, setting.key, setting.number(stored));
 }
 
-void SaveWindow(IniFile& ini, const IniData& data, const QPoint& windowPos)
+QString TooLargeWarning(const QString& path)
 {
-    ini.WriteInteger(kWindow, QStringLiteral("Left"), windowPos.x());
-    ini.WriteInteger(kWindow, QStringLiteral("Top"), windowPos.y());
-    ini.WriteInteger(kWindow, QStringLiteral("MeiboHeight"), data.MeiboHeight);
-    ini.WriteInteger(kWindow, QStringLiteral("HelpTop"), data.HelpTop);
-    ini.WriteInteger(kWindow, QStringLiteral("HelpLeft"), data.HelpLeft);
-    ini.WriteInteger(kWindow, QStringLiteral("HelpWidth"), data.HelpWidth);
-    ini.WriteInteger(kWindow, QStringLiteral("HelpHeight"), data.HelpHeight);
-}
-
-void SaveTexts(IniFile& ini, const IniData& data)
-{
-    ini.WriteString(kData, QStringLiteral("最新ファイル名"), data.LastFile);
-    ini.WriteString(kData, QStringLiteral("元号"), data.Era);
-    ini.WriteString(kData, QStringLiteral("学校名"), data.SchoolLine);
-    ini.WriteString(kData, QStringLiteral("学校長"), data.PrincipalLine);
-    ini.WriteString(kData, QStringLiteral("学期"), data.Term);
-    ini.WriteString(kData, QStringLiteral("本文"), data.BodyText);
-    ini.WriteInteger(kData, QStringLiteral("年"), data.Year);
-    ini.WriteInteger(kData, QStringLiteral("月"), data.Month);
-    ini.WriteInteger(kData, QStringLiteral("日"), data.Day);
-    ini.WriteString(kData, QStringLiteral("特別支援学級"), data.SpecialClassName);
-    ini.WriteString(kData, QStringLiteral("背景画像ファイル名"), data.BackgroundFile);
-}
-
-void SavePostNames(IniFile& ini, const QString& section, int count,
-                   const std::array<QString, kMaxPosts>& names)
-{
-    for (int i = 1; i <= AtMost(count, kMaxPosts); ++i)
-        ini.WriteString(section, PostKey(i), names[i - 1]);
-}
-
-void SavePosts(IniFile& ini, const IniData& data)
-{
-    ini.WriteInteger(kCommittee, kCount, data.CommitteePostCount);
-    ini.WriteInteger(kCouncil, kCount, data.CouncilPostCount);
-    SavePostNames(ini, kCommittee, data.CommitteePostCount, data.CommitteePostName);
-    SavePostNames(ini, kCouncil, data.CouncilPostCount, data.CouncilPostName);
-}
-
-void SaveSchool(IniFile& ini, const IniData& data)
-{
-    for (int grade = 1; grade <= kGrades; ++grade)
-        ini.WriteInteger(kGradeSection, GradeKey(grade), data.ClassCount[grade - 1]);
-    for (int group = 1; group <= kRosterGroups; ++group)
-        ini.WriteString(kRosterSection, RosterKey(group), data.RosterFile[group - 1]);
-}
-
-void SaveAbout(IniFile& ini, const IniData& data)
-{
-    ini.WriteString(kAbout, QStringLiteral("URL"), data.WebAddress);
-    ini.WriteString(kAbout, QStringLiteral("Mail"), data.MailAddress);
+    return QStringLiteral("設定ファイル( ") + QFileInfo(path).fileName() + QStringLiteral(" )を読めませんでした。\n")
+           + FileTooLargeReason()
+           + QStringLiteral("\n既定の設定を使います。終了するときに、このファイルは書き直されます。");
 }
 
 } // namespace
 
-SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos)
+FileResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos)
 {
     IniFile ini;
-    const FileReadResult read = ini.Load(path);
-    LoadWindow(ini, data, windowPos);
-    LoadTexts(ini, data);
-    LoadPosts(ini, data);
-    LoadSchool(ini, data);
-    LoadAbout(ini, data);
+    const FileResult read = ini.Load(path);
+    IniData firstStart;
+    QPoint cameIn = windowPos; // the window's place is its own default
+    Stored defaults{firstStart, cameIn};
+    Stored stored{data, windowPos};
+    for (const Setting& setting : Settings())
+        Load(ini, setting, stored, defaults);
 
-    SettingsLoadResult result;
-    if (read.status == FileReadResult::TooLarge)
-        result.warning = QStringLiteral("設定ファイル( ") + QFileInfo(path).fileName()
-                         + QStringLiteral(" )を読めませんでした。\n") + FileTooLargeReason()
-                         + QStringLiteral("\n既定の設定を使います。終了するときに、このファイルは書き直されます。");
+    // A file that could not be read is a first start: the settings have
+    // their defaults, and the file is written anew at the end.
+    FileResult result = FileResult::Done(path);
+    if (read.status == FileResult::TooLarge)
+        result.warning = TooLargeWarning(path);
     else if (ini.FirstUnreadableLine() > 0)
         result.warning = UnreadableCharactersWarning(QStringLiteral("設定ファイル"), path, ini.FirstUnreadableLine());
     return result;
 }
 
-bool SaveSettings(const IniData& data, const QPoint& windowPos, const QString& path)
+FileResult SaveSettings(const IniData& data, const QPoint& windowPos, const QString& path)
 {
     // Start from what the file holds so that keys this program does not
     // write (post names beyond the count, a user's own notes) survive.
     IniFile ini;
     ini.Load(path);
-    SaveWindow(ini, data, windowPos);
-    SaveTexts(ini, data);
-    SavePosts(ini, data);
-    SaveSchool(ini, data);
-    SaveAbout(ini, data);
+    IniData saved = data;
+    QPoint place = windowPos;
+    Stored stored{saved, place};
+    for (const Setting& setting : Settings())
+        Save(ini, setting, stored);
     return ini.Save(path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide settings, held in memory for the whole run and stored in
 // the settings file beside the program (tsubasa.ini).
+#include "data/FileResult.h"
 #include <QPoint>
 #include <QString>
 #include <array>
@@ -14,6 +15,8 @@ constexpr int kRosterGroups = 4;
 constexpr int kDesignedLeft = 556;
 constexpr int kDesignedTop = 266;
 
+// Each member's initializer is its default, for a first start and for a key
+// the file lacks; where each is stored is listed once, in IniData.cpp.
 struct IniData {
     QString LastFile;
     QString Era = QStringLiteral("平成");
@@ -42,20 +45,16 @@ struct IniData {
     QString MailAddress = QStringLiteral("tsubasa@example.org");
 };
 
-struct SettingsLoadResult {
-    // For the user when the file was refused as too large (every setting
-    // then has its default) or held characters that could not be read (they
-    // are loaded as U+FFFD); empty otherwise.
-    QString warning;
-};
-
 // Fills data from the settings file at path. windowPos comes in as the
 // designer window's current place and goes out as the stored one.
 // A missing file or key gives the default; counts beyond 20 classes or 15
-// posts are clamped; roster paths that name no file are emptied.
-SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos);
+// posts are clamped; roster paths that name no file are emptied. The
+// result is always Ok: its warning is for the user when the file was
+// refused as too large (every setting then has its default) or held
+// characters that could not be read (they are loaded as U+FFFD).
+FileResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos);
 
 // Writes data and the window's place to path, keeping every key and section
-// it does not write. Returns false when the file could not be written (the
+// it does not write. WriteFailed when the file could not be written (the
 // old file then stays whole); the program goes on closing either way.
-bool SaveSettings(const IniData& data, const QPoint& windowPos, const QString& path);
+FileResult SaveSettings(const IniData& data, const QPoint& windowPos, const QString& path);

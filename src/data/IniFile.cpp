@@ -57,13 +57,13 @@ bool ParseSectionHeader(const QString& trimmedLine, QString* name)
 
 } // namespace
 
-FileReadResult IniFile::Load(const QString& path)
+FileResult IniFile::Load(const QString& path)
 {
     sections_.clear();
     sections_.append(Section{});
     firstUnreadableLine_ = 0;
     QByteArray bytes;
-    if (const FileReadResult read = ReadWholeFile(path, &bytes); !read)
+    if (FileResult read = ReadWholeFile(path, &bytes); !read)
         return read;
 
     const DecodedText decoded = DecodeFileTextChecked(bytes);
@@ -86,7 +86,7 @@ FileReadResult IniFile::Load(const QString& path)
         }
         sections_.back().entries.append(entry);
     }
-    return FileReadResult{};
+    return FileResult::Done(path);
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
@@ -155,9 +155,9 @@ QString IniFile::ToText() const
     return text;
 }
 
-bool IniFile::Save(const QString& path, QString* error) const
+FileResult IniFile::Save(const QString& path) const
 {
-    return WriteFileAtomically(path, EncodeFileText(ToText()), error);
+    return WriteFileAtomically(path, EncodeFileText(ToText()));
 }
 
 const IniFile::Entry* IniFile::find(const QString& section, const QString& key) const

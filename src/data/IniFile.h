@@ -14,7 +14,7 @@ public:
 
     // Reads path (CP932, or UTF-8 with BOM). A missing, unreadable or too
     // large file (see ReadWholeFile) gives an empty store and says why.
-    FileReadResult Load(const QString& path);
+    FileResult Load(const QString& path);
     // The first line of the file last loaded that held bytes standing for no
     // character (they read as U+FFFD); 0 when there was none.
     int FirstUnreadableLine() const { return firstUnreadableLine_; }
@@ -33,7 +33,7 @@ public:
     // The whole file as text with CR LF line ends.
     QString ToText() const;
     // Writes through a temporary file and rename.
-    bool Save(const QString& path, QString* error = nullptr) const;
+    FileResult Save(const QString& path) const;
 
 private:
     struct Entry {

@@ -14,14 +14,14 @@ const QString kFileKey = QStringLiteral("File");
 
 } // namespace
 
-bool WriteRecovery(const QString& folder, const IniData& data, const AppointeeTable& table, QString* error)
+FileResult WriteRecovery(const QString& folder, const IniData& data, const AppointeeTable& table)
 {
     const QDir dir(folder);
-    if (!WriteFileAtomically(dir.filePath(kRecoveryDataFile), DataFileBytes(data, table), error))
-        return false;
+    if (FileResult names = WriteFileAtomically(dir.filePath(kRecoveryDataFile), DataFileBytes(data, table)); !names)
+        return names;
     IniFile info;
     info.WriteString(kSection, kFileKey, data.LastFile);
-    return info.Save(dir.filePath(kRecoveryInfoFile), error);
+    return info.Save(dir.filePath(kRecoveryInfoFile));
 }
 
 bool HasRecovery(const QString& folder)
@@ -30,28 +30,24 @@ bool HasRecovery(const QString& folder)
     return QFile::exists(dir.filePath(kRecoveryDataFile)) && QFile::exists(dir.filePath(kRecoveryInfoFile));
 }
 
-RecoveryResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table)
+FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table)
 {
     const QDir dir(folder);
-    RecoveryResult result;
     IniFile info;
-    if (!info.Load(dir.filePath(kRecoveryInfoFile))) {
-        result.message = MissingFileMessage(dir.filePath(kRecoveryInfoFile));
-        return result;
+    const QString infoPath = dir.filePath(kRecoveryInfoFile);
+    if (FileResult read = info.Load(infoPath); !read) {
+        read.message = MissingFileMessage(infoPath);
+        return read;
     }
     IniData loaded = data;
     AppointeeTable names = table;
     loaded.LastFile = dir.filePath(kRecoveryDataFile);
-    const DataFileResult read = LoadDataFile(loaded, names);
-    if (!read.ok()) {
-        result.message = read.message;
+    FileResult result = LoadDataFile(loaded, names);
+    if (!result)
         return result;
-    }
-    result.dataFile = info.ReadString(kSection, kFileKey, QString());
-    loaded.LastFile = result.dataFile;
+    loaded.LastFile = info.ReadString(kSection, kFileKey, QString());
     data = loaded;
     table = names;
-    result.ok = true;
     return result;
 }
 

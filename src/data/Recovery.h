@@ -14,18 +14,13 @@
 inline const QString kRecoveryDataFile = QStringLiteral("recovery.meb");
 inline const QString kRecoveryInfoFile = QStringLiteral("recovery.ini");
 
-bool WriteRecovery(const QString& folder, const IniData& data, const AppointeeTable& table,
-                   QString* error = nullptr);
+// The result names the file that failed: the .meb or the .ini.
+FileResult WriteRecovery(const QString& folder, const IniData& data, const AppointeeTable& table);
 bool HasRecovery(const QString& folder);
 
-struct RecoveryResult {
-    bool ok = false;
-    QString dataFile; // the data file the names belong to; empty for names never saved
-    QString message;  // for the user when not ok
-};
-
 // Reads the recovery into data and table (the term, date, counts and
-// names); LastFile is set to the data file the names belong to. Nothing
-// changes when it cannot be read.
-RecoveryResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table);
+// names); LastFile is set to the data file the names belong to (empty for
+// names never saved). Nothing changes when it cannot be read; the message
+// then says so for the user.
+FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table);
 void RemoveRecovery(const QString& folder);

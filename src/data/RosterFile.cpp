@@ -125,11 +125,10 @@ RosterReadResult ReadRosterFile(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return result;
     QByteArray bytes;
-    QString error;
-    if (!ReadWholeFile(path, &bytes, &error)) {
+    if (const FileResult read = ReadWholeFile(path, &bytes); !read) {
         result.status = RosterReadResult::Unreadable;
         result.Message = QStringLiteral("名簿ファイル( %1 )を読み込めませんでした。\n%2")
-                             .arg(QDir::toNativeSeparators(path), error);
+                             .arg(QDir::toNativeSeparators(path), read.message);
         return result;
     }
     return ParseRoster(bytes);

@@ -205,47 +205,39 @@ QStringList SplitFileLines(const QString& text)
     return lines;
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
+    auto failed = [&path](const QString& reason) { return FileResult::Failed(FileResult::WriteFailed, path, reason); };
     QSaveFile file(path);
     // A shared folder may let the user change its files but not add new
     // ones, such as the temporary file; then the file is written in place.
     file.setDirectWriteFallback(true);
     // Unbuffered, so that a short write (a full disk) shows in write()'s
     // count: a buffered flush inside commit() does not report it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed(file.errorString());
     if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.error() != QFileDevice::NoError ? file.errorString()
-                                                          : QStringLiteral("the file could not be written whole");
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                    : QStringLiteral("the file could not be written whole");
         file.cancelWriting();
-        return false;
+        return failed(reason);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return failed(file.errorString());
+    return FileResult::Done(path);
 }
 
-FileReadResult ReadWholeFile(const QString& path, QByteArray* bytes, QString* error)
+FileResult ReadWholeFile(const QString& path, QByteArray* bytes)
 {
     bytes->clear();
-    auto failed = [error](FileReadResult::Status status, const QString& reason) {
-        if (error)
-            *error = reason;
-        return FileReadResult{status};
+    auto failed = [&path](FileResult::Status status, const QString& reason) {
+        return FileResult::Failed(status, path, reason);
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failed(FileReadResult::CannotOpen, file.errorString());
+        return failed(file.exists() ? FileResult::CannotOpen : FileResult::Missing, file.errorString());
     if (file.size() > kMaxReadFileSize)
-        return failed(FileReadResult::TooLarge, FileTooLargeReason());
+        return failed(FileResult::TooLarge, FileTooLargeReason());
     // Read in pieces and stop one piece past the limit: a file that grew
     // since, or a device that gives bytes without end, is not read whole.
     QByteArray read;
@@ -254,15 +246,15 @@ FileReadResult ReadWholeFile(const QString& path, QByteArray* bytes, QString* er
     while (read.size() <= kMaxReadFileSize) {
         const qint64 got = file.read(piece, sizeof piece);
         if (got < 0)
-            return failed(FileReadResult::ReadFailed, file.errorString());
+            return failed(FileResult::ReadFailed, file.errorString());
         if (got == 0)
             break;
         read.append(piece, qsizetype(got));
     }
     if (read.size() > kMaxReadFileSize)
-        return failed(FileReadResult::TooLarge, FileTooLargeReason());
+        return failed(FileResult::TooLarge, FileTooLargeReason());
     *bytes = read;
-    return FileReadResult{};
+    return FileResult::Done(path);
 }
 
 QString FileTooLargeReason()

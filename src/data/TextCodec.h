@@ -2,6 +2,7 @@
 // Reading and writing the program's text files: CP932 with CR LF as the
 // Windows program writes them, or UTF-8 with a byte-order mark when a text
 // holds characters CP932 cannot (so nothing turns into '?').
+#include "data/FileResult.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -49,28 +50,23 @@ QStringList SplitFileLines(const QString& text);
 // a failed write leaves the old file whole. Where no file can be made beside
 // path (a shared folder whose files the user may write but not add to), the
 // file is written in place instead: a failure is still reported, but the old
-// contents are gone then. On failure *error (when given) holds a short
-// reason and false is returned.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// contents are gone then. A failure is WriteFailed, its message a short
+// reason.
+FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The largest settings, data, layout or roster file that is read. Real ones
 // are a few kilobytes; a larger file is no file of this program, and reading
 // and splitting it would take seconds and much memory.
 constexpr qint64 kMaxReadFileSize = 4 * 1024 * 1024;
 
-struct FileReadResult {
-    enum Status { Ok, CannotOpen, TooLarge, ReadFailed };
-    Status status = Ok;
-    explicit operator bool() const { return status == Ok; }
-};
-
 // Reads a whole file. Every reader of the program's text files comes here,
 // so that a file above kMaxReadFileSize is refused (TooLarge) before its
 // bytes are read; a device or pipe that has no size is read no further than
-// the limit. On failure *bytes is empty and *error (when given) holds a short
-// reason: the system's for a file that cannot be opened or read, a sentence
-// for the user (FileTooLargeReason()) for one that is too large.
-FileReadResult ReadWholeFile(const QString& path, QByteArray* bytes, QString* error = nullptr);
+// the limit. On failure *bytes is empty and the message is a short reason:
+// the system's for a file that is not there (Missing) or cannot be opened
+// or read (CannotOpen, ReadFailed), a sentence for the user (FileTooLargeReason()) for one that
+// is too large.
+FileResult ReadWholeFile(const QString& path, QByteArray* bytes);
 
 // "ファイルが大きすぎます（4 MB を超えています）。"
 QString FileTooLargeReason();

@@ -1,6 +1,7 @@
 #include "designer/DesignerWindow.h"
 
 #include "data/AppPaths.h"
+#include "data/Logging.h"
 #include "widgets/Icons.h"
 #include "designer/LayoutEditor.h"
 #include "data/TextHelpers.h"
@@ -234,7 +235,7 @@ QAction* DesignerWindow::actionNamed(const QString& objectName) const
 void DesignerWindow::startUp()
 {
     QPoint place(kDesignedLeft, kDesignedTop);
-    const SettingsLoadResult settings = LoadSettings(ini_, AppPaths::SettingsFile(), place);
+    const FileResult settings = LoadSettings(ini_, AppPaths::SettingsFile(), place);
     if (!settings.warning.isEmpty())
         tell(settings.warning);
     move(place);
@@ -274,8 +275,8 @@ void DesignerWindow::offerRecovery()
         document_->discardRecovery();
         return;
     }
-    const RecoveryResult result = document_->restoreRecovery();
-    if (!result.ok) {
+    const FileResult result = document_->restoreRecovery();
+    if (!result) {
         tell(result.message);
         return;
     }
@@ -292,8 +293,11 @@ void DesignerWindow::saveForShutdown()
     if (namePad_)
         namePad_->finishEditing();
     document_->saveForShutdown();
-    SaveSettings(ini_, pos(), AppPaths::SettingsFile());
-    SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_);
+    for (const FileResult& saved : {SaveSettings(ini_, pos(), AppPaths::SettingsFile()),
+                                    SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_)}) {
+        if (!saved)
+            qCWarning(lcFiles).noquote() << "not saved at shutdown:" << saved.path << saved.message;
+    }
 }
 
 void DesignerWindow::controlsToSettings()
@@ -304,7 +308,7 @@ void DesignerWindow::controlsToSettings()
     canvas_->copyControlsInto(ini_);
 }
 
-void DesignerWindow::reportLoad(const DataFileResult& result)
+void DesignerWindow::reportLoad(const FileResult& result)
 {
     if (!result.ok())
         tell(result.message);
@@ -324,7 +328,7 @@ bool DesignerWindow::hasUnsavedChanges()
     return document_->isModified();
 }
 
-DesignerWindow::SaveOutcome DesignerWindow::reportSave(const DataFileResult& result)
+DesignerWindow::SaveOutcome DesignerWindow::reportSave(const FileResult& result)
 {
     if (!result.ok()) {
         tell(result.message);
@@ -455,10 +459,9 @@ void DesignerWindow::restoreDefaultLayout()
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     const CertificateLayout before = layout_;
-    QString refusal;
-    LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_, &refusal);
-    if (!refusal.isEmpty())
-        tell(refusal);
+    const FileResult read = LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_);
+    if (!read.message.isEmpty())
+        tell(read.message);
     canvas_->applyLayout();
     editor_->recordLayoutChange(before, QStringLiteral("既定の書式に戻す"));
 }

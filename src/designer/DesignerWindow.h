@@ -86,9 +86,9 @@ private:
     void buildMenus();
     void showLockState(bool locked);
     // Tells the user why a data file could not be read, or what of it could not.
-    void reportLoad(const DataFileResult& result);
+    void reportLoad(const FileResult& result);
     // Tells the user what went wrong, or once for each file that it was saved as UTF-8.
-    SaveOutcome reportSave(const DataFileResult& result);
+    SaveOutcome reportSave(const FileResult& result);
     QString askSaveFileName();
     PrintContext printContext();
     void tell(const QString& text);

@@ -1,5 +1,7 @@
 #include "document/CertificateDocument.h"
 
+#include "data/Logging.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -104,22 +106,22 @@ void CertificateDocument::markSaved()
     updateModified(savedState_);
 }
 
-DataFileResult CertificateDocument::load()
+FileResult CertificateDocument::load()
 {
     const QString before = ini_.LastFile;
     // The labels may hold texts edited on screen: keep them through the reload.
     takeControls();
-    const DataFileResult result = LoadDataFile(ini_, table_);
+    const FileResult result = LoadDataFile(ini_, table_);
     if (result.ok() && controls_.show)
         controls_.show();
     noteFileNameFrom(before);
     return result;
 }
 
-DataFileResult CertificateDocument::open(const QString& path)
+FileResult CertificateDocument::open(const QString& path)
 {
     setFileName(path);
-    const DataFileResult result = load();
+    const FileResult result = load();
     if (QFileInfo(ini_.LastFile).isFile())
         markSaved();
     return result;
@@ -132,16 +134,16 @@ void CertificateDocument::newFile(const QDate& today)
     markSaved();
 }
 
-DataFileResult CertificateDocument::save()
+FileResult CertificateDocument::save()
 {
     takeControls();
-    const DataFileResult result = SaveDataFile(ini_, table_);
+    const FileResult result = SaveDataFile(ini_, table_);
     if (result.ok())
         markSaved();
     return result;
 }
 
-DataFileResult CertificateDocument::saveAs(const QString& path)
+FileResult CertificateDocument::saveAs(const QString& path)
 {
     setFileName(path);
     return save();
@@ -181,7 +183,7 @@ void CertificateDocument::autosave()
     }
     if (state == lastRecovery_)
         return;
-    if (WriteRecovery(folder_, shownSettings(), table_))
+    if (writeRecovery())
         lastRecovery_ = state;
 }
 
@@ -195,11 +197,11 @@ void CertificateDocument::discardRecovery()
     RemoveRecovery(folder_);
 }
 
-RecoveryResult CertificateDocument::restoreRecovery()
+FileResult CertificateDocument::restoreRecovery()
 {
     const QString before = ini_.LastFile;
-    const RecoveryResult result = LoadRecovery(folder_, ini_, table_);
-    if (!result.ok)
+    const FileResult result = LoadRecovery(folder_, ini_, table_);
+    if (!result)
         return result;
     // The names are back but not yet in their data file: the recovery stays
     // until they are saved.
@@ -217,15 +219,30 @@ void CertificateDocument::settleRecovery()
         RemoveRecovery(folder_);
         return;
     }
-    WriteRecovery(folder_, shownSettings(), table_);
+    writeRecovery();
+}
+
+bool CertificateDocument::writeRecovery()
+{
+    // Nobody is asked about the recovery file: a failure only goes to the
+    // log, and the next autosave tries again.
+    const FileResult written = WriteRecovery(folder_, shownSettings(), table_);
+    if (!written)
+        qCWarning(lcFiles).noquote() << "recovery file not written:" << written.path << written.message;
+    return written.ok();
 }
 
 void CertificateDocument::saveForShutdown()
 {
     takeControls();
     // As at a normal close, a named data file is always written.
-    if (!ini_.LastFile.isEmpty() && SaveDataFile(ini_, table_).ok())
-        markSaved();
+    if (!ini_.LastFile.isEmpty()) {
+        const FileResult saved = SaveDataFile(ini_, table_);
+        if (saved)
+            markSaved();
+        else
+            qCWarning(lcFiles).noquote() << "data file not saved at shutdown:" << saved.path << saved.message;
+    }
     settleRecovery();
     shutdownState_ = shownState();
 }

@@ -65,17 +65,17 @@ public:
 
     // Reads the named data file; the window's texts edited on screen are
     // kept through the reload. On success the window is shown the file.
-    DataFileResult load();
+    FileResult load();
     // Names path the data file and reads it; a file that does not exist yet
     // keeps its name (it is written at the next save).
-    DataFileResult open(const QString& path);
+    FileResult open(const QString& path);
     // Blanks every name and names a new file after the term of today in the
     // folder, one that does not exist yet.
     void newFile(const QDate& today);
     // Writes the shown state to the named file (which must be named).
-    DataFileResult save();
+    FileResult save();
     // Names path the data file and writes it; the name stays when writing fails.
-    DataFileResult saveAs(const QString& path);
+    FileResult saveAs(const QString& path);
 
     // Autosave: from start on, every kAutosaveInterval and kAutosaveDelay
     // after an edit reported with noteEdit, what is unsaved goes to the
@@ -90,7 +90,7 @@ public:
     void discardRecovery();
     // Reads it back (the names stay unsaved, so the recovery stays too until
     // they are saved); on success the window is shown it.
-    RecoveryResult restoreRecovery();
+    FileResult restoreRecovery();
     // At the end of a run: unsaved names go to the recovery file, else it is removed.
     void settleRecovery();
 
@@ -111,6 +111,7 @@ private:
     void setFileName(const QString& path);
     void noteFileNameFrom(const QString& before);
     void updateModified(const QByteArray& state);
+    bool writeRecovery();
 
     IniData& ini_;
     AppointeeTable& table_;

@@ -192,44 +192,49 @@ QString LayoutFontRecord(const LayoutItem& item)
     return fields.join(QLatin1Char(','));
 }
 
-bool LoadLayoutFile(const QString& path, CertificateLayout& layout, QString* refusal)
+FileResult LoadLayoutFile(const QString& path, CertificateLayout& layout)
 {
     QByteArray bytes;
-    if (const FileReadResult read = ReadWholeFile(path, &bytes); !read) {
-        if (read.status == FileReadResult::TooLarge && refusal)
-            *refusal = QStringLiteral("書式ファイル( ") + QFileInfo(path).fileName()
-                       + QStringLiteral(" )を読めませんでした。\n") + FileTooLargeReason();
-        return false;
+    if (FileResult read = ReadWholeFile(path, &bytes); !read) {
+        if (read.status == FileResult::TooLarge)
+            read.message = QStringLiteral("書式ファイル( ") + QFileInfo(path).fileName()
+                           + QStringLiteral(" )を読めませんでした。\n") + FileTooLargeReason();
+        else
+            read.message.clear();
+        return read;
     }
     const QStringList lines = SplitFileLines(DecodeFileText(bytes));
     // Past the end of the file a line reads as empty, so a short file fails
     // at its first missing record.
     auto line = [&lines](int index) { return index < lines.size() ? lines.at(index) : QString(); };
 
+    auto broken = [&path](int index) { return FileResult::Failed(FileResult::Unreadable, path, QString(), index + 1); };
     int index = 0;
     for (LayoutItem* item : FontRecordItems(layout)) {
-        if (!ApplyFontRecord(line(index++), *item))
-            return false;
+        if (!ApplyFontRecord(line(index), *item))
+            return broken(index);
+        ++index;
     }
-    return ApplySealRecord(line(index), layout.SealPos);
+    if (!ApplySealRecord(line(index), layout.SealPos))
+        return broken(index);
+    return FileResult::Done(path);
 }
 
-bool SaveLayoutFile(const QString& path, const CertificateLayout& layout)
+FileResult SaveLayoutFile(const QString& path, const CertificateLayout& layout)
 {
     return WriteFileAtomically(path, EncodeFileText(LayoutFileText(layout)));
 }
 
 QString LoadStartupLayout(const QString& currentFile, const QString& defaultFile, CertificateLayout& layout)
 {
-    QString refusal;
-    if (LoadLayoutFile(currentFile, layout, &refusal))
+    const FileResult current = LoadLayoutFile(currentFile, layout);
+    if (current)
         return QString();
-    QString defaultRefusal;
-    LoadLayoutFile(defaultFile, layout, &defaultRefusal);
+    const FileResult fallback = LoadLayoutFile(defaultFile, layout);
     QStringList told;
-    for (const QString& text : {refusal, defaultRefusal}) {
-        if (!text.isEmpty())
-            told.append(text);
+    for (const FileResult& read : {current, fallback}) {
+        if (!read.message.isEmpty())
+            told.append(read.message);
     }
     if (told.isEmpty())
         return QString();

@@ -1,6 +1,7 @@
 #pragma once
 // The layout files "NowFont.tsb" (current) and "IniFont.tsb" (default):
 // eleven comma-separated records of places and fonts.
+#include "data/FileResult.h"
 #include "layout/CertificateLayout.h"
 #include <QString>
 #include <QStringList>
@@ -8,17 +9,18 @@
 inline const QString kNowLayoutFile = QStringLiteral("NowFont.tsb");
 inline const QString kDefaultLayoutFile = QStringLiteral("IniFont.tsb");
 
-// Reads path into layout, record by record; true when all 11 records were
+// Reads path into layout, record by record; Ok when all 11 records were
 // applied. A field that is no whole number, a place outside
 // kMinLayoutCoordinate..kMaxLayoutCoordinate or a size outside
-// kMinFontPoints..kMaxFontPoints fails the read at that field. What was
-// applied before a failing field stays applied. A file above
-// kMaxReadFileSize is not read: false, and *refusal (when given) says so
-// for the user, naming the file.
-bool LoadLayoutFile(const QString& path, CertificateLayout& layout, QString* refusal = nullptr);
+// kMinFontPoints..kMaxFontPoints fails the read at that field (Unreadable,
+// with the record's line). What was applied before a failing field stays
+// applied. A file above kMaxReadFileSize is not read: TooLarge, with a
+// message for the user naming the file. Other failures have no message:
+// the default layout simply takes over.
+FileResult LoadLayoutFile(const QString& path, CertificateLayout& layout);
 
 // Writes layout to path through a temporary file and rename.
-bool SaveLayoutFile(const QString& path, const CertificateLayout& layout);
+FileResult SaveLayoutFile(const QString& path, const CertificateLayout& layout);
 
 // Start-up: the current layout file (NowFont.tsb), and the default one
 // (IniFont.tsb) when that fails. Returns what the user should be told (a

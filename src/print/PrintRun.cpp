@@ -1,5 +1,6 @@
 #include "print/PrintRun.h"
 
+#include "data/Logging.h"
 #include "data/Product.h"
 #include "print/PrinterSession.h"
 #include "render/PdfTextLayer.h"
@@ -30,8 +31,8 @@ PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& s
     DrawnTexts drawn;
     const PrintRunResult result = PrintCertificates(printer, source, queue, progress, toPdfFile ? &drawn : nullptr);
     // A file that cannot be corrected stays as Qt wrote it: its pages are whole.
-    if (toPdfFile && result.pagesPrinted > 0)
-        CorrectPdfFileTextLayer(printer.outputFileName(), drawn);
+    if (toPdfFile && result.pagesPrinted > 0 && !CorrectPdfFileTextLayer(printer.outputFileName(), drawn))
+        qCWarning(lcPdf).noquote() << "text layer not corrected, kept as written:" << printer.outputFileName();
     return result;
 }
 

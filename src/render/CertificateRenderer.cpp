@@ -1,6 +1,7 @@
 #include "render/CertificateRenderer.h"
 
 #include "data/CertificateDate.h"
+#include "data/Logging.h"
 #include "data/Product.h"
 #include "graphics/Pictures.h"
 #include "render/PdfTextLayer.h"
@@ -392,6 +393,8 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
         return result;
     }
     const std::optional<QByteArray> corrected = CorrectPdfTextLayer(pdf.data(), drawn);
+    if (!corrected)
+        qCWarning(lcPdf).noquote() << "text layer not corrected, kept as written:" << path;
     const QByteArray& bytes = corrected ? *corrected : pdf.data();
     if (file.write(bytes) != bytes.size() || !file.commit())
         return Failed(QStringLiteral("PDFファイル( %1 )を書き込めませんでした").arg(path));

@@ -18,6 +18,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QProgressDialog>
 #include <algorithm>
 #include <memory>
@@ -169,11 +170,21 @@ public:
     {
         if (total <= kPagesWithoutProgress)
             return {};
-        auto dialog = std::make_shared<QProgressDialog>(label, QStringLiteral("中止"), 0, total, parent);
-        dialog->setWindowTitle(AppTitle);
-        dialog->setWindowModality(Qt::WindowModal);
-        dialog->setMinimumDuration(300);
-        return [dialog](int done, int all) {
+        // The window owns the dialog, as any child; the run removes it when its
+        // last copy of the progress function goes, unless the window went first.
+        struct ProgressWindow {
+            QPointer<QProgressDialog> dialog;
+            ~ProgressWindow() { delete dialog.data(); }
+        };
+        auto window = std::make_shared<ProgressWindow>();
+        window->dialog = new QProgressDialog(label, QStringLiteral("中止"), 0, total, parent);
+        window->dialog->setWindowTitle(AppTitle);
+        window->dialog->setWindowModality(Qt::WindowModal);
+        window->dialog->setMinimumDuration(300);
+        return [window](int done, int all) {
+            QProgressDialog* dialog = window->dialog;
+            if (!dialog)
+                return true;
             dialog->setMaximum(all);
             dialog->setValue(done);
             QApplication::processEvents();

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     table.Slot(5, 1, 1) = QStringLiteral("特別支援の生徒");
     const IniData before = settings;
     const AppointeeTable tableBefore = table;
-    const DataFileResult loaded = LoadDataFile(settings, table);
+    const FileResult loaded = LoadDataFile(settings, table);
     if (!loaded.ok()) {
         fuzz::Expect(!loaded.message.isEmpty(), "a failed read says why");
         fuzz::Expect(table == tableBefore && settings.Term == before.Term && settings.Year == before.Year

@@ -59,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!LoadLayoutFile(path, whole))
         return 0;
     const QString saved = QDir(folder).filePath(QStringLiteral("saved.tsb"));
-    fuzz::Expect(SaveLayoutFile(saved, whole), "layout saved");
+    fuzz::Expect(SaveLayoutFile(saved, whole).ok(), "layout saved");
     CertificateLayout reread;
-    fuzz::Expect(LoadLayoutFile(saved, reread), "a saved layout reads back");
+    fuzz::Expect(LoadLayoutFile(saved, reread).ok(), "a saved layout reads back");
     fuzz::Expect(reread == whole, "a saved layout reads back as it was");
     return 0;
 }

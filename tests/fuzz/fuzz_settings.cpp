@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     IniData settings;
     QPoint place(kDesignedLeft, kDesignedTop);
-    const SettingsLoadResult loaded = LoadSettings(settings, path, place);
+    const FileResult loaded = LoadSettings(settings, path, place);
     ExpectWithinTheTables(settings);
     fuzz::Expect(loaded.warning.isEmpty() || loaded.warning.contains(QStringLiteral("( tsubasa.ini )")),
                  "a warning names the file");
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Expect(count == queue.Count() && queue.ToPage == count, "the queue holds what was counted");
 
     // Saved back at close, and what was saved reads back the same.
-    fuzz::Expect(SaveSettings(settings, place, path), "settings saved");
+    fuzz::Expect(SaveSettings(settings, place, path).ok(), "settings saved");
     IniData again;
     QPoint placeAgain(kDesignedLeft, kDesignedTop);
     LoadSettings(again, path, placeAgain);
