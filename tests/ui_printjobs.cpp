@@ -3,7 +3,7 @@
 // PDF's does.
 #include "print/PrintJobs.h"
 #include "print/PrinterSession.h"
-#include "render/PdfTextLayer.h"
+#include "support/PdfFile.h"
 
 #include <QApplication>
 #include <QFile>
