@@ -9,9 +9,9 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n libqt6svg6 libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
-  zlib1g-dev poppler-utils perl
+  libqpdf-dev poppler-utils perl
   xvfb openbox xdotool x11-utils imagemagick
-  zlib1g-dev poppler-utils perl libicu-dev libharfbuzz-dev libfontconfig-dev
+  libicu-dev libharfbuzz-dev libfontconfig-dev
 )
 missing=()
 for p in "${packages[@]}"; do

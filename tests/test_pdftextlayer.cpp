@@ -1,8 +1,10 @@
 // The text layer of the PDF files: what a search or a copy gets out of them.
 #include "render/CertificateRenderer.h"
 #include "render/PdfTextLayer.h"
+#include "support/PdfFile.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDFWriter.hh>
 
 #include <QBuffer>
 #include <QFile>
@@ -184,9 +186,14 @@ QByteArray StreamObject(const QByteArray& dict, const QByteArray& content)
         + "\nendstream";
 }
 
+const QByteArray kShowCodes =
+    "q\nBT\n/F4 20 Tf 1 0 0 1 10 40 Tm\n<0001> Tj 20 0 Td <0002> Tj 20 0 Td [<0003> 10 <0004>] TJ\nET\nQ";
+
 // A one-page PDF laid out as Qt writes one, showing codes 1 to 4 of one
-// Type0 font. Objects are numbered from 1 in the order given.
-QByteArray MakePdf(const QByteArray& baseFont, const QByteArray& toUnicode, const QByteArrayList& more = {})
+// Type0 font unless told otherwise. Objects are numbered from 1 in the
+// order given.
+QByteArray MakePdf(const QByteArray& baseFont, const QByteArray& toUnicode, const QByteArrayList& more = {},
+                   const QByteArray& content = kShowCodes)
 {
     QByteArrayList objects{
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -195,8 +202,7 @@ QByteArray MakePdf(const QByteArray& baseFont, const QByteArray& toUnicode, cons
         "/Contents 5 0 R >>",
         "<< /Type /Font /Subtype /Type0 /BaseFont /" + baseFont
             + " /Encoding /Identity-H /DescendantFonts [7 0 R] /ToUnicode 6 0 R >>",
-        StreamObject("", "q\nBT\n/F4 20 Tf 1 0 0 1 10 40 Tm\n<0001> Tj 20 0 Td <0002> Tj 20 0 Td [<0003> 10 <0004>] TJ\n"
-                         "ET\nQ"),
+        StreamObject("", content),
         toUnicode,
         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + baseFont
             + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 8 0 R "
@@ -228,6 +234,48 @@ QByteArray CMap(const QByteArray& entries)
            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
         + entries + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+// The file with an incremental update appended that replaces one object.
+QByteArray WithUpdate(const QByteArray& pdf, int object, const QByteArray& body)
+{
+    const qsizetype startxref = pdf.lastIndexOf("startxref\n") + 10;
+    const QByteArray previous = pdf.mid(startxref, pdf.indexOf('\n', startxref) - startxref);
+    const QByteArray size = pdf.mid(pdf.lastIndexOf("/Size ") + 6).split(' ').value(0);
+    QByteArray out = pdf;
+    const qsizetype at = out.size();
+    out += QByteArray::number(object) + " 0 obj\n" + body + "\nendobj\n";
+    const qsizetype xref = out.size();
+    out += "xref\n0 1\n0000000000 65535 f \n" + QByteArray::number(object) + " 1\n"
+        + QByteArray::number(at).rightJustified(10, '0') + " 00000 n \ntrailer\n<< /Size " + size
+        + " /Root 1 0 R /Prev " + previous + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+// The file as qpdf writes it: a cross-reference stream, and the objects that
+// may be packed into object streams.
+QByteArray WithObjectStreams(const QByteArray& pdf)
+{
+    QPDF file;
+    file.processMemoryFile("PDF", pdf.constData(), size_t(pdf.size()));
+    QPDFWriter writer(file);
+    writer.setOutputMemory();
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.write();
+    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
+}
+
+QByteArray Encrypted(const QByteArray& pdf)
+{
+    QPDF file;
+    file.processMemoryFile("PDF", pdf.constData(), size_t(pdf.size()));
+    QPDFWriter writer(file);
+    writer.setOutputMemory();
+    writer.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+    writer.write();
+    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
 }
 
 QByteArray Compressed(const QByteArray& data)
@@ -265,10 +313,9 @@ const QByteArray kQtRanges = "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003
 
 struct MapCase {
     const char* what;
-    QByteArray toUnicode; // the object
-    QByteArrayList more;  // objects from 9 on
+    QByteArray pdf;
     QMap<int, QString> expected;
-    bool actualText; // the text object gets its actual text
+    QByteArray actualText; // of the marked text object, "" for none
 };
 
 TEST(PdfTextLayer, MapsAreRewrittenFromTheDrawing)
@@ -279,29 +326,50 @@ TEST(PdfTextLayer, MapsAreRewrittenFromTheDrawing)
     QMap<int, QString> allButNotdef = all;
     allButNotdef.remove(0);
 
+    const QByteArray qtMap = StreamObject("", CMap(kQtRanges));
+    const QByteArray singleCodes =
+        StreamObject("", CMap("3 beginbfchar\n<0001> <2F2D>\n<0002> <7530>\n<0003> <2003>\nendbfchar\n"));
+    const QByteArray asQtWrites = MakePdf(face.name, qtMap);
+    const QByteArray yamada = "FEFF5C7175303000D842DFB7"; // 山田　𠮷
     const MapCase cases[] = {
-        {"ranges with a list, as Qt writes them", StreamObject("", CMap(kQtRanges)), {}, all, true},
-        {"single codes", StreamObject("", CMap("3 beginbfchar\n<0001> <2F2D>\n<0002> <7530>\n<0003> <2003>\nendbfchar\n")),
-         {}, allButNotdef, true},
+        {"ranges with a list, as Qt writes them", asQtWrites, all, yamada},
+        {"single codes", MakePdf(face.name, singleCodes), allButNotdef, yamada},
         {"compressed, its length in an object of its own",
-         "<< /Length 9 0 R /Filter /FlateDecode >>\nstream\n" + Compressed(CMap(kQtRanges)) + "\nendstream",
-         {QByteArray::number(Compressed(CMap(kQtRanges)).size())}, all, true},
+         MakePdf(face.name,
+                 "<< /Length 9 0 R /Filter /FlateDecode >>\nstream\n" + Compressed(CMap(kQtRanges)) + "\nendstream",
+                 {QByteArray::number(Compressed(CMap(kQtRanges)).size())}),
+         all, yamada},
         // Code 2 names a glyph that was not drawn, so the codes do not follow
         // the drawing: each named code is mended through its own glyph.
-        {"a map out of drawing order", StreamObject("", CMap("1 beginbfrange\n<0001> <0002> <2F2D>\nendbfrange\n"
-                                                              "1 beginbfchar\n<0003> <7530>\nendbfchar\n")),
-         {}, Codes({{1, "山"}, {2, "⼮"}, {3, "田"}}), false},
+        {"a map out of drawing order",
+         MakePdf(face.name, StreamObject("", CMap("1 beginbfrange\n<0001> <0002> <2F2D>\nendbfrange\n"
+                                                  "1 beginbfchar\n<0003> <7530>\nendbfchar\n"))),
+         Codes({{1, "山"}, {2, "⼮"}, {3, "田"}}), ""},
+        // The update's map is the one read and corrected.
+        {"an incremental update that replaces the map", WithUpdate(asQtWrites, 6, singleCodes), allButNotdef, yamada},
+        {"a cross-reference stream, the font in an object stream", WithObjectStreams(asQtWrites), all, yamada},
+        // The font is set again after Q; text shown with a font the page does
+        // not name, or inside marked content of the file's own, is left as it is.
+        {"the font restored by Q",
+         MakePdf(face.name, qtMap, {},
+                 "BT /F4 20 Tf <0001> Tj ET q BT /F9 20 Tf <0005> Tj ET Q BT <0002> Tj <0003> Tj <0004> Tj ET"),
+         all, "FEFF75303000D842DFB7"},
+        {"text in marked content of its own",
+         MakePdf(face.name, qtMap, {}, "BT /F4 20 Tf /P << /MCID 0 >> BDC <0001000200030004> Tj EMC ET"), all, ""},
     };
     for (const MapCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray pdf = MakePdf(face.name, c.toUnicode, c.more);
-        const std::optional<QByteArray> corrected = CorrectPdfTextLayer(pdf, face.drawn);
+        const std::optional<QByteArray> corrected = CorrectPdfTextLayer(c.pdf, face.drawn);
         ASSERT_TRUE(corrected);
         const QList<PdfTextMap> maps = ReadPdfTextMaps(*corrected);
         ASSERT_EQ(maps.size(), 1);
         EXPECT_EQ(maps[0].baseFont, face.name);
         EXPECT_EQ(maps[0].codes, c.expected);
-        EXPECT_EQ(corrected->contains("/ActualText <FEFF5C7175303000D842DFB7>"), c.actualText);
+        const QByteArray contents = PdfPageContents(*corrected);
+        if (c.actualText.isEmpty())
+            EXPECT_FALSE(contents.contains("/ActualText")) << contents.toStdString();
+        else
+            EXPECT_TRUE(contents.contains("/Span << /ActualText <" + c.actualText + "> >> BDC")) << contents.toStdString();
     }
 }
 
@@ -326,8 +394,8 @@ TEST(PdfTextLayer, FilesNotLaidOutAsExpectedAreLeftAlone)
         {"cut short", good.left(good.size() / 2)},
         {"startxref pointing elsewhere", wrongStart},
         {"objects not where the table says", shifted},
-        {"an incremental update", QByteArray(good).replace("<< /Size", "<< /Prev 9 /Size")},
-        {"encrypted", QByteArray(good).replace("<< /Size", "<< /Encrypt 9 0 R /Size")},
+        {"a previous cross-reference table that is not there", QByteArray(good).replace("<< /Size", "<< /Prev 9 /Size")},
+        {"encrypted", Encrypted(good)},
         {"a map with one-byte codes",
          MakePdf(face.name, StreamObject("", CMap("1 beginbfchar\n<01> <2F2D>\nendbfchar\n")))},
         {"a map in an unknown encoding",

@@ -3,7 +3,7 @@
 // PDF's does.
 #include "print/PrintRun.h"
 #include "print/PrinterSession.h"
-#include "render/PdfTextLayer.h"
+#include "support/PdfFile.h"
 #include "support/ScriptedPrompts.h"
 
 #include "data/AppointeeTable.h"

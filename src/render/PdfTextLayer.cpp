@@ -1,6 +1,5 @@
 #include "render/PdfTextLayer.h"
 
-#include <QByteArrayView>
 #include <QFile>
 #include <QGlyphRun>
 #include <QSaveFile>
@@ -8,10 +7,18 @@
 #include <QTextLayout>
 #include <QtEndian>
 
-#include <zlib.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFTokenizer.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
-#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -128,666 +135,128 @@ void DrawnTexts::Add(const QFont& font, const QString& text)
 
 namespace {
 
-// ---- PDF syntax ----------------------------------------------------------
+using Token = QPDFTokenizer::Token;
 
-bool IsWhite(char c)
+bool IsHexString(const Token& token)
 {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
-}
-
-bool IsDelimiter(char c)
-{
-    switch (c) {
-    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsRegular(char c) { return !IsWhite(c) && !IsDelimiter(c); }
-
-bool StartsAt(const QByteArray& data, qsizetype at, QByteArrayView what)
-{
-    return at >= 0 && at <= data.size() && QByteArrayView(data).sliced(at).startsWith(what);
-}
-
-qsizetype SkipWhite(const QByteArray& data, qsizetype at)
-{
-    while (at < data.size()) {
-        if (IsWhite(data[at])) {
-            ++at;
-        } else if (data[at] == '%') {
-            while (at < data.size() && data[at] != '\n' && data[at] != '\r')
-                ++at;
-        } else {
-            break;
-        }
-    }
-    return at;
-}
-
-qsizetype TokenEnd(const QByteArray& data, qsizetype at)
-{
-    while (at < data.size() && IsRegular(data[at]))
-        ++at;
-    return at;
-}
-
-std::optional<qint64> Unsigned(QByteArrayView text)
-{
-    if (text.isEmpty() || text.size() > 15)
-        return std::nullopt;
-    qint64 value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-std::optional<qint64> UnsignedAt(const QByteArray& data, qsizetype from, qsizetype to)
-{
-    return Unsigned(QByteArrayView(data).sliced(from, to - from));
-}
-
-// The end of the value (number, name, string, array, dictionary or "12 0 R")
-// that starts at `at`, or -1 when it is malformed.
-qsizetype SkipValue(const QByteArray& data, qsizetype at, int depth = 0)
-{
-    at = SkipWhite(data, at);
-    if (at >= data.size() || depth > 32)
-        return -1;
-    const char c = data[at];
-    if (StartsAt(data, at, "<<")) {
-        at += 2;
-        for (;;) {
-            at = SkipWhite(data, at);
-            if (StartsAt(data, at, ">>"))
-                return at + 2;
-            if (at >= data.size() || data[at] != '/')
-                return -1;
-            at = SkipValue(data, TokenEnd(data, at + 1), depth + 1);
-            if (at < 0)
-                return -1;
-        }
-    }
-    if (c == '<') {
-        const qsizetype close = data.indexOf('>', at);
-        return close < 0 ? -1 : close + 1;
-    }
-    if (c == '(') {
-        int open = 0;
-        for (; at < data.size(); ++at) {
-            if (data[at] == '\\')
-                ++at;
-            else if (data[at] == '(')
-                ++open;
-            else if (data[at] == ')' && --open == 0)
-                return at + 1;
-        }
-        return -1;
-    }
-    if (c == '[') {
-        ++at;
-        for (;;) {
-            at = SkipWhite(data, at);
-            if (at >= data.size())
-                return -1;
-            if (data[at] == ']')
-                return at + 1;
-            at = SkipValue(data, at, depth + 1);
-            if (at < 0)
-                return -1;
-        }
-    }
-    if (c == '/')
-        return TokenEnd(data, at + 1);
-    if (!IsRegular(c))
-        return -1;
-    const qsizetype end = TokenEnd(data, at);
-    if (UnsignedAt(data, at, end)) {
-        // "12 0 R" is one value.
-        const qsizetype generation = SkipWhite(data, end);
-        const qsizetype generationEnd = TokenEnd(data, generation);
-        if (generationEnd > generation && UnsignedAt(data, generation, generationEnd)) {
-            const qsizetype r = SkipWhite(data, generationEnd);
-            if (r < data.size() && data[r] == 'R' && TokenEnd(data, r) == r + 1)
-                return r + 1;
-        }
-    }
-    return end;
-}
-
-using PdfDict = QHash<QByteArray, QByteArray>;
-
-// Reads the dictionary at `at` as key → the value's text; returns the
-// position after it, or -1.
-qsizetype ReadDict(const QByteArray& data, qsizetype at, PdfDict* dict)
-{
-    at = SkipWhite(data, at);
-    if (!StartsAt(data, at, "<<"))
-        return -1;
-    at += 2;
-    for (;;) {
-        at = SkipWhite(data, at);
-        if (StartsAt(data, at, ">>"))
-            return at + 2;
-        if (at >= data.size() || data[at] != '/')
-            return -1;
-        const qsizetype keyEnd = TokenEnd(data, at + 1);
-        const qsizetype value = SkipWhite(data, keyEnd);
-        const qsizetype valueEnd = SkipValue(data, value);
-        if (valueEnd < 0)
-            return -1;
-        dict->insert(data.mid(at, keyEnd - at), data.mid(value, valueEnd - value));
-        at = valueEnd;
-    }
-}
-
-// A name value without its slash, #xx escapes decoded; empty when not a name.
-QByteArray NameValue(const QByteArray& value)
-{
-    if (!value.startsWith('/'))
-        return {};
-    QByteArray name;
-    for (qsizetype i = 1; i < value.size(); ++i) {
-        if (value[i] == '#' && i + 2 < value.size()) {
-            bool ok = false;
-            const int code = value.mid(i + 1, 2).toInt(&ok, 16);
-            if (ok) {
-                name += char(code);
-                i += 2;
-                continue;
-            }
-        }
-        name += value[i];
-    }
-    return name;
-}
-
-// The object number of a reference "12 0 R".
-std::optional<int> RefValue(const QByteArray& value)
-{
-    const QList<QByteArray> parts = value.simplified().split(' ');
-    if (parts.size() != 3 || parts[2] != "R" || !Unsigned(parts[1]))
-        return std::nullopt;
-    const auto number = Unsigned(parts[0]);
-    if (!number || *number > 100000000)
-        return std::nullopt;
-    return int(*number);
-}
-
-// ---- file layout: cross-reference table and objects ----------------------
-
-struct XrefEntry {
-    int object = 0;
-    qsizetype offset = 0;
-    qsizetype at = 0; // where its ten offset digits are in the file
-    bool inUse = false;
-};
-
-struct PdfLayout {
-    QList<XrefEntry> entries;
-    QHash<int, qsizetype> offsets; // objects in use
-    qsizetype xrefAt = 0;
-    qsizetype startxrefNumber = 0; // where the number after "startxref" is
-    qsizetype startxrefNumberEnd = 0;
-};
-
-// Reads the one classic cross-reference table and trailer that Qt writes.
-// Incremental updates, cross-reference streams and encryption are refused.
-std::optional<PdfLayout> ReadLayout(const QByteArray& data)
-{
-    if (!data.startsWith("%PDF-"))
-        return std::nullopt;
-    const qsizetype startxref = data.lastIndexOf("startxref");
-    if (startxref < 0)
-        return std::nullopt;
-    PdfLayout layout;
-    layout.startxrefNumber = SkipWhite(data, startxref + 9);
-    layout.startxrefNumberEnd = TokenEnd(data, layout.startxrefNumber);
-    const auto xref = UnsignedAt(data, layout.startxrefNumber, layout.startxrefNumberEnd);
-    if (!xref || *xref >= startxref || !StartsAt(data, *xref, "xref"))
-        return std::nullopt;
-    layout.xrefAt = *xref;
-
-    qsizetype at = layout.xrefAt + 4;
-    for (;;) {
-        at = SkipWhite(data, at);
-        if (StartsAt(data, at, "trailer"))
-            break;
-        const qsizetype firstEnd = TokenEnd(data, at);
-        const auto first = UnsignedAt(data, at, firstEnd);
-        const qsizetype countAt = SkipWhite(data, firstEnd);
-        const qsizetype countEnd = TokenEnd(data, countAt);
-        const auto count = UnsignedAt(data, countAt, countEnd);
-        if (!first || !count || *first + *count > 10000000)
-            return std::nullopt;
-        at = SkipWhite(data, countEnd);
-        // Each entry is "oooooooooo ggggg n" and a two-byte line end.
-        for (qint64 i = 0; i < *count; ++i, at += 20) {
-            if (at + 20 > data.size() || data[at + 10] != ' ' || data[at + 16] != ' '
-                || (data[at + 17] != 'n' && data[at + 17] != 'f') || !IsWhite(data[at + 18])
-                || !IsWhite(data[at + 19]))
-                return std::nullopt;
-            const auto offset = UnsignedAt(data, at, at + 10);
-            if (!offset || !UnsignedAt(data, at + 11, at + 16))
-                return std::nullopt;
-            XrefEntry entry{int(*first + i), *offset, at, data[at + 17] == 'n'};
-            layout.entries.append(entry);
-            if (entry.inUse)
-                layout.offsets.insert(entry.object, entry.offset);
-        }
-    }
-    PdfDict trailer;
-    if (ReadDict(data, at + 7, &trailer) < 0 || trailer.contains("/Prev") || trailer.contains("/Encrypt")
-        || trailer.contains("/XRefStm"))
-        return std::nullopt;
-    return layout;
-}
-
-struct ObjectStart {
-    qsizetype begin = 0; // "12 0 obj"
-    qsizetype body = 0;  // just after "obj"
-    int generation = 0;
-};
-
-std::optional<ObjectStart> FindObject(const QByteArray& data, const PdfLayout& layout, int object)
-{
-    const auto found = layout.offsets.constFind(object);
-    if (found == layout.offsets.constEnd() || *found >= layout.xrefAt)
-        return std::nullopt;
-    const qsizetype begin = *found;
-    const qsizetype numberEnd = TokenEnd(data, begin);
-    const qsizetype generationAt = SkipWhite(data, numberEnd);
-    const qsizetype generationEnd = TokenEnd(data, generationAt);
-    const qsizetype keyword = SkipWhite(data, generationEnd);
-    const auto number = UnsignedAt(data, begin, numberEnd);
-    const auto generation = UnsignedAt(data, generationAt, generationEnd);
-    if (!number || *number != object || !generation || *generation > 65535 || !StartsAt(data, keyword, "obj")
-        || TokenEnd(data, keyword) != keyword + 3)
-        return std::nullopt;
-    return ObjectStart{begin, keyword + 3, int(*generation)};
-}
-
-std::optional<qint64> IntegerObject(const QByteArray& data, const PdfLayout& layout, int object)
-{
-    const auto start = FindObject(data, layout, object);
-    if (!start)
-        return std::nullopt;
-    const qsizetype at = SkipWhite(data, start->body);
-    return UnsignedAt(data, at, TokenEnd(data, at));
-}
-
-std::optional<QByteArray> Inflate(QByteArrayView packed)
-{
-    z_stream zip{};
-    if (inflateInit(&zip) != Z_OK)
-        return std::nullopt;
-    zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-    zip.avail_in = uInt(packed.size());
-    QByteArray unpacked;
-    char buffer[16384];
-    int status = Z_OK;
-    while (status == Z_OK && unpacked.size() < (16 << 20)) {
-        zip.next_out = reinterpret_cast<Bytef*>(buffer);
-        zip.avail_out = sizeof buffer;
-        status = inflate(&zip, Z_NO_FLUSH);
-        unpacked.append(buffer, qsizetype(sizeof buffer - zip.avail_out));
-    }
-    inflateEnd(&zip);
-    if (status != Z_STREAM_END)
-        return std::nullopt;
-    return unpacked;
-}
-
-// The dictionary that is object `object`.
-std::optional<PdfDict> ObjectDict(const QByteArray& data, const PdfLayout& layout, int object)
-{
-    const auto start = FindObject(data, layout, object);
-    PdfDict dict;
-    if (!start || !StartsAt(data, SkipWhite(data, start->body), "<<") || ReadDict(data, start->body, &dict) < 0)
-        return std::nullopt;
-    return dict;
-}
-
-// A dictionary value, written in place or as a reference.
-std::optional<PdfDict> DictValue(const QByteArray& data, const PdfLayout& layout, const QByteArray& value)
-{
-    if (const auto ref = RefValue(value))
-        return ObjectDict(data, layout, *ref);
-    PdfDict dict;
-    if (ReadDict(value, 0, &dict) < 0)
-        return std::nullopt;
-    return dict;
-}
-
-struct PdfStream {
-    ObjectStart start;
-    qsizetype end = 0; // just after "endobj"
-    bool compressed = false;
-    QByteArray content;
-};
-
-// A stream object, its content decoded. Only unfiltered and plain Flate
-// streams are read.
-std::optional<PdfStream> ReadStream(const QByteArray& data, const PdfLayout& layout, int object)
-{
-    const auto start = FindObject(data, layout, object);
-    if (!start)
-        return std::nullopt;
-    PdfDict dict;
-    qsizetype at = ReadDict(data, start->body, &dict);
-    if (at < 0)
-        return std::nullopt;
-    at = SkipWhite(data, at);
-    if (!StartsAt(data, at, "stream"))
-        return std::nullopt;
-    at += 6;
-    if (StartsAt(data, at, "\r\n"))
-        at += 2;
-    else if (StartsAt(data, at, "\n"))
-        at += 1;
-    else
-        return std::nullopt;
-
-    const QByteArray lengthValue = dict.value("/Length");
-    std::optional<qint64> length = Unsigned(lengthValue);
-    if (!length)
-        if (const auto ref = RefValue(lengthValue))
-            length = IntegerObject(data, layout, *ref);
-    if (!length || at + *length > layout.xrefAt)
-        return std::nullopt;
-    qsizetype after = SkipWhite(data, at + *length);
-    if (!StartsAt(data, after, "endstream"))
-        return std::nullopt;
-    after = SkipWhite(data, after + 9);
-    if (!StartsAt(data, after, "endobj"))
-        return std::nullopt;
-
-    PdfStream stream{*start, after + 6, false, {}};
-    const QByteArrayView raw = QByteArrayView(data).sliced(at, *length);
-    const QByteArray filter = dict.value("/Filter").simplified();
-    if (dict.contains("/DecodeParms"))
-        return std::nullopt;
-    if (filter.isEmpty()) {
-        stream.content = raw.toByteArray();
-    } else if (filter == "/FlateDecode" || filter == "[/FlateDecode]" || filter == "[ /FlateDecode ]") {
-        const auto unpacked = Inflate(raw);
-        if (!unpacked)
-            return std::nullopt;
-        stream.compressed = true;
-        stream.content = *unpacked;
-    } else {
-        return std::nullopt;
-    }
-    return stream;
-}
-
-std::optional<QByteArray> Deflate(const QByteArray& content)
-{
-    QByteArray packed(qsizetype(compressBound(uLong(content.size()))), Qt::Uninitialized);
-    uLongf size = uLongf(packed.size());
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(content.constData()),
-                  uLong(content.size()), Z_DEFAULT_COMPRESSION)
-        != Z_OK)
-        return std::nullopt;
-    packed.resize(qsizetype(size));
-    return packed;
-}
-
-// A whole stream object with new content, compressed again when it was.
-std::optional<QByteArray> StreamObject(int object, const PdfStream& old, const QByteArray& content)
-{
-    const auto packed = old.compressed ? Deflate(content) : content;
-    if (!packed)
-        return std::nullopt;
-    return QByteArray::number(object) + ' ' + QByteArray::number(old.start.generation) + " obj\n<< /Length "
-        + QByteArray::number(packed->size()) + (old.compressed ? " /Filter /FlateDecode" : "") + " >>\nstream\n"
-        + *packed + "\nendstream\nendobj";
-}
-
-struct PdfFont {
-    int object = 0;
-    QByteArray baseFont;
-    int toUnicode = 0;
-};
-
-struct PdfPage {
-    int contents = 0;
-    QHash<QByteArray, int> fonts; // resource name → font object
-};
-
-struct PdfObjects {
-    QList<PdfFont> fonts; // Type0 fonts with a ToUnicode map
-    QList<PdfPage> pages;
-};
-
-QHash<QByteArray, int> PageFonts(const QByteArray& data, const PdfLayout& layout, const PdfDict& page)
-{
-    QHash<QByteArray, int> fonts;
-    const auto resources = DictValue(data, layout, page.value("/Resources"));
-    const auto fontDict = resources ? DictValue(data, layout, resources->value("/Font")) : std::nullopt;
-    if (!fontDict)
-        return fonts;
-    for (auto it = fontDict->constBegin(); it != fontDict->constEnd(); ++it)
-        if (const auto ref = RefValue(it.value()))
-            fonts.insert(NameValue(it.key()), *ref);
-    return fonts;
-}
-
-// The fonts and pages of the file; nothing when an object is not where the
-// cross-reference table says.
-std::optional<PdfObjects> ReadObjects(const QByteArray& data, const PdfLayout& layout)
-{
-    PdfObjects objects;
-    for (const XrefEntry& entry : layout.entries) {
-        if (!entry.inUse)
-            continue;
-        const auto start = FindObject(data, layout, entry.object);
-        if (!start)
-            return std::nullopt;
-        PdfDict dict;
-        if (!StartsAt(data, SkipWhite(data, start->body), "<<") || ReadDict(data, start->body, &dict) < 0)
-            continue;
-        const QByteArray type = NameValue(dict.value("/Type"));
-        if (type == "Font" && NameValue(dict.value("/Subtype")) == "Type0") {
-            if (const auto map = RefValue(dict.value("/ToUnicode")))
-                objects.fonts.append({entry.object, NameValue(dict.value("/BaseFont")), *map});
-        } else if (type == "Page") {
-            if (const auto contents = RefValue(dict.value("/Contents")))
-                objects.pages.append({*contents, PageFonts(data, layout, dict)});
-        }
-    }
-    return objects;
+    return token.getType() == QPDFTokenizer::tt_string && !token.getRawValue().empty()
+        && token.getRawValue()[0] == '<';
 }
 
 // ---- ToUnicode maps ------------------------------------------------------
 
 using CodeMap = QMap<int, QString>; // character code → the text it stands for
 
-int HexDigit(char c)
+// The two-byte character code a hex string holds, or -1.
+int CodeOf(const Token& token)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// A four-digit hex number (a code or a UTF-16 unit), or -1.
-int Hex4Value(QByteArrayView hex)
-{
-    if (hex.size() != 4)
+    const std::string& bytes = token.getValue();
+    if (!IsHexString(token) || bytes.size() != 2)
         return -1;
-    int value = 0;
-    for (char c : hex) {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
+    return (uchar(bytes[0]) << 8) | uchar(bytes[1]);
 }
 
-// UTF-16 code units from hex digits, four per unit.
-std::optional<QString> Utf16FromHex(const QByteArray& hex)
+// The UTF-16 text a hex string holds.
+std::optional<QString> TextOf(const Token& token)
 {
-    if (hex.isEmpty() || hex.size() % 4 != 0)
+    const std::string& bytes = token.getValue();
+    if (!IsHexString(token) || bytes.empty() || bytes.size() % 2 != 0)
         return std::nullopt;
     QString text;
-    for (qsizetype i = 0; i < hex.size(); i += 4) {
-        const int unit = Hex4Value(QByteArrayView(hex).sliced(i, 4));
-        if (unit < 0)
-            return std::nullopt;
-        text += QChar(char16_t(unit));
-    }
+    for (size_t i = 0; i < bytes.size(); i += 2)
+        text += QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1])));
     return text;
 }
 
-std::optional<int> CodeFromHex(const QByteArray& hex)
-{
-    const int code = Hex4Value(hex);
-    if (code < 0)
-        return std::nullopt;
-    return code;
-}
-
-struct CMapToken {
-    enum Kind { Hex, Open, Close, Word, End } kind = End;
-    QByteArray text;
-};
-
-// The next hex string, bracket or word of a CMap at *at; dictionaries,
-// names and strings (the CMap's header) are passed over. Nothing when the
-// map is malformed.
-std::optional<CMapToken> NextCMapToken(const QByteArray& cmap, qsizetype* at)
-{
-    for (;;) {
-        *at = SkipWhite(cmap, *at);
-        if (*at >= cmap.size())
-            return CMapToken{};
-        const char c = cmap[*at];
-        if (StartsAt(cmap, *at, "<<") || StartsAt(cmap, *at, ">>")) {
-            *at += 2;
-        } else if (c == '{' || c == '}') {
-            *at += 1;
-        } else if (c == '(' || c == '/') {
-            *at = SkipValue(cmap, *at);
-            if (*at < 0)
-                return std::nullopt;
-        } else if (c == '<') {
-            const qsizetype close = cmap.indexOf('>', *at);
-            if (close < 0)
-                return std::nullopt;
-            QByteArray hex = cmap.mid(*at + 1, close - *at - 1);
-            hex.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
-            *at = close + 1;
-            return CMapToken{CMapToken::Hex, hex};
-        } else if (c == '[' || c == ']') {
-            *at += 1;
-            return CMapToken{c == '[' ? CMapToken::Open : CMapToken::Close, {}};
-        } else {
-            const qsizetype end = TokenEnd(cmap, *at);
-            if (end == *at)
-                return std::nullopt;
-            CMapToken word{CMapToken::Word, cmap.mid(*at, end - *at)};
-            *at = end;
-            return word;
-        }
-    }
-}
-
 // "<code> <text>" pairs.
-bool AddBfChars(const QList<CMapToken>& section, CodeMap* codes)
+bool AddBfChars(const std::vector<Token>& section, CodeMap* codes)
 {
     if (section.size() % 2 != 0)
         return false;
-    for (qsizetype i = 0; i < section.size(); i += 2) {
-        const auto code = CodeFromHex(section[i].text);
-        const auto text = Utf16FromHex(section[i + 1].text);
-        if (section[i].kind != CMapToken::Hex || section[i + 1].kind != CMapToken::Hex || !code || !text)
+    for (size_t i = 0; i < section.size(); i += 2) {
+        const int code = CodeOf(section[i]);
+        const auto text = TextOf(section[i + 1]);
+        if (code < 0 || !text)
             return false;
-        codes->insert(*code, *text);
+        codes->insert(code, *text);
     }
     return true;
 }
 
 // "<low> <high> <text>", the text counting up in its last unit, and
 // "<low> <high> [<text> …]", one text per code.
-bool AddBfRanges(const QList<CMapToken>& section, CodeMap* codes)
+bool AddBfRanges(const std::vector<Token>& section, CodeMap* codes)
 {
-    qsizetype i = 0;
+    size_t i = 0;
     while (i < section.size()) {
-        if (i + 2 >= section.size() || section[i].kind != CMapToken::Hex || section[i + 1].kind != CMapToken::Hex)
+        if (i + 2 >= section.size())
             return false;
-        const auto low = CodeFromHex(section[i].text);
-        const auto high = CodeFromHex(section[i + 1].text);
-        if (!low || !high || *high < *low)
+        const int low = CodeOf(section[i]);
+        const int high = CodeOf(section[i + 1]);
+        if (low < 0 || high < low)
             return false;
         i += 2;
-        if (section[i].kind == CMapToken::Hex) {
-            const auto text = Utf16FromHex(section[i].text);
-            if (!text || text->back().unicode() + (*high - *low) > 0xFFFF)
-                return false;
-            for (int code = *low; code <= *high; ++code) {
-                QString next = *text;
-                next.back() = QChar(char16_t(text->back().unicode() + (code - *low)));
-                codes->insert(code, next);
-            }
+        if (section[i].getType() == QPDFTokenizer::tt_array_open) {
             ++i;
-        } else if (section[i].kind == CMapToken::Open) {
-            ++i;
-            for (int code = *low; code <= *high; ++code, ++i) {
-                const auto text = i < section.size() && section[i].kind == CMapToken::Hex
-                    ? Utf16FromHex(section[i].text)
-                    : std::nullopt;
+            for (int code = low; code <= high; ++code, ++i) {
+                const auto text = i < section.size() ? TextOf(section[i]) : std::nullopt;
                 if (!text)
                     return false;
                 codes->insert(code, *text);
             }
-            if (i >= section.size() || section[i].kind != CMapToken::Close)
+            if (i >= section.size() || section[i].getType() != QPDFTokenizer::tt_array_close)
                 return false;
             ++i;
         } else {
-            return false;
+            const auto text = TextOf(section[i]);
+            if (!text || text->back().unicode() + (high - low) > 0xFFFF)
+                return false;
+            for (int code = low; code <= high; ++code) {
+                QString next = *text;
+                next.back() = QChar(char16_t(text->back().unicode() + (code - low)));
+                codes->insert(code, next);
+            }
+            ++i;
         }
     }
     return true;
 }
 
 // Reads the bfchar and bfrange entries of a ToUnicode map with two-byte
-// codes; nothing for anything else.
-std::optional<CodeMap> ParseToUnicode(const QByteArray& cmap)
+// codes; nothing for anything else. The CMap's header (names, strings,
+// dictionaries, procedures) is passed over.
+std::optional<CodeMap> ParseToUnicode(const std::string& cmap)
 {
+    const auto input = std::make_shared<BufferInputSource>("ToUnicode map", cmap);
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
     CodeMap codes;
-    QByteArray sectionName; // between "begin…" and "end…"
-    QList<CMapToken> section;
-    qsizetype at = 0;
+    std::string sectionName; // between "begin…" and "end…"
+    std::vector<Token> section;
     for (;;) {
-        const auto token = NextCMapToken(cmap, &at);
-        if (!token)
-            return std::nullopt;
-        if (token->kind == CMapToken::End)
+        const Token token = tokenizer.readToken(input, "ToUnicode map", true);
+        const auto type = token.getType();
+        if (type == QPDFTokenizer::tt_eof)
             break;
-        if (token->kind != CMapToken::Word) {
-            if (sectionName.isEmpty())
+        if (type == QPDFTokenizer::tt_bad)
+            return std::nullopt;
+        if (type != QPDFTokenizer::tt_word) {
+            const bool entry = IsHexString(token) || type == QPDFTokenizer::tt_array_open
+                || type == QPDFTokenizer::tt_array_close;
+            if (entry != !sectionName.empty())
                 return std::nullopt;
-            section.append(*token);
+            if (entry)
+                section.push_back(token);
             continue;
         }
-        const QByteArray& word = token->text;
-        if (!sectionName.isEmpty()) {
+        const std::string& word = token.getValue();
+        if (!sectionName.empty()) {
             if (word != "end" + sectionName)
                 return std::nullopt;
             bool ok = true;
             if (sectionName == "codespacerange") {
-                for (const CMapToken& bound : section)
-                    ok = ok && bound.kind == CMapToken::Hex && bound.text.size() == 4;
+                for (const Token& bound : section)
+                    ok = ok && CodeOf(bound) >= 0;
             } else if (sectionName == "bfchar") {
                 ok = AddBfChars(section, &codes);
             } else {
@@ -797,13 +266,13 @@ std::optional<CodeMap> ParseToUnicode(const QByteArray& cmap)
                 return std::nullopt;
             sectionName.clear();
         } else if (word == "begincodespacerange" || word == "beginbfchar" || word == "beginbfrange") {
-            sectionName = word.mid(5);
+            sectionName = word.substr(5);
             section.clear();
-        } else if (word == "usecmap" || word.startsWith("begincid") || word.startsWith("beginnotdef")) {
+        } else if (word == "usecmap" || word.rfind("begincid", 0) == 0 || word.rfind("beginnotdef", 0) == 0) {
             return std::nullopt;
         }
     }
-    if (!sectionName.isEmpty())
+    if (!sectionName.empty())
         return std::nullopt;
     return codes;
 }
@@ -922,191 +391,219 @@ bool HasSpaceToKeep(const QString& text)
     return space && other;
 }
 
-bool IsOperator(char c)
+// Appends the text a string operand shows; false when it is not a string
+// of two-byte codes that the font's map names.
+bool AppendShown(QString* text, const Token& operand, const CodeMap* font)
 {
-    return IsRegular(c) && !(c >= '0' && c <= '9') && c != '-' && c != '+' && c != '.';
-}
-
-// Appends the text a string operand shows; false when it is not a hex
-// string of two-byte codes that the font's map names.
-bool AppendShown(QString* text, QByteArrayView operand, const CodeMap* font)
-{
-    if (!font || !operand.startsWith('<') || !operand.endsWith('>'))
+    const std::string& bytes = operand.getValue();
+    if (!font || operand.getType() != QPDFTokenizer::tt_string || bytes.size() % 2 != 0)
         return false;
-    int code = 0;
-    int digits = 0;
-    for (char c : operand.sliced(1, operand.size() - 2)) {
-        if (IsWhite(c))
-            continue;
-        const int digit = HexDigit(c);
-        if (digit < 0)
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        const auto shown = font->constFind((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]));
+        if (shown == font->constEnd())
             return false;
-        code = code * 16 + digit;
-        if (++digits % 4 == 0) {
-            const auto shown = font->constFind(code);
-            if (shown == font->constEnd())
-                return false;
-            *text += *shown;
-            code = 0;
-        }
+        *text += *shown;
     }
-    return digits % 4 == 0;
+    return true;
 }
 
-bool AppendShownArray(QString* text, QByteArrayView array, const CodeMap* font)
+// Passes a page's content through, wrapping each text object that draws a
+// space to keep in marked content that carries its actual text. A text
+// object holding anything this filter does not follow (codes no map names,
+// marked content or pictures of its own) is left as it is.
+class SpaceMarker : public QPDFObjectHandle::TokenFilter
 {
-    const QByteArray data = array.toByteArray();
-    qsizetype at = 1;
-    for (;;) {
-        at = SkipWhite(data, at);
-        if (at >= data.size() || data[at] == ']')
-            return at < data.size();
-        const qsizetype end = SkipValue(data, at);
-        if (end < 0)
-            return false;
-        if (data[at] == '<' || data[at] == '(') {
-            if (!AppendShown(text, QByteArrayView(data).sliced(at, end - at), font))
-                return false;
-        }
-        at = end;
-    }
-}
+public:
+    // fonts: resource name ("/F4") → the map its codes read through
+    explicit SpaceMarker(QHash<QByteArray, const CodeMap*> fonts) : fonts_(std::move(fonts)) {}
 
-// The page content with each text object that draws a space to keep
-// wrapped in marked content carrying its actual text; nothing when no object
-// needs it or the content holds anything this reader does not expect.
-std::optional<QByteArray> MarkSpaces(const QByteArray& content, const QHash<QByteArray, const CodeMap*>& fonts)
-{
-    struct TextObject {
-        qsizetype begin = 0;
-        qsizetype end = 0;
-        QString text;
-        bool known = true;
-    };
-    QList<TextObject> marked;
-    TextObject current;
-    bool inText = false;
-    const CodeMap* font = nullptr;
-    QList<QByteArrayView> operands;
-    qsizetype at = 0;
-    for (;;) {
-        at = SkipWhite(content, at);
-        if (at >= content.size())
-            break;
-        if (!IsOperator(content[at])) {
-            const qsizetype end = SkipValue(content, at);
-            if (end < 0)
-                return std::nullopt;
-            operands.append(QByteArrayView(content).sliced(at, end - at));
-            at = end;
-            continue;
+    int Marked() const { return marked_; }
+
+    void handleToken(const Token& token) override
+    {
+        const auto type = token.getType();
+        if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment) {
+            Pass(token);
+            return;
         }
-        const qsizetype end = TokenEnd(content, at);
-        const QByteArrayView op = QByteArrayView(content).sliced(at, end - at);
-        if (op == "BI" || op == "ID" || op == "BDC" || op == "BMC") {
-            return std::nullopt; // inline pictures and marked content of its own: left alone
-        } else if (op == "BT") {
-            if (inText)
-                return std::nullopt;
-            inText = true;
-            current = TextObject{at, 0, {}, true};
-        } else if (op == "ET") {
-            if (!inText)
-                return std::nullopt;
-            inText = false;
-            current.end = end;
-            if (current.known && HasSpaceToKeep(current.text))
-                marked.append(current);
+        if (type != QPDFTokenizer::tt_word) {
+            operands_.push_back(token);
+            Pass(token);
+            return;
+        }
+        const std::string& op = token.getValue();
+        if (op == "BT") {
+            if (inText_)
+                known_ = false;
+            else
+                StartText();
         } else if (op == "Tf") {
-            font = operands.size() == 2 ? fonts.value(NameValue(operands[0].toByteArray())) : nullptr;
-        } else if (op == "Tj" || op == "'" || op == "\"") {
-            current.known = current.known && !operands.isEmpty() && AppendShown(&current.text, operands.last(), font);
-        } else if (op == "TJ") {
-            current.known = current.known && operands.size() == 1 && operands[0].startsWith('[')
-                && AppendShownArray(&current.text, operands[0], font);
+            font_ = operands_.size() == 2 && operands_[0].getType() == QPDFTokenizer::tt_name
+                ? fonts_.value(QByteArray::fromStdString(operands_[0].getValue()))
+                : nullptr;
+        } else if (op == "q") {
+            savedFonts_.push_back(font_);
+        } else if (op == "Q") {
+            if (!savedFonts_.empty()) {
+                font_ = savedFonts_.back();
+                savedFonts_.pop_back();
+            }
+        } else if (inText_) {
+            if (op == "Tj" || op == "'" || op == "\"")
+                known_ = known_ && !operands_.empty() && AppendShown(&text_, operands_.back(), font_);
+            else if (op == "TJ")
+                known_ = known_ && AppendShownArray();
+            else if (op == "BDC" || op == "BMC" || op == "EMC" || op == "BI")
+                known_ = false;
         }
-        operands.clear();
-        at = end;
+        operands_.clear();
+        Pass(token);
+        if (op == "ET" && inText_)
+            EndText(known_ && HasSpaceToKeep(text_));
     }
-    if (inText || marked.isEmpty())
-        return std::nullopt;
 
-    QByteArray out;
-    out.reserve(content.size() + 64 * marked.size());
-    qsizetype copied = 0;
-    for (const TextObject& object : marked) {
-        QByteArray actual = "FEFF";
-        for (QChar unit : object.text)
-            actual += Hex4(unit.unicode());
-        out.append(QByteArrayView(content).sliced(copied, object.begin - copied));
-        out.append("/Span << /ActualText <" + actual + "> >> BDC\n");
-        out.append(QByteArrayView(content).sliced(object.begin, object.end - object.begin));
-        out.append("\nEMC");
-        copied = object.end;
+    void handleEOF() override
+    {
+        if (inText_)
+            EndText(false);
     }
-    out.append(QByteArrayView(content).sliced(copied));
-    return out;
-}
 
-// ---- writing the corrected file ------------------------------------------
+private:
+    void Pass(const Token& token)
+    {
+        if (inText_)
+            held_ += token.getRawValue();
+        else
+            writeToken(token);
+    }
 
-struct Replacement {
-    qsizetype begin = 0;
-    qsizetype end = 0;
-    QByteArray bytes;
+    void StartText()
+    {
+        inText_ = true;
+        known_ = true;
+        held_.clear();
+        text_.clear();
+    }
+
+    void EndText(bool mark)
+    {
+        inText_ = false;
+        if (mark) {
+            std::string actual = "/Span << /ActualText <FEFF";
+            for (QChar unit : text_)
+                actual += Hex4(unit.unicode()).toStdString();
+            write(actual + "> >> BDC\n");
+            write(held_);
+            write("\nEMC");
+            ++marked_;
+        } else {
+            write(held_);
+        }
+        held_.clear();
+    }
+
+    // "[<codes> 120 <codes> …] TJ"
+    bool AppendShownArray()
+    {
+        if (operands_.size() < 2 || operands_.front().getType() != QPDFTokenizer::tt_array_open
+            || operands_.back().getType() != QPDFTokenizer::tt_array_close)
+            return false;
+        for (size_t i = 1; i + 1 < operands_.size(); ++i) {
+            const auto type = operands_[i].getType();
+            if (type == QPDFTokenizer::tt_string) {
+                if (!AppendShown(&text_, operands_[i], font_))
+                    return false;
+            } else if (type != QPDFTokenizer::tt_integer && type != QPDFTokenizer::tt_real) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QHash<QByteArray, const CodeMap*> fonts_;
+    const CodeMap* font_ = nullptr;
+    std::vector<const CodeMap*> savedFonts_; // the font at each open "q"
+    std::vector<Token> operands_;
+    bool inText_ = false;
+    bool known_ = true;
+    std::string held_; // the text object so far, as written
+    QString text_;     // what it shows
+    int marked_ = 0;
 };
 
-// The file with the objects replaced, the cross-reference offsets moved to
-// match; nothing when the result does not read back whole.
-std::optional<QByteArray> Rewrite(const QByteArray& data, const PdfLayout& layout, QList<Replacement> replacements)
+// ---- the file ------------------------------------------------------------
+
+std::optional<QByteArray> Correct(const QByteArray& pdf, const DrawnTexts& drawn)
 {
-    std::sort(replacements.begin(), replacements.end(),
-              [](const Replacement& a, const Replacement& b) { return a.begin < b.begin; });
-    QList<qsizetype> shiftBefore; // total growth of the replacements before each one
-    qsizetype shift = 0;
-    qsizetype copied = 0;
-    QByteArray out;
-    out.reserve(data.size() + data.size() / 8);
-    for (const Replacement& r : replacements) {
-        if (r.begin < copied || r.end > layout.xrefAt)
-            return std::nullopt;
-        out.append(QByteArrayView(data).sliced(copied, r.begin - copied));
-        out.append(r.bytes);
-        copied = r.end;
-        shiftBefore.append(shift);
-        shift += r.bytes.size() - (r.end - r.begin);
-    }
-    shiftBefore.append(shift);
-    out.append(QByteArrayView(data).sliced(copied));
-
-    // Where a byte of the old file is in the new one; -1 inside a replaced object.
-    const auto moved = [&](qsizetype at) -> qsizetype {
-        const auto next = std::upper_bound(replacements.cbegin(), replacements.cend(), at,
-                                           [](qsizetype pos, const Replacement& r) { return pos < r.end; });
-        const qsizetype index = next - replacements.cbegin();
-        if (next != replacements.cend() && next->begin < at)
-            return -1;
-        return at + shiftBefore[index];
-    };
-    for (const XrefEntry& entry : layout.entries) {
-        if (!entry.inUse)
-            continue;
-        const qsizetype offset = moved(entry.offset);
-        const QByteArray digits = QByteArray::number(offset).rightJustified(10, '0');
-        if (offset < 0 || digits.size() != 10)
-            return std::nullopt;
-        std::memcpy(out.data() + moved(entry.at), digits.constData(), 10);
-    }
-    out.replace(moved(layout.startxrefNumber), layout.startxrefNumberEnd - layout.startxrefNumber,
-                QByteArray::number(moved(layout.xrefAt)));
-
-    const auto check = ReadLayout(out);
-    if (!check)
+    QPDF file;
+    file.setSuppressWarnings(true);
+    file.setAttemptRecovery(false);
+    file.processMemoryFile("PDF", pdf.constData(), size_t(pdf.size()));
+    if (file.isEncrypted())
         return std::nullopt;
-    for (const XrefEntry& entry : check->entries)
-        if (entry.inUse && !FindObject(out, *check, entry.object))
-            return std::nullopt;
-    return out;
+
+    bool mapsChanged = false;
+    // What the corrected file reads for each ToUnicode stream; nothing for a
+    // map that cannot be read, which is left as it is.
+    std::map<QPDFObjGen, std::optional<CodeMap>> maps;
+    std::set<QPDFObjGen> contentsDone;
+    std::vector<std::shared_ptr<SpaceMarker>> markers;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(file).getAllPages()) {
+        QHash<QByteArray, const CodeMap*> fonts;
+        QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+        QPDFObjectHandle fontDict = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
+        if (fontDict.isDictionary()) {
+            for (auto& [name, font] : fontDict.ditems()) {
+                if (!font.isDictionary() || !font.getKey("/Subtype").isNameAndEquals("/Type0"))
+                    continue;
+                QPDFObjectHandle toUnicode = font.getKey("/ToUnicode");
+                if (!toUnicode.isStream())
+                    continue;
+                auto [map, fresh] = maps.try_emplace(toUnicode.getObjGen());
+                if (fresh) {
+                    const std::shared_ptr<Buffer> cmap = toUnicode.getStreamData(qpdf_dl_generalized);
+                    map->second = ParseToUnicode(
+                        std::string(reinterpret_cast<const char*>(cmap->getBuffer()), cmap->getSize()));
+                    QPDFObjectHandle baseFont = font.getKey("/BaseFont");
+                    const DrawnTexts::Face* face = map->second && baseFont.isName()
+                        ? FaceNamed(drawn, QByteArray::fromStdString(baseFont.getName()).mid(1))
+                        : nullptr;
+                    if (face) {
+                        CodeMap corrected = CorrectedMap(*map->second, *face);
+                        if (corrected != *map->second) {
+                            toUnicode.replaceStreamData(WriteToUnicode(corrected).toStdString(),
+                                                        QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+                            map->second = std::move(corrected);
+                            mapsChanged = true;
+                        }
+                    }
+                }
+                if (map->second)
+                    fonts.insert(QByteArray::fromStdString(name), &*map->second);
+            }
+        }
+        // Contents shared by pages are marked once.
+        QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+        if (fonts.isEmpty() || (contents.isStream() && !contentsDone.insert(contents.getObjGen()).second))
+            continue;
+        markers.push_back(std::make_shared<SpaceMarker>(std::move(fonts)));
+        page.addContentTokenFilter(markers.back());
+    }
+    if (file.anyWarnings())
+        return std::nullopt;
+
+    QPDFWriter writer(file);
+    writer.setOutputMemory();
+    writer.setCompressStreams(true);
+    writer.setDecodeLevel(qpdf_dl_generalized);
+    writer.write();
+    // The page contents are marked as they are written.
+    const bool spacesMarked = std::any_of(markers.cbegin(), markers.cend(),
+                                          [](const auto& marker) { return marker->Marked() > 0; });
+    if (file.anyWarnings() || (!mapsChanged && !spacesMarked))
+        return std::nullopt;
+    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
 }
 
 } // namespace
@@ -1115,55 +612,12 @@ std::optional<QByteArray> CorrectPdfTextLayer(const QByteArray& pdf, const Drawn
 {
     if (drawn.IsEmpty())
         return std::nullopt;
-    const auto layout = ReadLayout(pdf);
-    const auto objects = layout ? ReadObjects(pdf, *layout) : std::nullopt;
-    if (!objects)
+    try {
+        return Correct(pdf, drawn);
+    } catch (const std::exception&) {
+        // Damaged, or laid out in a way qpdf will not read without repair.
         return std::nullopt;
-
-    QList<Replacement> replacements;
-    // Each font's map as the corrected file will read; a map that cannot be
-    // read is left as Qt wrote it.
-    QHash<int, CodeMap> mapOfStream;
-    for (const PdfFont& font : objects->fonts) {
-        if (mapOfStream.contains(font.toUnicode))
-            continue;
-        const auto stream = ReadStream(pdf, *layout, font.toUnicode);
-        const auto written = stream ? ParseToUnicode(stream->content) : std::nullopt;
-        if (!written)
-            continue;
-        const DrawnTexts::Face* face = FaceNamed(drawn, font.baseFont);
-        const CodeMap corrected = face ? CorrectedMap(*written, *face) : *written;
-        const auto object = corrected != *written
-            ? StreamObject(font.toUnicode, *stream, WriteToUnicode(corrected))
-            : std::nullopt;
-        if (object)
-            replacements.append({stream->start.begin, stream->end, *object});
-        mapOfStream.insert(font.toUnicode, object ? corrected : *written);
     }
-    QHash<int, const CodeMap*> mapOfFont;
-    for (const PdfFont& font : objects->fonts) {
-        const auto map = mapOfStream.constFind(font.toUnicode);
-        if (map != mapOfStream.constEnd())
-            mapOfFont.insert(font.object, &*map);
-    }
-
-    QSet<int> contentsDone;
-    for (const PdfPage& page : objects->pages) {
-        if (contentsDone.contains(page.contents))
-            continue;
-        contentsDone.insert(page.contents);
-        QHash<QByteArray, const CodeMap*> fonts;
-        for (auto it = page.fonts.constBegin(); it != page.fonts.constEnd(); ++it)
-            fonts.insert(it.key(), mapOfFont.value(it.value()));
-        const auto stream = ReadStream(pdf, *layout, page.contents);
-        const auto marked = stream ? MarkSpaces(stream->content, fonts) : std::nullopt;
-        const auto object = marked ? StreamObject(page.contents, *stream, *marked) : std::nullopt;
-        if (object)
-            replacements.append({stream->start.begin, stream->end, *object});
-    }
-    if (replacements.isEmpty())
-        return std::nullopt;
-    return Rewrite(pdf, *layout, replacements);
 }
 
 bool CorrectPdfFileTextLayer(const QString& path, const DrawnTexts& drawn)
@@ -1187,20 +641,4 @@ bool CorrectPdfFileTextLayer(const QString& path, const DrawnTexts& drawn)
         return false;
     }
     return out.commit();
-}
-
-QList<PdfTextMap> ReadPdfTextMaps(const QByteArray& pdf)
-{
-    QList<PdfTextMap> maps;
-    const auto layout = ReadLayout(pdf);
-    const auto objects = layout ? ReadObjects(pdf, *layout) : std::nullopt;
-    if (!objects)
-        return maps;
-    for (const PdfFont& font : objects->fonts) {
-        const auto stream = ReadStream(pdf, *layout, font.toUnicode);
-        const auto codes = stream ? ParseToUnicode(stream->content) : std::nullopt;
-        if (codes)
-            maps.append({font.baseFont, *codes});
-    }
-    return maps;
 }

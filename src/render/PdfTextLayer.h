@@ -16,7 +16,6 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
-#include <QMap>
 #include <QRawFont>
 #include <QSet>
 #include <QString>
@@ -58,19 +57,12 @@ private:
 
 // The PDF with the ToUnicode map of every font drawn in `drawn` rewritten
 // from the texts drawn, and the text objects that draw a space other than
-// U+0020 marked with their actual text. Nothing when the file is not laid
-// out as expected (the caller then keeps it as Qt wrote it) or when nothing
-// needed a change.
+// U+0020 marked with their actual text. Nothing when the file does not read
+// without a flaw, is encrypted, or needed no change: the caller then keeps it
+// as Qt wrote it.
 std::optional<QByteArray> CorrectPdfTextLayer(const QByteArray& pdf, const DrawnTexts& drawn);
 
 // Corrects the PDF file at path in place, replacing it whole. False when the
 // file was left as it was (unreadable, unexpected, nothing to change or not
 // writable).
 bool CorrectPdfFileTextLayer(const QString& path, const DrawnTexts& drawn);
-
-// The ToUnicode map of each Type0 font of a PDF: character code → text.
-struct PdfTextMap {
-    QByteArray baseFont;
-    QMap<int, QString> codes;
-};
-QList<PdfTextMap> ReadPdfTextMaps(const QByteArray& pdf);
