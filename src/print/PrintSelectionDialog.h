@@ -29,11 +29,6 @@ struct PrintSelectionContext {
     QString sealPath;
 };
 
-// The left edges of the class-box columns of grades 1-3 in the group box:
-// the designed 15, 68, 125 while boxes of boxWidth fit between them,
-// otherwise moved apart so that no box covers its neighbour.
-std::array<int, kGrades> ClassColumnLefts(int boxWidth);
-
 inline const QString kNoPrinterMessage = QStringLiteral("プリンタがありません。PDF保存をお使いください。");
 
 // Where "PDF保存..." suggests saving: beside the current data file and
