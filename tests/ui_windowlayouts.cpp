@@ -138,8 +138,11 @@ void expectNothingClippedOrCovered(QWidget* window, const std::string& what)
 // wider substitute face would make it.
 void enlargeFonts(QWidget* window)
 {
-    QList<QWidget*> widgets = window->findChildren<QWidget*>();
-    widgets.prepend(window);
+    QList<QWidget*> widgets{window};
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() == window) // not the windows it owns
+            widgets << w;
+    }
     QList<QFont> fonts;
     for (QWidget* w : widgets)
         fonts << w->font();
@@ -262,6 +265,11 @@ TEST_F(WindowLayouts, NameInputPadAndRosterAtEachClassCount)
         NameEntryContext context{ini, table, queue, layout, printers, {}, QPoint(100, 100), 30, QString()};
         auto* pad = new NameInputPad(std::move(context), NameInputPad::Hooks(), &owner);
         RosterWindow* roster = pad->roster();
+        // Many classes scroll in the tabs: the windows keep their widths.
+        pad->show();
+        EXPECT_EQ(pad->size(), QSize(374, 313)) << count;
+        EXPECT_EQ(roster->width(), roster->fittingWidth()) << count;
+        EXPECT_LT(roster->width(), 400) << count;
         checkWindow(pad, QStringLiteral("name-input-pad-%1").arg(count));
         checkWindow(roster, QStringLiteral("roster-%1").arg(count));
         EXPECT_EQ(roster->width(), roster->fittingWidth()) << count;

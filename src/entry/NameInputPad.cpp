@@ -202,6 +202,8 @@ void NameInputPad::build()
     classTabs->setExpanding(false);
     classTabs->setUsesScrollButtons(true);
     classTabs->setFocusPolicy(Qt::NoFocus);
+    // Many classes scroll in the tab bar rather than widen the pad.
+    classTabs->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     auto* grid = new NameGrid(classArea);
     nameGrid = grid;

@@ -167,6 +167,8 @@ void RosterWindow::build()
     classTabs->setExpanding(false);
     classTabs->setUsesScrollButtons(true);
     classTabs->setDocumentMode(true);
+    // Many classes scroll in the tab bar rather than widen the window.
+    classTabs->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     rosterGrid = new QTableWidget(0, 6, classArea);
     rosterGrid->setObjectName(QStringLiteral("rosterGrid"));
