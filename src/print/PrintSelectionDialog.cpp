@@ -135,7 +135,7 @@ void PrintSelectionDialog::build()
         button->setFont(PixelFont(12, kButtonFace));
         button->setAutoDefault(false);
         quickButtons[q.choice] = button;
-        rightColumn->addWidget(button, 0, Qt::AlignHCenter);
+        rightColumn->addWidget(button); // all as wide as the widest
         connect(button, &QPushButton::clicked, this, [this, choice = q.choice] { applyQuickChoice(choice); });
     }
     rightColumn->addStretch(1);
