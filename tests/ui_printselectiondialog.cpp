@@ -68,9 +68,15 @@ TEST_F(SelectionDialog, OpensWithTheDesignersTextsAndAnUncheckedBoxPerClass)
     ASSERT_EQ(ClassBoxes(*dialog)[1].size(), 5);
     ASSERT_EQ(ClassBoxes(*dialog)[2].size(), 3);
     EXPECT_EQ(ClassBoxes(*dialog)[1][1]->text(), QStringLiteral("２組"));
-    EXPECT_EQ(ClassBoxes(*dialog)[0][0]->geometry().topLeft(), QPoint(15, 38));
-    EXPECT_EQ(ClassBoxes(*dialog)[1][1]->geometry().topLeft(), QPoint(68, 60));
-    EXPECT_EQ(ClassBoxes(*dialog)[2][2]->geometry().topLeft(), QPoint(125, 82));
+    // A column per grade, left to right; its classes top to bottom, each
+    // row level across the grades.
+    const auto boxes = ClassBoxes(*dialog);
+    EXPECT_LT(boxes[0][0]->x(), boxes[1][0]->x());
+    EXPECT_LT(boxes[1][0]->x(), boxes[2][0]->x());
+    EXPECT_EQ(boxes[1][1]->x(), boxes[1][0]->x());
+    EXPECT_LT(boxes[1][0]->y(), boxes[1][1]->y());
+    EXPECT_EQ(boxes[0][1]->y(), boxes[1][1]->y());
+    EXPECT_EQ(boxes[2][2]->y(), boxes[1][2]->y());
     EXPECT_EQ(Child<QCheckBox>(*dialog, "councilOfficersBox").text(), QStringLiteral("会長など役員"));
     EXPECT_EQ(Child<QCheckBox>(*dialog, "councilHeadsBox").text(), QStringLiteral("専門部長"));
     EXPECT_EQ(Child<QCheckBox>(*dialog, "specialSupportBox").text(), QStringLiteral("特別支援学級"));
@@ -268,21 +274,6 @@ TEST_F(SelectionDialog, ThreeCharacterClassCaptionsAreNotClipped)
     for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         EXPECT_TRUE(inside.contains(child->geometry())) << child->metaObject()->className();
     }
-}
-
-TEST(ClassColumns, KeepTheirPlacesWhileTheBoxesFit)
-{
-    const struct {
-        int boxWidth;
-        std::array<int, kGrades> lefts;
-    } cases[] = {
-        {42, {15, 68, 125}},
-        {50, {15, 68, 125}},
-        {53, {15, 71, 127}},
-        {60, {15, 78, 141}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ClassColumnLefts(c.boxWidth), c.lefts) << c.boxWidth;
 }
 
 TEST_F(SelectionDialog, WithoutAPrinterPrintingSaysSoAndStaysOpen)

@@ -3,12 +3,15 @@
 #include "data/AppPaths.h"
 #include "data/TextHelpers.h"
 #include "widgets/DialogFont.h"
+#include "widgets/LayOutNow.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompts.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +19,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -58,56 +62,49 @@ void ClassSettingsDialog::build()
     auto* rows = new QFrame(this);
     rows->setFrameStyle(QFrame::Panel | QFrame::Raised);
     rows->setLineWidth(2);
-    rows->setGeometry(0, 0, 350, 162);
-    auto* buttons = new QFrame(this);
-    buttons->setGeometry(0, 162, 350, 41);
+    auto* grid = new QGridLayout(rows);
+    grid->setContentsMargins(8, 8, 6, 8);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(2, 1);
 
-    auto addLabel = [rows](const QString& text, int left, int top) {
+    auto addLabel = [rows](const QString& text, int pixelSize) {
         auto* label = new QLabel(text, rows);
-        label->setFont(PixelFont(16));
-        label->move(left, top);
-        label->adjustSize();
+        label->setFont(PixelFont(pixelSize));
         return label;
     };
-    addLabel(QStringLiteral("クラス数"), 60, 12)->setFont(PixelFont(12));
-    addLabel(QStringLiteral("名簿ファイル名"), 160, 12)->setFont(PixelFont(12));
+    grid->addWidget(addLabel(QStringLiteral("クラス数"), 12), 0, 1, Qt::AlignCenter);
+    grid->addWidget(addLabel(QStringLiteral("名簿ファイル名"), 12), 0, 2, Qt::AlignCenter);
 
-    struct Row {
-        const char* caption;
-        int labelTop;
-        int spinTop; // -1: no class count (the special-support group is one class)
-        int editTop;
-    };
-    const Row layout[kRosterGroups] = {{"１学年", 32, 28, 32},
-                                       {"２学年", 64, 57, 63},
-                                       {"３学年", 96, 86, 92},
-                                       {"特別支援", 128, -1, 124}};
+    // The special-support group is one class: it has no class count.
+    const char* captions[kRosterGroups] = {"１学年", "２学年", "３学年", "特別支援"};
     const char* spinNames[kGrades] = {"grade1ClassSpin", "grade2ClassSpin", "grade3ClassSpin"};
     for (int group = 1; group <= kRosterGroups; ++group) {
-        const Row& row = layout[group - 1];
-        addLabel(QString::fromUtf8(row.caption), 8, row.labelTop);
-        if (row.spinTop >= 0) {
+        const int row = group;
+        grid->addWidget(addLabel(QString::fromUtf8(captions[group - 1]), 16), row, 0);
+        if (group <= kGrades) {
             auto* spin = new QSpinBox(rows);
             spin->setObjectName(QString::fromLatin1(spinNames[group - 1]));
             spin->setFont(PixelFont(16));
             spin->setRange(1, kMaxClasses);
-            spin->setGeometry(59, row.spinTop, 49, 26);
             spin->setValue(ini_.ClassCount[group - 1]);
             classCountSpins[group - 1] = spin;
+            grid->addWidget(spin, row, 1);
         }
         auto* edit = new QLineEdit(rows);
         edit->setObjectName(QStringLiteral("rosterFileEdit%1").arg(group));
         edit->setReadOnly(true);
-        edit->setGeometry(112, row.editTop, 185, 20);
+        edit->setMinimumWidth(185);
         rosterFileEdits[group - 1] = edit;
+        grid->addWidget(edit, row, 2);
 
         auto* open = new QToolButton(rows);
         open->setObjectName(QStringLiteral("rosterOpenButton%1").arg(group));
         open->setIcon(ThemedIcon(QStringLiteral("document-open")));
         open->setToolTip(QStringLiteral("名簿ファイルを開く"));
         open->setAutoRaise(true);
-        open->setGeometry(298, row.editTop, 23, 22);
         rosterOpenButtons[group - 1] = open;
+        grid->addWidget(open, row, 3);
         connect(open, &QToolButton::clicked, this, [this, group] { chooseRoster(group); });
 
         auto* clear = new QToolButton(rows);
@@ -115,24 +112,33 @@ void ClassSettingsDialog::build()
         clear->setIcon(ThemedIcon(QStringLiteral("edit-clear")));
         clear->setToolTip(QStringLiteral("名簿ファイルの指定を外す"));
         clear->setAutoRaise(true);
-        clear->setGeometry(322, row.editTop, 23, 22);
         rosterClearButtons[group - 1] = clear;
+        grid->addWidget(clear, row, 4);
         connect(clear, &QToolButton::clicked, this, [this, group] { clearRoster(group); });
         showRoster(group);
     }
 
-    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), buttons);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->setCenterButtons(true);
+    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("okButton"));
-    ok->setGeometry(75, 8, 89, 25);
+    ok->setMinimumWidth(89);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("キャンセル"),
-                                   buttons);
+    auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("キャンセル"));
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setGeometry(187, 8, 89, 25);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    cancel->setMinimumWidth(89);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    setFixedSize(350, 203);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(8);
+    layout->addWidget(rows);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutNow(this);
 }
 
 void ClassSettingsDialog::showRoster(int group)

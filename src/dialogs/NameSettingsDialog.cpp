@@ -4,10 +4,12 @@
 #include "graphics/Pictures.h"
 #include "widgets/Composition.h"
 #include "widgets/DialogFont.h"
+#include "widgets/LayOutNow.h"
 #include "widgets/FieldText.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompts.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -24,6 +26,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -146,7 +149,6 @@ void NameSettingsDialog::build()
 
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
-    pages->setGeometry(0, 0, 208, 288);
     pages->addTab(buildSettingsPage(), QStringLiteral("設定"));
     committeeNamesGrid = buildNamesGrid("committeeNamesGrid", ctx_.ini.CommitteePostCount, ctx_.ini.CommitteePostName);
     councilNamesGrid = buildNamesGrid("councilNamesGrid", ctx_.ini.CouncilPostCount, ctx_.ini.CouncilPostName);
@@ -159,59 +161,81 @@ void NameSettingsDialog::build()
             &QTableWidget::setRowCount);
     connect(councilCountSpin, qOverload<int>(&QSpinBox::valueChanged), councilNamesGrid, &QTableWidget::setRowCount);
 
-    auto* buttons = new QFrame(this);
-    buttons->setGeometry(0, 288, 208, 38);
-    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), buttons);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->setCenterButtons(true);
+    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("okButton"));
-    ok->setGeometry(22, 8, 75, 25);
+    ok->setMinimumWidth(75);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("キャンセル"),
-                                   buttons);
+    auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("キャンセル"));
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setGeometry(110, 8, 75, 25);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    cancel->setMinimumWidth(75);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    setFixedSize(208, 326);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setSpacing(6);
+    layout->addWidget(pages);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutNow(this);
 }
 
 QWidget* NameSettingsDialog::buildSettingsPage()
 {
     auto* page = new QWidget(this);
-    auto addLabel = [page](const QString& text, int left, int top, int pixelSize) {
+    page->setMinimumSize(200, 250);
+    auto addLabel = [page](const QString& text, int pixelSize) {
         auto* label = new QLabel(text, page);
         label->setFont(PixelFont(pixelSize));
-        label->move(left, top);
-        label->adjustSize();
         return label;
     };
-    auto addCountSpin = [page](const char* name, int top, int value) {
+    auto addCountSpin = [page](const char* name, int value) {
         auto* spin = new QSpinBox(page);
         spin->setObjectName(QString::fromLatin1(name));
         spin->setFont(PixelFont(16));
         spin->setRange(1, kMaxPosts);
-        spin->setGeometry(120, top, 41, 26);
         spin->setValue(value);
         return spin;
     };
-    addLabel(QStringLiteral("学級委員"), 32, 32, 16);
-    committeeCountSpin = addCountSpin("committeeCountSpin", 25, ctx_.ini.CommitteePostCount);
-    addLabel(QStringLiteral("生徒会役員"), 32, 64, 16);
-    councilCountSpin = addCountSpin("councilCountSpin", 57, ctx_.ini.CouncilPostCount);
+    auto* counts = new QGridLayout;
+    counts->setContentsMargins(29, 0, 0, 0);
+    counts->setHorizontalSpacing(12);
+    counts->setVerticalSpacing(6);
+    counts->setColumnStretch(2, 1);
+    counts->addWidget(addLabel(QStringLiteral("学級委員"), 16), 0, 0);
+    committeeCountSpin = addCountSpin("committeeCountSpin", ctx_.ini.CommitteePostCount);
+    counts->addWidget(committeeCountSpin, 0, 1);
+    counts->addWidget(addLabel(QStringLiteral("生徒会役員"), 16), 1, 0);
+    councilCountSpin = addCountSpin("councilCountSpin", ctx_.ini.CouncilPostCount);
+    counts->addWidget(councilCountSpin, 1, 1);
 
-    addLabel(QStringLiteral("特別支援学級の印刷名"), 3, 124, 13);
     specialClassNameEdit = new QLineEdit(ctx_.ini.SpecialClassName, page);
     specialClassNameEdit->setObjectName(QStringLiteral("specialClassNameEdit"));
     specialClassNameEdit->setPlaceholderText(QStringLiteral("通称名を入れてください"));
-    specialClassNameEdit->setGeometry(3, 140, 195, 20);
     RefuseFieldBreaks(specialClassNameEdit);
 
-    addLabel(QStringLiteral("背景画像の指定"), 2, 174, 13);
     backgroundEdit = new QLineEdit(page);
     backgroundEdit->setObjectName(QStringLiteral("backgroundEdit"));
     backgroundEdit->setReadOnly(true);
     backgroundEdit->setPlaceholderText(QStringLiteral("背景画像を指定できます"));
-    backgroundEdit->setGeometry(0, 193, 198, 20);
+    // The path is shortened to the room the layout gives the edit.
+    backgroundEdit->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(3, 22, 3, 8);
+    layout->setSpacing(2);
+    layout->addLayout(counts);
+    layout->addSpacing(30);
+    layout->addWidget(addLabel(QStringLiteral("特別支援学級の印刷名"), 13));
+    layout->addWidget(specialClassNameEdit);
+    layout->addSpacing(14);
+    layout->addWidget(addLabel(QStringLiteral("背景画像の指定"), 13));
+    layout->addWidget(backgroundEdit);
+    layout->addStretch(1);
 
     backgroundMenu = new QMenu(this);
     choosePictureAction = backgroundMenu->addAction(ThemedIcon(QStringLiteral("document-open")),
@@ -231,6 +255,13 @@ QWidget* NameSettingsDialog::buildSettingsPage()
     });
     showBackgroundPath();
     return page;
+}
+
+bool NameSettingsDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == backgroundEdit && event->type() == QEvent::Resize)
+        showBackgroundPath();
+    return QDialog::eventFilter(watched, event);
 }
 
 QTableWidget* NameSettingsDialog::buildNamesGrid(const char* name, int rows,

@@ -58,6 +58,9 @@ public:
     // OK: counts, post names and the print name go into the settings.
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build();
     QWidget* buildSettingsPage();

@@ -3,18 +3,39 @@
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
 #include "widgets/DialogFont.h"
+#include "widgets/LayOutNow.h"
 
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
+
+// The class list: as wide as "２０組" needs beside the scroll bar, in
+// whatever font it has, and about five classes high.
+class ClassList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+    QSize sizeHint() const override
+    {
+        const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        const int width = fontMetrics().horizontalAdvance(QStringLiteral("２０組")) + 2 * textMargin + 4
+                          + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2 * frameWidth();
+        return QSize(std::max(65, width), std::max(76, 5 * fontMetrics().height() + 2 * frameWidth()));
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 } // namespace
 
@@ -33,46 +54,68 @@ GradeClassPad::GradeClassPad(const IniData& ini, QWidget* parent)
     setObjectName(QStringLiteral("gradeClassPad"));
     setWindowTitle(QStringLiteral("学年・組入力パッド"));
     setFont(PixelFont(12));
-    setFixedSize(173, 139);
 
     auto* gradeBox = new QGroupBox(QStringLiteral("学年"), this);
-    gradeBox->setGeometry(8, 8, 81, 89);
     gradeButtons = new QButtonGroup(this);
     gradeButtons->setObjectName(QStringLiteral("gradeButtons"));
+    auto* gradeColumn = new QVBoxLayout(gradeBox);
+    gradeColumn->setContentsMargins(8, 2, 4, 4);
+    gradeColumn->setSpacing(2);
     const QStringList grades{QStringLiteral("第１学年"), QStringLiteral("第２学年"), QStringLiteral("第３学年")};
     for (int i = 0; i < grades.size(); ++i) {
         auto* radio = new QRadioButton(grades.at(i), gradeBox);
         radio->setObjectName(QStringLiteral("grade%1Radio").arg(i + 1));
-        radio->setGeometry(8, 18 + i * 22, 70, 20);
         gradeButtons->addButton(radio, i);
+        gradeColumn->addWidget(radio);
     }
+    gradeColumn->addStretch(1);
 
     auto* classHeading = new QLabel(QStringLiteral("組"), this);
-    classHeading->setGeometry(104, 6, 14, 14);
-    classList = new QListWidget(this);
+    classList = new ClassList(this);
     classList->setObjectName(QStringLiteral("classList"));
-    classList->setGeometry(96, 21, 65, 76);
     classList->setUniformItemSizes(true);
+    auto* classColumn = new QVBoxLayout;
+    classColumn->setSpacing(1);
+    classColumn->addWidget(classHeading, 0, Qt::AlignLeft);
+    classColumn->addWidget(classList, 1);
 
     auto* buttonPanel = new QFrame(this);
     buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    buttonPanel->setGeometry(0, 139 - 35, 173, 35);
     const QFont buttonFont = PixelFont(12, kButtonFace);
-    okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), buttonPanel);
+    okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));
     okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setGeometry(8, 5, 78, 25);
     okButton->setFont(buttonFont);
+    okButton->setMinimumWidth(78);
     okButton->setDefault(true);
-    cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("キャンセル"),
-                                   buttonPanel);
+    cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("キャンセル"));
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setGeometry(88, 5, 78, 25);
     cancelButton->setFont(buttonFont);
+    cancelButton->setMinimumWidth(78);
     cancelButton->setAutoDefault(false);
+    auto* buttons = new QDialogButtonBox(buttonPanel);
+    buttons->setCenterButtons(true);
+    buttons->addButton(okButton, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancelButton, QDialogButtonBox::RejectRole);
+    auto* buttonRow = new QHBoxLayout(buttonPanel);
+    buttonRow->setContentsMargins(4, 5, 4, 5);
+    buttonRow->addWidget(buttons);
+
+    auto* choices = new QHBoxLayout;
+    choices->setContentsMargins(8, 6, 8, 6);
+    choices->setSpacing(7);
+    choices->addWidget(gradeBox);
+    choices->addLayout(classColumn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(choices, 1);
+    layout->addWidget(buttonPanel);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutNow(this);
 
     connect(gradeButtons, &QButtonGroup::idClicked, this, &GradeClassPad::chooseGrade);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void GradeClassPad::chooseGrade(int index)
@@ -82,14 +125,9 @@ void GradeClassPad::chooseGrade(int index)
         return;
     if (gradeButtons->checkedId() != index)
         gradeButtons->button(index)->setChecked(true);
-    // Items as high as the font needs: the Windows faces' 12 pixels clip
-    // the substitute faces.
-    const int itemHeight = std::max(12, classList->fontMetrics().height());
     const int classes = std::clamp(ini_.ClassCount[index], 0, kMaxClasses);
-    for (int c = 1; c <= classes; ++c) {
-        auto* item = new QListWidgetItem(ToFullWidthDigits(c) + QStringLiteral("組"), classList);
-        item->setSizeHint(QSize(0, itemHeight));
-    }
+    for (int c = 1; c <= classes; ++c)
+        classList->addItem(ToFullWidthDigits(c) + QStringLiteral("組"));
 }
 
 int GradeClassPad::chosenGrade() const

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -79,7 +81,6 @@ NameInputPad::NameInputPad(PrintContext context, Prompts& prompts, QWidget* pare
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("氏名入力パッド"));
     setFont(PixelFont(12));
-    setFixedSize(kPadWidth, 2 * kPanelHeight + kClassAreaHeight);
     build();
 
     roster_ = new RosterWindow(ctx_.ini, ctx_.designerPos, ctx_.nonClientHeight, prompts_, this);
@@ -118,47 +119,52 @@ void NameInputPad::build()
     groupPanel = new QFrame(this);
     groupPanel->setObjectName(QStringLiteral("groupPanel"));
     groupPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    groupPanel->setGeometry(0, 0, kPadWidth, kPanelHeight);
+    groupPanel->setMinimumHeight(kPanelHeight);
     groupButtons = new QButtonGroup(this);
     groupButtons->setObjectName(QStringLiteral("groupButtons"));
+    auto* groupRow = new QHBoxLayout(groupPanel);
+    groupRow->setContentsMargins(5, 2, 21, 2);
+    groupRow->setSpacing(0);
     struct Button {
         const char* name;
         const char* caption;
-        int left;
         int width;
         int fontSize;
     };
-    const Button buttons[] = {{"grade1Button", "１年", 5, 50, 19},
-                              {"grade2Button", "２年", 55, 50, 19},
-                              {"grade3Button", "３年", 105, 50, 19},
-                              {"councilButton", "生徒会", 155, 50, 15},
-                              {"specialButton", "特別支援", 205, 70, 15}};
+    const Button buttons[] = {{"grade1Button", "１年", 50, 19},
+                              {"grade2Button", "２年", 50, 19},
+                              {"grade3Button", "３年", 50, 19},
+                              {"councilButton", "生徒会", 50, 15},
+                              {"specialButton", "特別支援", 70, 15}};
     for (int i = 0; i < 5; ++i) {
         auto* button = new QToolButton(groupPanel);
         button->setObjectName(QString::fromLatin1(buttons[i].name));
-        button->setText(QString::fromUtf8(buttons[i].caption));
-        button->setGeometry(buttons[i].left, 10, buttons[i].width, 25);
         button->setFont(PixelFont(buttons[i].fontSize));
+        button->setText(QString::fromUtf8(buttons[i].caption));
+        button->setMinimumWidth(buttons[i].width);
         button->setCheckable(true);
         groupButtons->addButton(button, i);
+        groupRow->addWidget(button);
     }
     groupButtons->button(0)->setChecked(true);
+    groupRow->addStretch(1);
     clearButton = new QToolButton(groupPanel);
     clearButton->setObjectName(QStringLiteral("clearNamesButton"));
-    clearButton->setGeometry(320, 8, 33, 25);
+    clearButton->setMinimumWidth(33);
     clearButton->setIcon(ClearNamesIcon());
     clearButton->setToolTip(QStringLiteral("生徒名消去"));
+    groupRow->addWidget(clearButton);
 
     classArea = new QWidget(this);
     classArea->setObjectName(QStringLiteral("classArea"));
-    classArea->setGeometry(0, kPanelHeight, kPadWidth, kClassAreaHeight);
+    classArea->setMinimumSize(kPadWidth, kClassAreaHeight);
     classTabs = new QTabBar(classArea);
     classTabs->setObjectName(QStringLiteral("classTabs"));
     classTabs->setExpanding(false);
     classTabs->setUsesScrollButtons(true);
     classTabs->setFocusPolicy(Qt::NoFocus);
-    const int tabHeight = std::max(classTabs->sizeHint().height(), fontMetrics().height() + 8);
-    classTabs->setGeometry(0, 0, kPadWidth, tabHeight);
+    // Many classes scroll in the tab bar rather than widen the pad.
+    classTabs->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     auto* grid = new NameGrid(classArea);
     nameGrid = grid;
@@ -166,7 +172,6 @@ void NameInputPad::build()
     nameModel->setObjectName(QStringLiteral("nameModel"));
     grid->setModel(nameModel);
     grid->setObjectName(QStringLiteral("nameGrid"));
-    grid->setGeometry(4, tabHeight + 2, kPadWidth - 8, kClassAreaHeight - tabHeight - 6);
     grid->setFont(PixelFont(16));
     grid->horizontalHeader()->hide();
     grid->horizontalHeader()->setMinimumSectionSize(0);
@@ -236,14 +241,37 @@ void NameInputPad::build()
     buttonPanel = new QFrame(this);
     buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
     buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    buttonPanel->setGeometry(0, kPanelHeight + kClassAreaHeight, kPadWidth, kPanelHeight);
+    buttonPanel->setMinimumHeight(kPanelHeight);
     closeButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる(&C)"),
                                   buttonPanel);
     closeButton->setObjectName(QStringLiteral("closeButton"));
-    closeButton->setGeometry(146, 8, 83, 25);
+    closeButton->setMinimumWidth(83);
     closeButton->setFont(PixelFont(12, kButtonFace));
     closeButton->setAutoDefault(false);
     closeButton->setFocusPolicy(Qt::TabFocus);
+    auto* buttonRow = new QHBoxLayout(buttonPanel);
+    buttonRow->setContentsMargins(4, 7, 4, 6);
+    buttonRow->addWidget(closeButton, 0, Qt::AlignCenter);
+
+    // The tabs run the whole width; the grid keeps a small margin.
+    auto* gridBox = new QVBoxLayout;
+    gridBox->setContentsMargins(4, 0, 4, 0);
+    gridBox->addWidget(grid);
+    auto* classColumn = new QVBoxLayout(classArea);
+    classColumn->setContentsMargins(0, 0, 0, 4);
+    classColumn->setSpacing(2);
+    classColumn->addWidget(classTabs);
+    classColumn->addLayout(gridBox, 1);
+
+    // The pad keeps its designed size while everything fits, and grows
+    // where a larger font needs the room.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(groupPanel);
+    layout->addWidget(classArea, 1);
+    layout->addWidget(buttonPanel);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(groupButtons, &QButtonGroup::idClicked, this, &NameInputPad::chooseGroup);
     connect(classTabs, &QTabBar::currentChanged, this, &NameInputPad::changeClassTab);

@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,11 +22,13 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
 
 constexpr int kGroupPanelHeight = 41;
+constexpr int kGridMargin = 4; // beside the grid, within the class area
 constexpr int kRowHeight = 24;
 constexpr int kLeftName = 2;
 constexpr int kRightName = 5;
@@ -137,21 +140,27 @@ void RosterWindow::build()
     groupButtons->setObjectName(QStringLiteral("rosterGroupButtons"));
     struct Button {
         const char* caption;
-        int left;
         int width;
         int fontSize;
     };
-    const Button buttons[] = {{"１年", 11, 50, 19}, {"２年", 61, 50, 19}, {"３年", 111, 50, 19}, {"特別支援", 162, 71, 16}};
+    const Button buttons[] = {{"１年", 50, 19}, {"２年", 50, 19}, {"３年", 50, 19}, {"特別支援", 71, 16}};
+    auto* groupRow = new QHBoxLayout(groupPanel);
+    groupRow->setContentsMargins(11, 2, 11, 2);
+    groupRow->setSpacing(0);
     for (int i = 0; i < 4; ++i) {
         auto* button = new QToolButton(groupPanel);
         button->setObjectName(QStringLiteral("rosterGroupButton%1").arg(i + 1));
-        button->setText(QString::fromUtf8(buttons[i].caption));
-        button->setGeometry(buttons[i].left, 8, buttons[i].width, 25);
         button->setFont(PixelFont(buttons[i].fontSize));
+        button->setText(QString::fromUtf8(buttons[i].caption));
+        button->setMinimumWidth(buttons[i].width);
         button->setCheckable(true);
         groupButtons->addButton(button, i);
+        groupRow->addWidget(button);
     }
     groupButtons->button(0)->setChecked(true);
+    groupRow->addStretch(1);
+    groupPanel->setMinimumHeight(kGroupPanelHeight);
+    groupPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     classArea = new QWidget(this);
     classArea->setObjectName(QStringLiteral("rosterClassArea"));
@@ -160,6 +169,8 @@ void RosterWindow::build()
     classTabs->setExpanding(false);
     classTabs->setUsesScrollButtons(true);
     classTabs->setDocumentMode(true);
+    // Many classes scroll in the tab bar rather than widen the window.
+    classTabs->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     rosterGrid = new QTableWidget(0, 6, classArea);
     rosterGrid->setObjectName(QStringLiteral("rosterGrid"));
@@ -183,20 +194,25 @@ void RosterWindow::build()
     noRosterNote->setWordWrap(true);
     noRosterNote->hide();
 
+    // The tabs run the whole width; the grid, or the note in its place,
+    // keeps a small margin.
+    auto* gridBox = new QVBoxLayout;
+    gridBox->setContentsMargins(kGridMargin, 0, kGridMargin, 0);
+    gridBox->addWidget(rosterGrid);
+    gridBox->addWidget(noRosterNote);
+    auto* classColumn = new QVBoxLayout(classArea);
+    classColumn->setContentsMargins(0, 0, 0, kGridMargin);
+    classColumn->setSpacing(2);
+    classColumn->addWidget(classTabs);
+    classColumn->addLayout(gridBox, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(groupPanel);
+    layout->addWidget(classArea, 1);
+
     connect(groupButtons, &QButtonGroup::idClicked, this, &RosterWindow::chooseGroup);
     connect(classTabs, &QTabBar::currentChanged, this, &RosterWindow::changeClassTab);
-    layOut();
-}
-
-void RosterWindow::layOut()
-{
-    groupPanel->setGeometry(0, 0, width(), kGroupPanelHeight);
-    classArea->setGeometry(0, kGroupPanelHeight, width(), std::max(0, height() - kGroupPanelHeight));
-    const int tabHeight = std::max(classTabs->sizeHint().height(), fontMetrics().height() + 8);
-    classTabs->setGeometry(0, 0, classArea->width(), tabHeight);
-    rosterGrid->setGeometry(4, tabHeight + 2, std::max(0, classArea->width() - 8),
-                            std::max(0, classArea->height() - tabHeight - 6));
-    noRosterNote->setGeometry(rosterGrid->geometry());
 }
 
 void RosterWindow::loadRoster(int rosterIndex)
@@ -232,13 +248,11 @@ void RosterWindow::setClassTabs(int rosterIndex)
             classTabs->removeTab(classTabs->count() - 1);
         shownIndex_ = kFreshTabs;
         shownTab_ = 0;
-        layOut();
         return;
     }
     SetClassTabs(*classTabs, ini_, shownIndex_, rosterIndex);
     selectClassTab(0);
     shownIndex_ = rosterIndex;
-    layOut();
 }
 
 void RosterWindow::selectClassTab(int index)
@@ -300,7 +314,8 @@ void RosterWindow::fitMaxHeight()
         setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
-    const int height = GetGridHeight(*rosterGrid, false) + kGroupPanelHeight + (classArea->height() - rosterGrid->height());
+    layout()->activate();
+    const int height = GetGridHeight(*rosterGrid, false) + (this->height() - rosterGrid->height());
     setMaximumHeight(height);
 }
 
@@ -311,7 +326,8 @@ bool RosterWindow::isRosterShown() const
 
 int RosterWindow::fittingWidth()
 {
-    return GetGridWidth(*rosterGrid, true) + (classArea->width() - rosterGrid->width());
+    // Every column of the grid, and no less than the group buttons need.
+    return std::max(GetGridWidth(*rosterGrid, true) + 2 * kGridMargin, groupPanel->sizeHint().width());
 }
 
 void RosterWindow::closeForPad()
@@ -344,7 +360,6 @@ void RosterWindow::showEvent(QShowEvent* event)
                   *rosterGrid);
     move(designerPos_.x() + 420, designerPos_.y() + nonClientHeight_ + 5);
     resize(width(), ini_.MeiboHeight - decorationHeight());
-    layOut();
     shownOnce_ = true;
     setFixedWidth(fittingWidth());
 }
@@ -352,10 +367,23 @@ void RosterWindow::showEvent(QShowEvent* event)
 void RosterWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    layOut();
+    // A change of height may bring the scroll bar in or take it away.
+    fitWidth();
+}
+
+bool RosterWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A font change can widen the group buttons.
+    if (event->type() == QEvent::LayoutRequest)
+        fitWidth();
+    return handled;
+}
+
+void RosterWindow::fitWidth()
+{
     if (!shownOnce_ || fittingWidth_)
         return;
-    // A change of height may bring the scroll bar in or take it away.
     const int fitting = fittingWidth();
     if (fitting != width()) {
         fittingWidth_ = true;

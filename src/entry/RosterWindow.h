@@ -77,10 +77,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void build();
-    void layOut();
+    void fitWidth();
     void chooseGroup(int buttonId);
     void changeClassTab(int index);
     void pickAt(const QPoint& viewportPos);

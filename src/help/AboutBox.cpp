@@ -2,15 +2,19 @@
 
 #include "data/Product.h"
 #include "widgets/DialogFont.h"
+#include "widgets/LayOutNow.h"
 #include "widgets/Icons.h"
 #include "widgets/Prompts.h"
 
 #include <QClipboard>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -72,15 +76,13 @@ private:
     std::function<void()> clicked_;
 };
 
-// Shows address on link at left, top; one too long for the panel is cut
-// short with "…" and shown whole as the link's tip.
-void showAddress(QLabel* link, const QString& address, int left, int top)
+// Shows address on link; one too long for the panel is cut short with "…"
+// and shown whole as the link's tip.
+void showAddress(QLabel* link, const QString& address)
 {
-    const int room = link->parentWidget()->width() - left - 4;
+    const int room = 40 * link->fontMetrics().averageCharWidth();
     link->setText(link->fontMetrics().elidedText(address, Qt::ElideRight, room));
     link->setToolTip(address);
-    link->move(left, top);
-    link->adjustSize();
 }
 
 } // namespace
@@ -111,71 +113,86 @@ void AboutBox::build()
     auto* panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(2);
-    panel->setGeometry(8, 8, 273, 169);
 
     auto* icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("programIcon"));
     icon->setPixmap(ProgramIcon().pixmap(32, 32));
-    icon->setGeometry(26, 8, 32, 32);
+    icon->setFixedSize(32, 32);
     icon->setScaledContents(true);
 
     auto* product = new QLabel(AppTitle, panel);
     product->setObjectName(QStringLiteral("productLabel"));
     product->setFont(PixelFont(27));
     setTextColor(product, QColor(0, 0, 128));
-    product->move(104, 12);
-    product->adjustSize();
 
+    // The logo text stands on the ellipse.
     auto* logo = new Logo(panel);
-    logo->setGeometry(37, 40, 105, 33);
-    auto* logoText = new QLabel(QStringLiteral("認証状印刷"), panel);
+    logo->setMinimumSize(105, 33);
+    auto* logoText = new QLabel(QStringLiteral("認証状印刷"), logo);
     QFont logoFont = BoldPixelFont(16, QStringLiteral("ＭＳ Ｐ明朝"));
     logoFont.setItalic(true);
     logoText->setFont(logoFont);
     setTextColor(logoText, QColor(0, 0, 128));
-    logoText->move(48, 48);
-    logoText->adjustSize();
+    auto* logoLayout = new QHBoxLayout(logo);
+    logoLayout->setContentsMargins(11, 6, 11, 6);
+    logoLayout->addWidget(logoText, 0, Qt::AlignCenter);
 
     versionLabel = new QLabel(QStringLiteral("Ver 3.0"), panel);
     versionLabel->setObjectName(QStringLiteral("versionLabel"));
     versionLabel->setFont(BoldPixelFont(21));
     setTextColor(versionLabel, QColor(128, 128, 0));
-    versionLabel->move(168, 48);
-    versionLabel->adjustSize();
 
     copyWebButton = new QPushButton(QStringLiteral("URL:"), panel);
     copyWebButton->setObjectName(QStringLiteral("copyWebButton"));
     copyWebButton->setToolTip(QStringLiteral("URLをクリップボードにコピーします。"));
-    copyWebButton->setGeometry(32, 76, 41, 17);
     copyWebButton->setAutoDefault(false);
     webLink = new LinkLabel(web_, panel, [this] { openWebAddress(); });
     webLink->setObjectName(QStringLiteral("webLink"));
-    showAddress(webLink, web_, 79, 78);
+    showAddress(webLink, web_);
 
     copyMailButton = new QPushButton(QStringLiteral("Mail:"), panel);
     copyMailButton->setObjectName(QStringLiteral("copyMailButton"));
     copyMailButton->setToolTip(QStringLiteral("Mailアドレスをクリップボードにコピーします。"));
-    copyMailButton->setGeometry(32, 94, 41, 17);
     copyMailButton->setAutoDefault(false);
     mailLink = new LinkLabel(mail_, panel, [this] { openMailAddress(); });
     mailLink->setObjectName(QStringLiteral("mailLink"));
-    showAddress(mailLink, mail_, 79, 94);
+    showAddress(mailLink, mail_);
 
     auto* note = new QLabel(QStringLiteral("学級委員・生徒会役員の認証状"), panel);
     note->setFont(PixelFont(16));
-    note->move(29, 113);
-    note->adjustSize();
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(QStringLiteral("OK"), panel);
     ok->setObjectName(QStringLiteral("okButton"));
-    ok->setGeometry(92, 144, 105, 25);
+    ok->setMinimumWidth(105);
     ok->setDefault(true);
+
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(18, 8, 12, 8);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    grid->setColumnStretch(2, 1);
+    grid->addWidget(icon, 0, 0, 1, 2, Qt::AlignCenter);
+    grid->addWidget(product, 0, 2, Qt::AlignCenter);
+    grid->addWidget(logo, 1, 0, 1, 2);
+    grid->addWidget(versionLabel, 1, 2, Qt::AlignCenter);
+    grid->addWidget(copyWebButton, 2, 0);
+    grid->addWidget(webLink, 2, 1, 1, 2);
+    grid->addWidget(copyMailButton, 3, 0);
+    grid->addWidget(mailLink, 3, 1, 1, 2);
+    grid->setRowMinimumHeight(4, 4);
+    grid->addWidget(note, 5, 0, 1, 3, Qt::AlignCenter);
+    grid->setRowMinimumHeight(6, 6);
+    grid->addWidget(ok, 7, 0, 1, 3, Qt::AlignCenter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 5);
+    layout->addWidget(panel);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutNow(this);
 
     connect(copyWebButton, &QPushButton::clicked, this, &AboutBox::copyWebAddress);
     connect(copyMailButton, &QPushButton::clicked, this, &AboutBox::copyMailAddress);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-
-    setFixedSize(289, 182);
 }
 
 void AboutBox::openWebAddress()

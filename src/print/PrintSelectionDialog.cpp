@@ -4,30 +4,19 @@
 #include "data/TextHelpers.h"
 #include "print/PrinterSession.h"
 #include "widgets/DialogFont.h"
+#include "widgets/LayOutNow.h"
 #include "widgets/Prompts.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-constexpr int kDesignedGroupHeight = 265;
-constexpr int kDesignedGroupWidth = 179;
-constexpr int kDesignedBoxWidth = 42;
-constexpr int kDesignedSpecialTop = 245;
-constexpr int kRowStep = 22;
-
-int classTop(int classNumber)
-{
-    return classNumber * kRowStep + 16;
-}
-
-} // namespace
 
 QString SuggestedPdfPath(const QString& dataFile)
 {
@@ -35,16 +24,6 @@ QString SuggestedPdfPath(const QString& dataFile)
     if (IsLocalDataFilePath(dataFile))
         name = QFileInfo(dataFile).completeBaseName() + QStringLiteral(".pdf");
     return QDir(AppPaths::DocumentFolder(dataFile)).filePath(name);
-}
-
-std::array<int, kGrades> ClassColumnLefts(int boxWidth)
-{
-    constexpr std::array<int, kGrades> designed{15, 68, 125};
-    constexpr int gap = 3;
-    std::array<int, kGrades> lefts = designed;
-    for (int g = 1; g < kGrades; ++g)
-        lefts[g] = std::max(designed[g], lefts[g - 1] + boxWidth + gap);
-    return lefts;
 }
 
 PrintSelectionDialog::PrintSelectionDialog(PrintContext context, Prompts& prompts, QWidget* parent)
@@ -68,92 +47,95 @@ void PrintSelectionDialog::build()
     setWindowTitle(QStringLiteral("印刷設定"));
     setFont(PixelFont(12));
 
-    // The group box grows for schools with ten or more classes in a grade,
-    // so every class keeps a visible box of its own, clear of the
-    // special-support box below them.
-    int rows = 0;
-    for (int count : ctx_.ini.ClassCount)
-        rows = std::max(rows, std::min(count, kMaxClasses));
-    const int specialTop = std::max(kDesignedSpecialTop, classTop(rows) + kRowStep);
-    const int extra = specialTop - kDesignedSpecialTop;
-
+    // One column of class boxes per grade under its caption; the
+    // special-support box below the longest column.
     committeeGroup = new QGroupBox(QStringLiteral("学級委員"), this);
-    int boxWidth = kDesignedBoxWidth;
+    committeeGroup->setMinimumSize(179, 265);
+    auto* classGrid = new QGridLayout(committeeGroup);
+    classGrid->setContentsMargins(9, 2, 6, 6);
+    classGrid->setHorizontalSpacing(11);
+    classGrid->setVerticalSpacing(5);
+    const QStringList gradeCaptions{QStringLiteral("１学年"), QStringLiteral("２学年"), QStringLiteral("３学年")};
+    int rows = 0;
     for (int g = 0; g < kGrades; ++g) {
-        const int count = std::min(ctx_.ini.ClassCount[g], kMaxClasses);
+        auto* label = new QLabel(gradeCaptions[g], committeeGroup);
+        label->setFont(BoldPixelFont(16));
+        classGrid->addWidget(label, 0, g);
+        const int count = std::clamp(ctx_.ini.ClassCount[g], 0, kMaxClasses);
+        rows = std::max(rows, count);
         for (int c = 1; c <= count; ++c) {
             auto* box = new QCheckBox(ToFullWidthDigits(c) + QStringLiteral("組"), committeeGroup);
             box->setObjectName(QStringLiteral("grade%1Class%2Box").arg(g + 1).arg(c));
-            boxWidth = std::max(boxWidth, box->sizeHint().width());
             classBoxes[g].push_back(box);
+            classGrid->addWidget(box, c, g, Qt::AlignLeft);
         }
     }
-    // From １０組 on a caption has three characters: the columns move apart
-    // (and the dialog grows wider) rather than clip it.
-    const std::array<int, kGrades> lefts = ClassColumnLefts(boxWidth);
-    const int widen = std::max(0, lefts[kGrades - 1] + boxWidth + 6 - kDesignedGroupWidth);
-    committeeGroup->setGeometry(6, 8, kDesignedGroupWidth + widen, kDesignedGroupHeight + extra);
-    const QStringList gradeCaptions{QStringLiteral("１学年"), QStringLiteral("２学年"), QStringLiteral("３学年")};
-    for (int g = 0; g < kGrades; ++g) {
-        auto* label = new QLabel(gradeCaptions[g], committeeGroup);
-        label->setGeometry(lefts[g] - 7, 16, 46, 16);
-        label->setFont(BoldPixelFont(16));
-        for (int c = 1; c <= classBoxes[g].size(); ++c)
-            classBoxes[g][c - 1]->setGeometry(lefts[g], classTop(c), boxWidth, 17);
-    }
+    classGrid->setRowStretch(rows + 1, 1);
     specialSupportBox = new QCheckBox(QStringLiteral("特別支援学級"), committeeGroup);
     specialSupportBox->setObjectName(QStringLiteral("specialSupportBox"));
-    specialSupportBox->setGeometry(20, specialTop, 105, 17);
+    classGrid->addWidget(specialSupportBox, rows + 2, 0, 1, kGrades);
 
     councilGroup = new QGroupBox(QStringLiteral("生徒会"), this);
-    councilGroup->setGeometry(192 + widen, 8, 113, 65);
     councilOfficersBox = new QCheckBox(QStringLiteral("会長など役員"), councilGroup);
     councilOfficersBox->setObjectName(QStringLiteral("councilOfficersBox"));
-    councilOfficersBox->setGeometry(13, 19, 97, 17);
     councilHeadsBox = new QCheckBox(QStringLiteral("専門部長"), councilGroup);
     councilHeadsBox->setObjectName(QStringLiteral("councilHeadsBox"));
-    councilHeadsBox->setGeometry(14, 42, 97, 21);
+    auto* councilColumn = new QVBoxLayout(councilGroup);
+    councilColumn->setContentsMargins(9, 4, 6, 6);
+    councilColumn->setSpacing(6);
+    councilColumn->addWidget(councilOfficersBox);
+    councilColumn->addWidget(councilHeadsBox);
 
     struct QuickButton {
         QuickChoice choice;
         const char* name;
-        int top;
         const char* caption;
     };
-    const QuickButton quick[] = {{QuickChoice::ClearAll, "clearAllButton", 79, "全て印刷解除"},
-                                 {QuickChoice::CouncilOnly, "councilOnlyButton", 110, "生徒会のみ"},
-                                 {QuickChoice::CommitteeOnly, "committeeOnlyButton", 142, "学級委員のみ"},
-                                 {QuickChoice::Grade1Only, "grade1OnlyButton", 169, "１学年のみ"},
-                                 {QuickChoice::Grade2Only, "grade2OnlyButton", 195, "２学年のみ"},
-                                 {QuickChoice::Grade3Only, "grade3OnlyButton", 222, "３学年のみ"},
-                                 {QuickChoice::SpecialOnly, "specialOnlyButton", 252, "特別支援学級のみ"}};
+    const QuickButton quick[] = {{QuickChoice::ClearAll, "clearAllButton", "全て印刷解除"},
+                                 {QuickChoice::CouncilOnly, "councilOnlyButton", "生徒会のみ"},
+                                 {QuickChoice::CommitteeOnly, "committeeOnlyButton", "学級委員のみ"},
+                                 {QuickChoice::Grade1Only, "grade1OnlyButton", "１学年のみ"},
+                                 {QuickChoice::Grade2Only, "grade2OnlyButton", "２学年のみ"},
+                                 {QuickChoice::Grade3Only, "grade3OnlyButton", "３学年のみ"},
+                                 {QuickChoice::SpecialOnly, "specialOnlyButton", "特別支援学級のみ"}};
+    auto* rightColumn = new QVBoxLayout;
+    rightColumn->setSpacing(4);
+    rightColumn->addWidget(councilGroup);
+    rightColumn->addSpacing(4);
     for (const QuickButton& q : quick) {
         auto* button = new QPushButton(QString::fromUtf8(q.caption), this);
         button->setObjectName(QString::fromLatin1(q.name));
-        button->setGeometry(204 + widen, q.top, 90, 25);
-        const bool longCaption = q.choice == QuickChoice::SpecialOnly;
-        button->setFont(PixelFont(longCaption ? 11 : 12, kButtonFace));
+        button->setMinimumWidth(90);
+        button->setFont(PixelFont(12, kButtonFace));
         button->setAutoDefault(false);
         quickButtons[q.choice] = button;
+        rightColumn->addWidget(button); // all as wide as the widest
         connect(button, &QPushButton::clicked, this, [this, choice = q.choice] { applyQuickChoice(choice); });
     }
+    rightColumn->addStretch(1);
 
-    const int bottom = 289 + extra;
     auto* printerSetup = new QPushButton(QStringLiteral("プリンタ設定"), this);
-    printerSetup->setGeometry(14, bottom, 75, 25);
     printerSetup->setAutoDefault(false);
     auto* print = new QPushButton(QStringLiteral("印刷"), this);
-    print->setGeometry(100, bottom, 75, 25);
     print->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setGeometry(210 + widen, bottom, 75, 25);
     cancel->setAutoDefault(false);
     auto* preview = new QPushButton(QStringLiteral("プレビュー"), this);
-    preview->setGeometry(14, bottom + 33, 75, 25);
     preview->setAutoDefault(false);
     auto* pdf = new QPushButton(QStringLiteral("PDF保存..."), this);
-    pdf->setGeometry(100, bottom + 33, 75, 25);
     pdf->setAutoDefault(false);
+    auto* commands = new QGridLayout;
+    commands->setHorizontalSpacing(11);
+    commands->setVerticalSpacing(8);
+    commands->setColumnStretch(2, 1);
+    const QList<QPushButton*> commandButtons{printerSetup, print, cancel, preview, pdf};
+    for (QPushButton* button : commandButtons)
+        button->setMinimumWidth(75);
+    commands->addWidget(printerSetup, 0, 0);
+    commands->addWidget(print, 0, 1);
+    commands->addWidget(cancel, 0, 3);
+    commands->addWidget(preview, 1, 0);
+    commands->addWidget(pdf, 1, 1);
 
     connect(printerSetup, &QPushButton::clicked, this, &PrintSelectionDialog::openPrinterSetup);
     connect(print, &QPushButton::clicked, this, &PrintSelectionDialog::print);
@@ -161,7 +143,17 @@ void PrintSelectionDialog::build()
     connect(preview, &QPushButton::clicked, this, &PrintSelectionDialog::showPreview);
     connect(pdf, &QPushButton::clicked, this, &PrintSelectionDialog::saveAsPdf);
 
-    setFixedSize(312 + widen, 322 + extra + 33);
+    auto* choices = new QHBoxLayout;
+    choices->setSpacing(7);
+    choices->addWidget(committeeGroup, 1);
+    choices->addLayout(rightColumn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 8, 8, 8);
+    layout->setSpacing(16);
+    layout->addLayout(choices);
+    layout->addLayout(commands);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutNow(this);
     move(ctx_.designerPos.x() + 20, ctx_.designerPos.y() + ctx_.nonClientHeight);
 }
 

@@ -15,10 +15,6 @@ class QPrinter;
 class QPushButton;
 class Prompts;
 
-// The left edges of the class-box columns of grades 1-3 in the group box:
-// the designed 15, 68, 125 while boxes of boxWidth fit between them,
-// otherwise moved apart so that no box covers its neighbour.
-std::array<int, kGrades> ClassColumnLefts(int boxWidth);
 
 // Where "PDF保存..." suggests saving: beside the current data file and
 // named after it, otherwise 認証状.pdf in the user's documents folder.

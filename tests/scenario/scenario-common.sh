@@ -225,8 +225,10 @@ click_at() { # WINDOW X Y
 # ---- the name input pad (a window of fixed size: the places below are
 # its own, measured from its top-left corner)
 
-# Group buttons 1年 2年 3年 生徒会 特別支援: left edges; all 25 high at y 10.
-pad_group_left=(5 55 105 155 205)
+# Group buttons 1年 2年 3年 生徒会 特別支援: left edges, each button as wide
+# as its caption needs (as measured under Xvfb with the project's fonts);
+# all at least 29 high from y 3.
+pad_group_left=(5 59 113 167 226)
 # Class tabs "1組", "2組" … under the group panel (41 high), each 43 wide
 # (as measured under Xvfb with the project's fonts), the first at x 0.
 pad_tab_pitch=43
