@@ -1,5 +1,6 @@
 #include "data/IniData.h"
 
+#include "data/CertificateDate.h"
 #include "data/IniFile.h"
 #include "data/TextCodec.h"
 
@@ -163,12 +164,21 @@ void SaveAbout(IniFile& ini, const IniData& data)
 
 } // namespace
 
-SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos)
+SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos, const QDate& today)
 {
+    const bool firstStart = !QFileInfo::exists(path);
     IniFile ini;
     const FileReadResult read = ini.Load(path);
     LoadWindow(ini, data, windowPos);
     LoadTexts(ini, data);
+    // A certificate of a first start is dated today rather than with the
+    // stored defaults' 平成 10 年 10 月 10 日, long past.
+    if (const std::optional<EraDate> date = JapaneseDateOf(today); firstStart && date) {
+        data.Era = date->Era;
+        data.Year = date->Year;
+        data.Month = date->Month;
+        data.Day = date->Day;
+    }
     LoadPosts(ini, data);
     LoadSchool(ini, data);
     LoadAbout(ini, data);

@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide settings, held in memory for the whole run and stored in
 // the settings file beside the program (tsubasa.ini).
+#include <QDate>
 #include <QPoint>
 #include <QString>
 #include <array>
@@ -52,8 +53,10 @@ struct SettingsLoadResult {
 // Fills data from the settings file at path. windowPos comes in as the
 // designer window's current place and goes out as the stored one.
 // A missing file or key gives the default; counts beyond 20 classes or 15
-// posts are clamped; roster paths that name no file are emptied.
-SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos);
+// posts are clamped; roster paths that name no file are emptied. With no
+// file at all (the first start) the date is today in the current era.
+SettingsLoadResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos,
+                                const QDate& today = QDate::currentDate());
 
 // Writes data and the window's place to path, keeping every key and section
 // it does not write. Returns false when the file could not be written (the
