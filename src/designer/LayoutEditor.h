@@ -12,6 +12,7 @@
 #include "layout/CertificateLayout.h"
 
 #include <QCursor>
+#include <QDate>
 #include <QHash>
 #include <QObject>
 #include <QPoint>
@@ -20,6 +21,7 @@
 
 class InPlaceTextEditor;
 class QAction;
+class QMenu;
 class QLineEdit;
 class QMouseEvent;
 class QUndoStack;
@@ -33,6 +35,9 @@ public:
         // The font of an item: the chosen one, or none when cancelled.
         std::function<std::optional<LayoutFont>(const LayoutFont& start)> chooseFont;
         std::function<void(const QString& text)> error;
+        // A day from the calendar, or none when cancelled; the calendar
+        // dialog when not given.
+        std::function<std::optional<QDate>(const QDate& start)> chooseDate = {};
     };
 
     // Hooks itself onto the canvas's items; starts locked.
@@ -53,6 +58,15 @@ public:
     QLineEdit* inPlaceEditor() const;
 
     bool isDragging() const { return drag_.has_value(); }
+
+    // The date from the calendar: the era and its year from the Japanese
+    // calendar (a date in 西暦 stays in 西暦), month and day, as one undo step.
+    void chooseDate();
+    // How the date and the grade-and-class line write their numbers, as a
+    // layout change.
+    void setDateNumerals(Numerals numerals);
+    // The date panel's menu: the calendar and the numerals.
+    QMenu* createDateMenu(QWidget* parent);
 
     QUndoStack* undoStack() const { return undoStack_; }
     QAction* undoAction() const { return undoAction_; }
@@ -86,8 +100,8 @@ private:
 
     void watch(QWidget* widget, Target target);
     bool mousePress(QWidget* widget, Target target, QMouseEvent* event);
-    bool doubleClick(Target target);
-    bool contextMenu(Target target);
+    bool doubleClick(Target target, QWidget* widget = nullptr);
+    bool contextMenu(Target target, QWidget* widget, QEvent* event);
     bool dragEvent(QWidget* receiver, QEvent* event);
     bool arrowKey(QEvent* event);
 
