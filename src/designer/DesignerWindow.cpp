@@ -248,7 +248,7 @@ QAction* DesignerWindow::actionNamed(const QString& objectName) const
 void DesignerWindow::startUp()
 {
     QPoint place(kDesignedLeft, kDesignedTop);
-    const SettingsLoadResult settings = LoadSettings(ini_, AppPaths::SettingsFile(), place);
+    const SettingsLoadResult settings = LoadSettings(ini_, AppPaths::SettingsFile(), place, dialogs.today());
     if (!settings.warning.isEmpty())
         dialogs.error(settings.warning);
     move(place);
