@@ -22,7 +22,8 @@ check "one page per filled slot (7), got '$pages'" test "$pages" = 7
 pdftotext -layout "$work/all.pdf" "$work/all.txt"
 check "page texts hold the names" bash -c "grep -q '山田　花子' '$work/all.txt' && grep -q '長谷川　一子' '$work/all.txt' && grep -q '田中　月子' '$work/all.txt'"
 check "grade-and-class lines" bash -c "grep -q 第１学年１組 '$work/all.txt' && grep -q 第３学年１組 '$work/all.txt'"
-check "the date from the data file" bash -c "grep -q '平成 21 年 4 月 10 日' '$work/all.txt'"
+# The data file holds no era: a first start has the current one.
+check "the date from the data file" bash -c "grep -q ' 21 年 4 月 10 日' '$work/all.txt'"
 check "the term" bash -c "grep -q '１学期' '$work/all.txt'"
 check "the school line" bash -c "grep -q '若葉市立若葉中学校長' '$work/all.txt'"
 check "no radicals or em spaces in place of kanji and ideographic spaces" \

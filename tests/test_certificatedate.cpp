@@ -1,11 +1,15 @@
-// The day of the certificate date never runs past its month: the month's
-// length, February's by the era year, and a file's impossible day on the page.
+// The certificate date: the day never runs past its month (the month's
+// length, February's by the era year, a file's impossible day on the page),
+// the era and year of a day from the Japanese calendar, and the numerals
+// the date and the grade-and-class line are written in.
 #include "data/CertificateDate.h"
 #include "data/IniData.h"
 #include "layout/CertificateLayout.h"
 #include "render/CertificateRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 namespace {
 
@@ -66,6 +70,174 @@ TEST(DaysInMonth, AFilesImpossibleDayIsPrintedAsTheMonthsLastDay)
     ASSERT_TRUE(PrepareCertificateSource(data, CertificateLayout(), QString(), &source, nullptr));
     EXPECT_EQ(source.Day, 28);
     EXPECT_EQ(data.Day, 31) << "what was read stays as it is";
+}
+
+// ---- the era of a day --------------------------------------------------
+
+TEST(JapaneseDate, EraAndYearComeFromTheCalendarAtEachBoundary)
+{
+    struct Case {
+        int y, m, d;
+        const char* era;
+        int year;
+    } const cases[] = {
+        {2019, 4, 30, "平成", 31}, {2019, 5, 1, "令和", 1},  {1989, 1, 7, "昭和", 64},
+        {1989, 1, 8, "平成", 1},   {1926, 12, 24, "大正", 15}, {1926, 12, 25, "昭和", 1},
+        {2026, 12, 15, "令和", 8}, {2024, 2, 29, "令和", 6},
+    };
+    for (const Case& c : cases) {
+        const QDate day(c.y, c.m, c.d);
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const std::optional<EraDate> date = JapaneseDateOf(day);
+        ASSERT_TRUE(date);
+        EXPECT_EQ(date->Era, QString::fromUtf8(c.era));
+        EXPECT_EQ(date->Year, c.year);
+        EXPECT_EQ(date->Month, c.m);
+        EXPECT_EQ(date->Day, c.d);
+        // And back: the era date names the same day.
+        EXPECT_EQ(GregorianDateOf(*date), std::optional<QDate>(day));
+    }
+    EXPECT_FALSE(JapaneseDateOf(QDate()));
+}
+
+TEST(JapaneseDate, ADayOfAnEraThatCannotBePlacedHasNoGregorianDay)
+{
+    EXPECT_EQ(GregorianDateOf({QStringLiteral("西暦"), 2026, 12, 15}), std::optional<QDate>(QDate(2026, 12, 15)));
+    EXPECT_EQ(GregorianDateOf({QStringLiteral("令和"), 5, 2, 31}), std::optional<QDate>(QDate(2023, 2, 28)));
+    EXPECT_FALSE(GregorianDateOf({QStringLiteral("和暦"), 5, 4, 1}));
+    EXPECT_FALSE(GregorianDateOf({QString(), 5, 4, 1}));
+    EXPECT_FALSE(GregorianDateOf({QStringLiteral("令和"), 5, 13, 1}));
+}
+
+// ---- numerals -------------------------------------------------------------
+
+// 1 to 31 as written in kanji, index = number.
+const char* const kKanji[] = {
+    "〇",   "一",   "二",   "三",   "四",   "五",   "六",   "七",     "八",     "九",     "十",
+    "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八",   "十九",   "二十",   "二十一",
+    "二十二", "二十三", "二十四", "二十五", "二十六", "二十七", "二十八", "二十九", "三十", "三十一",
+};
+
+QString Kanji(int n) { return QString::fromUtf8(kKanji[n]); }
+
+QString Wide(int n)
+{
+    QString text = QString::number(n);
+    for (QChar& c : text)
+        c = QChar(0xFF10 + (c.unicode() - u'0'));
+    return text;
+}
+
+TEST(Numerals, KanjiNumbersAreCounted)
+{
+    for (int n = 0; n <= 31; ++n)
+        EXPECT_EQ(KanjiNumber(n), Kanji(n)) << n;
+    const std::pair<int, const char*> more[] = {
+        {40, "四十"},   {64, "六十四"},   {99, "九十九"},     {100, "百"},   {105, "百五"},
+        {110, "百十"},  {1000, "千"},     {2026, "二千二十六"}, {9999, "九千九百九十九"},
+        {12345, "一二三四五"}, {-3, "－三"},
+    };
+    for (const auto& [n, text] : more)
+        EXPECT_EQ(KanjiNumber(n), QString::fromUtf8(text)) << n;
+}
+
+TEST(Numerals, EveryMonthAndDayInEachStyle)
+{
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 31; ++day) {
+            SCOPED_TRACE(testing::Message() << month << "/" << day);
+            EXPECT_EQ(DateText(QStringLiteral("令和"), 8, month, day, Numerals::Arabic),
+                      QStringLiteral("令和 8 年 %1 月 %2 日").arg(month).arg(day));
+            EXPECT_EQ(DateText(QStringLiteral("令和"), 8, month, day, Numerals::FullWidth),
+                      QStringLiteral("令和８年%1月%2日").arg(Wide(month), Wide(day)));
+            EXPECT_EQ(DateText(QStringLiteral("令和"), 8, month, day, Numerals::Kanji),
+                      QStringLiteral("令和八年%1月%2日").arg(Kanji(month), Kanji(day)));
+        }
+    }
+}
+
+TEST(Numerals, EveryYearOfAnEraInEachStyleWithTheFirstAsGannen)
+{
+    for (int year = 1; year <= 99; ++year) {
+        SCOPED_TRACE(year);
+        const int tens = year / 10;
+        const int ones = year % 10;
+        const QString kanji = year == 1 ? QStringLiteral("元")
+                                        : (tens == 0 ? QString() : (tens > 1 ? Kanji(tens) : QString()) + Kanji(10))
+                                              + (ones == 0 ? QString() : Kanji(ones));
+        const QString arabic = year == 1 ? QStringLiteral("元") : QString::number(year);
+        const QString wide = year == 1 ? QStringLiteral("元") : Wide(year);
+        EXPECT_EQ(DateText(QStringLiteral("平成"), year, 5, 1, Numerals::Arabic),
+                  QStringLiteral("平成 %1 年 5 月 1 日").arg(arabic));
+        EXPECT_EQ(DateText(QStringLiteral("平成"), year, 5, 1, Numerals::FullWidth),
+                  QStringLiteral("平成%1年５月１日").arg(wide));
+        EXPECT_EQ(DateText(QStringLiteral("平成"), year, 5, 1, Numerals::Kanji),
+                  QStringLiteral("平成%1年五月一日").arg(kanji));
+        EXPECT_EQ(ParseNumerals(kanji), std::optional<int>(year));
+    }
+}
+
+TEST(Numerals, DatesAsTheyArePrinted)
+{
+    struct Case {
+        const char* era;
+        int year, month, day;
+        Numerals numerals;
+        const char* printed;
+    } const cases[] = {
+        {"令和", 8, 12, 15, Numerals::Arabic, "令和 8 年 12 月 15 日"},
+        {"令和", 8, 12, 15, Numerals::FullWidth, "令和８年１２月１５日"},
+        {"令和", 8, 12, 15, Numerals::Kanji, "令和八年十二月十五日"},
+        {"令和", 1, 5, 1, Numerals::Kanji, "令和元年五月一日"},
+        {"令和", 1, 5, 1, Numerals::FullWidth, "令和元年５月１日"},
+        {"令和", 1, 5, 1, Numerals::Arabic, "令和 元 年 5 月 1 日"},
+        // A Western year is read digit by digit, and carries no era.
+        {"西暦", 2026, 4, 10, Numerals::Kanji, "二〇二六年四月十日"},
+        {"西暦", 2026, 4, 10, Numerals::FullWidth, "２０２６年４月１０日"},
+        {"西暦", 2026, 4, 10, Numerals::Arabic, "2026 年 4 月 10 日"},
+        {"", 20, 10, 20, Numerals::Kanji, "二十年十月二十日"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed);
+        EXPECT_EQ(DateText(QString::fromUtf8(c.era), c.year, c.month, c.day, c.numerals),
+                  QString::fromUtf8(c.printed));
+    }
+}
+
+TEST(Numerals, GradeAndClassLines)
+{
+    struct Case {
+        const char* line;
+        Numerals numerals;
+        const char* printed;
+    } const cases[] = {
+        {"第１学年１組", Numerals::Arabic, "第１学年１組"},
+        {"第１学年１組", Numerals::FullWidth, "第１学年１組"},
+        {"第１学年１組", Numerals::Kanji, "第一学年一組"},
+        {"第３学年２０組", Numerals::Kanji, "第三学年二十組"},
+        {"第2学年12組", Numerals::Kanji, "第二学年十二組"},
+        {"第2学年12組", Numerals::FullWidth, "第２学年１２組"},
+        {"第2学年12組", Numerals::Arabic, "第2学年12組"},
+        {"特別支援学級", Numerals::Kanji, "特別支援学級"},
+        {"なかよし05", Numerals::Kanji, "なかよし〇五"},
+        {"", Numerals::Kanji, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed);
+        EXPECT_EQ(GradeClassText(QString::fromUtf8(c.line), c.numerals), QString::fromUtf8(c.printed));
+    }
+}
+
+TEST(Numerals, TypedNumbersInAnyStyle)
+{
+    const std::pair<const char*, int> read[] = {
+        {"12", 12},     {"１２", 12},   {"十二", 12},     {"一二", 12},  {"二十", 20},  {"三十一", 31},
+        {"元", 1},      {"二〇二六", 2026}, {"二千二十六", 2026}, {"百", 100}, {" 8 ", 8},   {"〇", 0},
+    };
+    for (const auto& [text, value] : read)
+        EXPECT_EQ(ParseNumerals(QString::fromUtf8(text)), std::optional<int>(value)) << text;
+    for (const char* text : {"", "元年", "十二月", "二三十", "abc", "99999999999"})
+        EXPECT_FALSE(ParseNumerals(QString::fromUtf8(text))) << text;
 }
 
 } // namespace

@@ -430,3 +430,90 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
 }
 
 } // namespace
+
+namespace {
+
+// The first n lines of a file's bytes, line ends included.
+QByteArray FirstLines(const QByteArray& bytes, int n)
+{
+    qsizetype end = 0;
+    for (int i = 0; i < n && end >= 0; ++i) {
+        end = bytes.indexOf('\n', end);
+        if (end >= 0)
+            ++end;
+    }
+    return end < 0 ? bytes : bytes.left(end);
+}
+
+} // namespace
+
+TEST_F(LayoutFileTest, NumeralsAreKeptOnALineAfterTheRecords)
+{
+    const struct {
+        Numerals numerals;
+        QByteArray extra; // what follows the eleven records
+    } cases[] = {
+        {Numerals::Arabic, QByteArray()},
+        {Numerals::FullWidth, "Numerals=FullWidth\r\n"},
+        {Numerals::Kanji, "Numerals=Kanji\r\n"},
+    };
+    const QByteArray windowsFile = FileBytes(Fixture("layout_custom.tsb"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra.toStdString());
+        CertificateLayout layout = CustomLayout();
+        layout.DateNumerals = c.numerals;
+        const QString path = Path(QStringLiteral("numerals.tsb"));
+        ASSERT_TRUE(SaveLayoutFile(path, layout));
+        // The eleven records are the Windows program's file byte for byte;
+        // the default writes nothing more.
+        EXPECT_EQ(FileBytes(path), windowsFile + c.extra);
+
+        CertificateLayout again;
+        ASSERT_TRUE(LoadLayoutFile(path, again));
+        EXPECT_TRUE(again == layout);
+
+        // A reader that takes only the eleven records gets the same places
+        // and fonts.
+        const QString elevenLines = Path(QStringLiteral("eleven.tsb"));
+        ASSERT_TRUE(WriteBytes(elevenLines, FirstLines(FileBytes(path), 11)));
+        CertificateLayout windows;
+        ASSERT_TRUE(LoadLayoutFile(elevenLines, windows));
+        EXPECT_TRUE(windows == CustomLayout());
+    }
+}
+
+TEST_F(LayoutFileTest, NumeralsLinesAsAPersonMightEditThem)
+{
+    const struct {
+        const char* extra;
+        Numerals expected;
+    } cases[] = {
+        {"", Numerals::Arabic},
+        {"Numerals=Kanji\r\n", Numerals::Kanji},
+        {"numerals = kanji\r\n", Numerals::Kanji},
+        {"Numerals=Kanji", Numerals::Kanji}, // no line end
+        {"\r\nNumerals=FullWidth\r\n", Numerals::FullWidth},
+        {"Numerals=Roman\r\n", Numerals::Arabic},
+        {"Numerals\r\n", Numerals::Arabic},
+        {"Orientation=Portrait\r\nNumerals=Kanji\r\n", Numerals::Kanji},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra);
+        const QString path = Path(QStringLiteral("edited.tsb"));
+        ASSERT_TRUE(WriteBytes(path, FileBytes(Fixture("layout_custom.tsb")) + QByteArray(c.extra)));
+        // Read over a layout that had other numerals: a file without the
+        // line means the default.
+        CertificateLayout layout;
+        layout.DateNumerals = Numerals::FullWidth;
+        ASSERT_TRUE(LoadLayoutFile(path, layout));
+        EXPECT_EQ(int(layout.DateNumerals), int(c.expected));
+    }
+
+    // A broken file is abandoned before its settings lines: what was set stays.
+    const QString broken = Path(QStringLiteral("broken.tsb"));
+    ASSERT_TRUE(WriteBytes(broken, FirstLines(FileBytes(Fixture("layout_custom.tsb")), 10) + "Numerals=Kanji\r\n"));
+    CertificateLayout layout;
+    layout.DateNumerals = Numerals::FullWidth;
+    EXPECT_FALSE(LoadLayoutFile(broken, layout));
+    EXPECT_EQ(int(layout.DateNumerals), int(Numerals::FullWidth));
+}

@@ -133,6 +133,39 @@ TEST(PdfTextLayer, ExportedPagesHoldTheCharactersDrawn)
     }
 }
 
+TEST(PdfTextLayer, KanjiNumeralsArePrintedAndFoundAsDrawn)
+{
+    if (!RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-v")}))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        Numerals numerals;
+        const char* date;
+        const char* grade;
+    } cases[] = {
+        {Numerals::Kanji, "令和八年十二月十五日", "第二学年十二組"},
+        {Numerals::FullWidth, "令和８年１２月１５日", "第２学年１２組"},
+        {Numerals::Arabic, "令和 8 年 12 月 15 日", "第２学年１２組"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        CertificateSource source = Source();
+        source.Layout.DateNumerals = c.numerals;
+        source.Year = 8;
+        source.Month = 12;
+        source.Day = 15;
+        PrintQueue queue;
+        queue.Add(QStringLiteral("第２学年１２組"), QStringLiteral("山田　花子"), QStringLiteral("本期間 書記 であることを認証する"));
+        queue.FromPage = queue.ToPage = 1;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("認証状.pdf"));
+        ASSERT_TRUE(ExportPdf(path, source, queue).ok);
+        const QString text = QString::fromUtf8(*RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.date))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.grade))) << text.toStdString();
+        EXPECT_EQ(LookAlikes(text), QString());
+    }
+}
+
 // Qt's own file for the queue, and what was drawn in it.
 QByteArray QtPdf(const PrintQueue& queue, DrawnTexts* drawn)
 {

@@ -1,5 +1,6 @@
 // The settings file: what a first start, a hand-edited file and a save
 // round trip give.
+#include "data/CertificateDate.h"
 #include "data/IniData.h"
 #include "data/TextCodec.h"
 
@@ -87,10 +88,17 @@ TEST(Settings, FirstStartGivesTheDefaultsAndWritesACompleteFile)
     const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
     IniData data;
     QPoint place = kDesignedPlace;
-    EXPECT_TRUE(LoadSettings(data, path, place).warning.isEmpty());
+    EXPECT_TRUE(LoadSettings(data, path, place, QDate(2026, 12, 15)).warning.isEmpty());
 
     EXPECT_EQ(place, kDesignedPlace);
-    ExpectSameSettings(data, IniData{});
+    // The date is the day of the first start in its era; everything else
+    // is the defaults.
+    IniData expected;
+    expected.Era = QStringLiteral("令和");
+    expected.Year = 8;
+    expected.Month = 12;
+    expected.Day = 15;
+    ExpectSameSettings(data, expected);
     EXPECT_EQ(data.Term, QStringLiteral("１学期"));
     EXPECT_EQ(data.CommitteePostCount, 5);
     EXPECT_EQ(data.CouncilPostCount, 7);
@@ -99,6 +107,46 @@ TEST(Settings, FirstStartGivesTheDefaultsAndWritesACompleteFile)
 
     ASSERT_TRUE(SaveSettings(data, place, path));
     EXPECT_EQ(FileBytes(path), FileBytes(Fixture("settings_first_start.ini")));
+}
+
+TEST(Settings, OnlyAFirstStartIsDatedToday)
+{
+    struct Case {
+        const char* what;
+        QStringList lines; // of the settings file, none: no file
+        QDate today;
+        const char* era;
+        int year, month, day;
+    } const cases[] = {
+        {"no file, first day of an era", {}, QDate(2019, 5, 1), "令和", 1, 5, 1},
+        {"no file, last day of the era before", {}, QDate(2019, 4, 30), "平成", 31, 4, 30},
+        {"no file, today", {}, QDate::currentDate(), nullptr, 0, 0, 0},
+        {"a file without a date keeps the defaults", {QStringLiteral("[Data]")}, QDate(2026, 12, 15), "平成", 10, 10, 10},
+        {"a file's date stays", {QStringLiteral("[Data]"), QStringLiteral("元号=昭和"), QStringLiteral("年=63")},
+         QDate(2026, 12, 15), "昭和", 63, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+        if (!c.lines.isEmpty()) {
+            ASSERT_TRUE(WriteLines(path, c.lines));
+        }
+        IniData data;
+        QPoint place = kDesignedPlace;
+        LoadSettings(data, path, place, c.today);
+        if (!c.era) { // whatever the era is today, it is the calendar's
+            const std::optional<EraDate> today = JapaneseDateOf(c.today);
+            ASSERT_TRUE(today);
+            EXPECT_EQ((EraDate{data.Era, data.Year, data.Month, data.Day}), *today);
+            EXPECT_NE(data.Era, QStringLiteral("平成"));
+            continue;
+        }
+        EXPECT_EQ(data.Era, QString::fromUtf8(c.era));
+        EXPECT_EQ(data.Year, c.year);
+        EXPECT_EQ(data.Month, c.month);
+        EXPECT_EQ(data.Day, c.day);
+    }
 }
 
 TEST(Settings, TheHelpWindowStartsAtTheDesignerWindowsLoadedPlace)

@@ -130,10 +130,11 @@ TEST_F(Designer, FirstStartShowsTheBuiltInCertificate)
     EXPECT_EQ(CertificateLabel(*window, CertificateText::Body).text(), QStringLiteral("本期間 であることを認証する"));
     EXPECT_EQ(CertificateLabel(*window, CertificateText::School).text(), QStringLiteral("若葉市立若葉中学校長"));
     EXPECT_EQ(CertificateLabel(*window, CertificateText::Principal).text(), QStringLiteral("学校長名"));
+    // Dated the day of the first start (2009-05-10) in its era.
     EXPECT_EQ(DateLabel(*window, DatePart::Era).text(), QStringLiteral("平成"));
     EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("１学期"));
-    EXPECT_EQ(YearSpin(*window).value(), 10);
-    EXPECT_EQ(MonthSpin(*window).value(), 10);
+    EXPECT_EQ(YearSpin(*window).value(), 21);
+    EXPECT_EQ(MonthSpin(*window).value(), 5);
     EXPECT_EQ(DaySpin(*window).value(), 10);
     EXPECT_EQ(CertificateLabel(*window, CertificateText::GradeClass).pos(), QPoint(41, 68));
     EXPECT_EQ(CertificateLabel(*window, CertificateText::Principal).pos(), QPoint(217, 307));

@@ -162,6 +162,12 @@ TEST_F(Editing, LockedTheItemsIgnoreTheMouse)
     press(on(dateLabel(DatePart::Era)), Qt::RightButton);
     release(on(dateLabel(DatePart::Era)), Qt::RightButton);
     EXPECT_TRUE(fontDialogStarts.empty());
+    // The date offers its calendar and numerals instead, and changes
+    // nothing until one is chosen.
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("dateMenu"));
+    popup->close();
 
     // The term box is an ordinary box: a press puts the cursor in it.
     const QPoint term = on(TermBox(*window).lineEdit());

@@ -1,5 +1,6 @@
 #include "data/IniData.h"
 
+#include "data/CertificateDate.h"
 #include "data/IniFile.h"
 #include "data/TextCodec.h"
 
@@ -180,16 +181,25 @@ QString TooLargeWarning(const QString& path)
 
 } // namespace
 
-FileResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos)
+FileResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos, const QDate& today)
 {
+    const bool firstStart = !QFileInfo::exists(path);
     IniFile ini;
     const FileResult read = ini.Load(path);
-    IniData firstStart;
+    IniData defaultData;
     QPoint cameIn = windowPos; // the window's place is its own default
-    Stored defaults{firstStart, cameIn};
+    Stored defaults{defaultData, cameIn};
     Stored stored{data, windowPos};
     for (const Setting& setting : Settings())
         Load(ini, setting, stored, defaults);
+    // A certificate of a first start is dated today rather than with the
+    // stored defaults' 平成 10 年 10 月 10 日, long past.
+    if (const std::optional<EraDate> date = JapaneseDateOf(today); firstStart && date) {
+        data.Era = date->Era;
+        data.Year = date->Year;
+        data.Month = date->Month;
+        data.Day = date->Day;
+    }
 
     // A file that could not be read is a first start: the settings have
     // their defaults, and the file is written anew at the end.

@@ -2,6 +2,8 @@
 // The program-wide settings, held in memory for the whole run and stored in
 // the settings file beside the program (tsubasa.ini).
 #include "data/FileResult.h"
+
+#include <QDate>
 #include <QPoint>
 #include <QString>
 #include <array>
@@ -48,11 +50,13 @@ struct IniData {
 // Fills data from the settings file at path. windowPos comes in as the
 // designer window's current place and goes out as the stored one.
 // A missing file or key gives the default; counts beyond 20 classes or 15
-// posts are clamped; roster paths that name no file are emptied. The
+// posts are clamped; roster paths that name no file are emptied. With no
+// file at all (the first start) the date is today in the current era. The
 // result is always Ok: its warning is for the user when the file was
 // refused as too large (every setting then has its default) or held
 // characters that could not be read (they are loaded as U+FFFD).
-FileResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos);
+FileResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos,
+                        const QDate& today = QDate::currentDate());
 
 // Writes data and the window's place to path, keeping every key and section
 // it does not write. WriteFailed when the file could not be written (the

@@ -5,6 +5,7 @@
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
 #include "graphics/Pictures.h"
+#include "render/CertificateRenderer.h"
 #include "widgets/DialogFont.h"
 #include "widgets/FieldText.h"
 
@@ -18,6 +19,61 @@
 #include <QSpinBox>
 
 namespace {
+
+const QString kSampleGradeClass = QStringLiteral("第１学年１組");
+
+// A spin box of the date that shows its number in the layout's numerals,
+// as the certificate will print it, and takes a number typed in any of them.
+class NumeralSpinBox : public QSpinBox
+{
+public:
+    using Format = std::function<QString(int)>;
+    using QSpinBox::QSpinBox;
+
+    // format: the number as shown; none for the plain digits of a spin box.
+    void setFormat(Format format)
+    {
+        if (!format && !format_)
+            return;
+        format_ = std::move(format);
+        // QSpinBox redraws its text only when the value changes.
+        lineEdit()->setText(textFromValue(value()));
+    }
+
+protected:
+    QString textFromValue(int value) const override
+    {
+        return format_ ? format_(value) : QSpinBox::textFromValue(value);
+    }
+
+    int valueFromText(const QString& text) const override
+    {
+        if (!format_)
+            return QSpinBox::valueFromText(text);
+        return ParseNumerals(text).value_or(value());
+    }
+
+    QValidator::State validate(QString& text, int& pos) const override
+    {
+        if (!format_)
+            return QSpinBox::validate(text, pos);
+        if (text.trimmed().isEmpty())
+            return QValidator::Intermediate;
+        const std::optional<int> number = ParseNumerals(text);
+        if (number && *number >= minimum() && *number <= maximum())
+            return QValidator::Acceptable;
+        // Part of a number being typed (二 on the way to 二十) may not read yet.
+        static const QString numerals = QStringLiteral("0123456789０１２３４５６７８９〇一二三四五六七八九十百千元");
+        for (QChar c : text) {
+            if (!numerals.contains(c) && !c.isSpace())
+                return QValidator::Invalid;
+        }
+        return QValidator::Intermediate;
+    }
+
+private:
+    Format format_;
+};
 
 // Where the drag frame waits, hidden, outside the 512-pixel-wide client area.
 const QPoint kParkedFrame(530, 370);
@@ -87,7 +143,7 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
         labels_[text] = new QLabel(sample, this);
         labels_[text]->setObjectName(QString::fromLatin1(name));
     };
-    addLabel(CertificateText::GradeClass, "gradeClassLabel", QStringLiteral("第１学年１組"));
+    addLabel(CertificateText::GradeClass, "gradeClassLabel", kSampleGradeClass);
     addLabel(CertificateText::Name, "nameLabel", QStringLiteral("山田　太郎"));
     addLabel(CertificateText::Body, "bodyLabel", QString());
     addLabel(CertificateText::School, "schoolLabel", QString());
@@ -106,7 +162,7 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     addDateLabel(DatePart::Month, "monthLabel", QStringLiteral("月"));
     addDateLabel(DatePart::Day, "dayLabel", QStringLiteral("日"));
     auto makeSpin = [this](const char* name, int max, const QRect& place) {
-        auto* spin = new QSpinBox(datePanel_);
+        auto* spin = new NumeralSpinBox(datePanel_);
         spin->setObjectName(QString::fromLatin1(name));
         spin->setRange(1, max);
         spin->setGeometry(place);
@@ -117,6 +173,8 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     daySpin_ = makeSpin("daySpin", 31, QRect(219, 9, 48, 24));
     connect(yearSpin_, &QSpinBox::valueChanged, this, &CertificateCanvas::limitDayToMonth);
     connect(monthSpin_, &QSpinBox::valueChanged, this, &CertificateCanvas::limitDayToMonth);
+    for (QSpinBox* spin : {yearSpin_, monthSpin_, daySpin_})
+        connect(spin, &QSpinBox::valueChanged, this, &CertificateCanvas::showDateHint);
 
     termBox_ = new QComboBox(this);
     termBox_->setObjectName(QStringLiteral("termBox"));
@@ -139,6 +197,8 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
 
 void CertificateCanvas::applyLayout()
 {
+    labels_[CertificateText::GradeClass]->setText(GradeClassText(kSampleGradeClass, layout_.DateNumerals));
+    showNumerals();
     for (CertificateText text : kCertificateTexts) {
         labels_[text]->move(layout_.Labels[text].Pos);
         setLabelFont(labels_[text], layout_.Labels[text].Font);
@@ -174,6 +234,7 @@ void CertificateCanvas::settingsToControls()
     monthSpin_->setValue(ini_.Month);
     limitDayToMonth();
     daySpin_->setValue(ini_.Day); // 2月31日 of a file shows as the month's last day
+    showNumerals();
     for (QLabel* label : {labels_[CertificateText::School], labels_[CertificateText::Principal],
                           dateLabels_[DatePart::Era]})
         label->adjustSize();
@@ -188,6 +249,42 @@ void CertificateCanvas::copyControlsInto(IniData& data) const
     data.Year = yearSpin_->value();
     data.Month = monthSpin_->value();
     data.Day = daySpin_->value();
+}
+
+EraDate CertificateCanvas::shownDate() const
+{
+    return {dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value(), daySpin_->value()};
+}
+
+void CertificateCanvas::showDate(const EraDate& date)
+{
+    dateLabels_[DatePart::Era]->setText(date.Era);
+    dateLabels_[DatePart::Era]->adjustSize();
+    yearSpin_->setValue(date.Year);
+    monthSpin_->setValue(date.Month);
+    limitDayToMonth();
+    daySpin_->setValue(date.Day);
+    showNumerals();
+}
+
+void CertificateCanvas::showNumerals()
+{
+    const Numerals numerals = layout_.DateNumerals;
+    const QString era = dateLabels_[DatePart::Era]->text();
+    const auto setFormat = [numerals](QSpinBox* spin, NumeralSpinBox::Format format) {
+        static_cast<NumeralSpinBox*>(spin)->setFormat(numerals == Numerals::Arabic ? nullptr : std::move(format));
+    };
+    setFormat(yearSpin_, [era, numerals](int year) { return YearNumeral(era, year, numerals); });
+    setFormat(monthSpin_, [numerals](int month) { return NumberText(month, numerals); });
+    setFormat(daySpin_, [numerals](int day) { return NumberText(day, numerals); });
+    showDateHint();
+}
+
+void CertificateCanvas::showDateHint()
+{
+    datePanel_->setToolTip(QStringLiteral("印刷される日付：")
+                           + DateText(dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value(),
+                                      daySpin_->value(), layout_.DateNumerals));
 }
 
 void CertificateCanvas::limitDayToMonth()
@@ -227,8 +324,10 @@ void CertificateCanvas::showText(EditableText which, const QString& text)
         label->setText(text);
     }
     label->adjustSize();
-    if (which == EditableText::Era)
+    if (which == EditableText::Era) {
         limitDayToMonth(); // February's length may depend on the era
+        showNumerals();    // and a Western year is written otherwise
+    }
 }
 
 void CertificateCanvas::showDragFrame(const QRect& frame)

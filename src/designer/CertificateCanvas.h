@@ -4,6 +4,7 @@
 // background picture and the dotted frame a drag moves. It puts the
 // layout's places and fonts and the settings' texts on them, and reads the
 // texts and the date back.
+#include "data/CertificateDate.h"
 #include "layout/CertificateLayout.h"
 
 #include <QImage>
@@ -58,6 +59,11 @@ public:
     void showBodyText();
     void limitDayToMonth(); // the day spin box ends at the month's last day
 
+    // The date as the era label and the spin boxes show it, and a new one
+    // put on them at once.
+    EraDate shownDate() const;
+    void showDate(const EraDate& date);
+
     // A retyped text as shown (the body as its template, with "□").
     QLabel* labelOf(EditableText which) const;
     QString text(EditableText which) const;
@@ -75,6 +81,8 @@ Q_SIGNALS:
 
 private:
     void reportPicture(const QString& path, bool failed, const QString& message);
+    void showNumerals(); // the layout's numerals on the date's spin boxes
+    void showDateHint(); // the date as printed, in the date panel's tool tip
 
     IniData& ini_;
     CertificateLayout& layout_;

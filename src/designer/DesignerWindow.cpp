@@ -235,7 +235,7 @@ QAction* DesignerWindow::actionNamed(const QString& objectName) const
 void DesignerWindow::startUp()
 {
     QPoint place(kDesignedLeft, kDesignedTop);
-    const FileResult settings = LoadSettings(ini_, AppPaths::SettingsFile(), place);
+    const FileResult settings = LoadSettings(ini_, AppPaths::SettingsFile(), place, prompts_.today());
     if (!settings.warning.isEmpty())
         tell(settings.warning);
     move(place);

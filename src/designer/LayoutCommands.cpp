@@ -20,6 +20,7 @@ void copyEditablePart(const CertificateLayout& from, CertificateLayout& to)
     to.Term = from.Term;
     to.SealPos = from.SealPos;
     to.DatePanelPos = from.DatePanelPos;
+    to.DateNumerals = from.DateNumerals;
 }
 
 } // namespace
@@ -66,7 +67,7 @@ void SetItemPos(CertificateLayout& layout, MovableItem item, QPoint pos)
 bool SameEditableLayout(const CertificateLayout& a, const CertificateLayout& b)
 {
     return a.Labels == b.Labels && a.DateLabels == b.DateLabels && a.Term == b.Term && a.SealPos == b.SealPos
-        && a.DatePanelPos == b.DatePanelPos;
+        && a.DatePanelPos == b.DatePanelPos && a.DateNumerals == b.DateNumerals;
 }
 
 LayoutChange::LayoutChange(CertificateLayout& layout, CertificateCanvas& canvas, const CertificateLayout& before,
@@ -79,6 +80,11 @@ void LayoutChange::show(const CertificateLayout& snapshot)
 {
     copyEditablePart(snapshot, layout_);
     canvas_.applyLayout();
+}
+
+DateChange::DateChange(CertificateCanvas& canvas, const EraDate& before, const EraDate& after)
+    : QUndoCommand(QStringLiteral("日付の選択")), canvas_(canvas), before_(before), after_(after)
+{
 }
 
 TextChange::TextChange(CertificateCanvas& canvas, EditableText which, const QString& before, const QString& after)

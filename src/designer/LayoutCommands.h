@@ -36,6 +36,20 @@ private:
     CertificateLayout after_;
 };
 
+// A date chosen from the calendar: era, year, month and day at once.
+class DateChange : public QUndoCommand
+{
+public:
+    DateChange(CertificateCanvas& canvas, const EraDate& before, const EraDate& after);
+    void undo() override { canvas_.showDate(before_); }
+    void redo() override { canvas_.showDate(after_); }
+
+private:
+    CertificateCanvas& canvas_;
+    EraDate before_;
+    EraDate after_;
+};
+
 // One retyped certificate text.
 class TextChange : public QUndoCommand
 {

@@ -3,15 +3,19 @@
 #include "designer/InPlaceTextEditor.h"
 #include "data/Product.h"
 #include "widgets/Prompts.h"
+#include "render/CertificateRenderer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QActionGroup>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QUndoStack>
@@ -120,9 +124,9 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         return mousePress(widget, *target, static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonDblClick:
-        return doubleClick(*target);
+        return doubleClick(*target, widget);
     case QEvent::ContextMenu:
-        return contextMenu(*target);
+        return contextMenu(*target, widget, event);
     case QEvent::KeyPress:
         return watched == client_ && arrowKey(event);
     default:
@@ -191,8 +195,16 @@ bool LayoutEditor::mousePress(QWidget* widget, Target target, QMouseEvent* event
     return false;
 }
 
-bool LayoutEditor::doubleClick(Target target)
+bool LayoutEditor::doubleClick(Target target, QWidget* widget)
 {
+    // The calendar opens from the date panel itself, locked or not, and
+    // from its labels while they are not being edited.
+    if ((target.role == Role::DatePanel && widget == canvas_.datePanel())
+        || (locked_ && target.role == Role::DateLabel)) {
+        commitInPlaceEdit();
+        chooseDate();
+        return true;
+    }
     if (locked_)
         return false;
     if (target.role == Role::DateLabel) {
@@ -214,8 +226,22 @@ bool LayoutEditor::doubleClick(Target target)
     return true;
 }
 
-bool LayoutEditor::contextMenu(Target target)
+bool LayoutEditor::contextMenu(Target target, QWidget* widget, QEvent* event)
 {
+    if (target.role == Role::DatePanel || target.role == Role::DateLabel) {
+        // Unlocked, a right press on a date label has opened its font; locked,
+        // the spin boxes keep their ordinary edit menu.
+        const bool spinBox = target.role == Role::DatePanel && widget != canvas_.datePanel();
+        if (!locked_ && target.role == Role::DateLabel)
+            return true;
+        if (locked_ && spinBox)
+            return false;
+        commitInPlaceEdit();
+        QMenu* menu = createDateMenu(widget);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     // Locked, the term box keeps its ordinary edit menu.
     if (locked_ || target.role != Role::Term)
         return false;
@@ -448,6 +474,64 @@ void LayoutEditor::changeText(EditableText which, const QString& text)
     if (before == text)
         return;
     undoStack_->push(new TextChange(canvas_, which, before, text));
+}
+
+void LayoutEditor::chooseDate()
+{
+    const EraDate shown = canvas_.shownDate();
+    const QDate start = GregorianDateOf(shown).value_or(QDate::currentDate());
+    const std::optional<QDate> chosen = prompts_.chooseDate(client_, start);
+    if (!chosen || !chosen->isValid())
+        return;
+    std::optional<EraDate> date;
+    // A school that prints the Western year keeps it.
+    if (shown.Era == QStringLiteral("西暦"))
+        date = EraDate{shown.Era, chosen->year(), chosen->month(), chosen->day()};
+    else
+        date = JapaneseDateOf(*chosen);
+    if (!date || *date == shown)
+        return;
+    undoStack_->push(new DateChange(canvas_, shown, *date));
+}
+
+void LayoutEditor::setDateNumerals(Numerals numerals)
+{
+    CertificateLayout after = layout_;
+    after.DateNumerals = numerals;
+    changeLayout(after, QStringLiteral("数字の書き方"));
+}
+
+QMenu* LayoutEditor::createDateMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("dateMenu"));
+    QAction* choose = menu->addAction(QStringLiteral("日付を選ぶ(&D)..."));
+    choose->setObjectName(QStringLiteral("chooseDateAction"));
+    connect(choose, &QAction::triggered, this, &LayoutEditor::chooseDate);
+    menu->addSeparator();
+    // Each choice shows the date as it would print.
+    const EraDate date = canvas_.shownDate();
+    const struct {
+        Numerals numerals;
+        const char* name;
+        const char* caption;
+    } choices[] = {
+        {Numerals::Arabic, "arabicNumeralsAction", "算用数字(&A)"},
+        {Numerals::FullWidth, "fullWidthNumeralsAction", "全角数字(&W)"},
+        {Numerals::Kanji, "kanjiNumeralsAction", "漢数字(&K)"},
+    };
+    auto* group = new QActionGroup(menu);
+    for (const auto& choice : choices) {
+        const QString sample = DateText(date.Era, date.Year, date.Month, date.Day, choice.numerals);
+        QAction* action = menu->addAction(QString::fromUtf8(choice.caption) + QStringLiteral("　") + sample);
+        action->setObjectName(QString::fromLatin1(choice.name));
+        action->setCheckable(true);
+        action->setChecked(layout_.DateNumerals == choice.numerals);
+        group->addAction(action);
+        const Numerals numerals = choice.numerals;
+        connect(action, &QAction::triggered, this, [this, numerals] { setDateNumerals(numerals); });
+    }
+    return menu;
 }
 
 void LayoutEditor::changeLayout(const CertificateLayout& after, const QString& description)

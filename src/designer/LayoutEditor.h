@@ -12,6 +12,7 @@
 #include "layout/CertificateLayout.h"
 
 #include <QCursor>
+#include <QDate>
 #include <QHash>
 #include <QObject>
 #include <QPoint>
@@ -20,6 +21,7 @@
 
 class InPlaceTextEditor;
 class QAction;
+class QMenu;
 class QLineEdit;
 class QMouseEvent;
 class Prompts;
@@ -30,8 +32,8 @@ class LayoutEditor : public QObject
 {
     Q_OBJECT
 public:
-    // Hooks itself onto the canvas's items; starts locked. Fonts are chosen
-    // and warnings told through prompts.
+    // Hooks itself onto the canvas's items; starts locked. Fonts and days
+    // are chosen and warnings told through prompts.
     LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Prompts& prompts, QObject* parent = nullptr);
     ~LayoutEditor() override;
 
@@ -49,6 +51,15 @@ public:
     QLineEdit* inPlaceEditor() const;
 
     bool isDragging() const { return drag_.has_value(); }
+
+    // The date from the calendar: the era and its year from the Japanese
+    // calendar (a date in 西暦 stays in 西暦), month and day, as one undo step.
+    void chooseDate();
+    // How the date and the grade-and-class line write their numbers, as a
+    // layout change.
+    void setDateNumerals(Numerals numerals);
+    // The date panel's menu: the calendar and the numerals.
+    QMenu* createDateMenu(QWidget* parent);
 
     QUndoStack* undoStack() const { return undoStack_; }
     QAction* undoAction() const { return undoAction_; }
@@ -82,8 +93,8 @@ private:
 
     void watch(QWidget* widget, Target target);
     bool mousePress(QWidget* widget, Target target, QMouseEvent* event);
-    bool doubleClick(Target target);
-    bool contextMenu(Target target);
+    bool doubleClick(Target target, QWidget* widget = nullptr);
+    bool contextMenu(Target target, QWidget* widget, QEvent* event);
     bool dragEvent(QWidget* receiver, QEvent* event);
     bool arrowKey(QEvent* event);
 

@@ -114,7 +114,7 @@ bool CertificateLayout::operator==(const CertificateLayout& o) const
     return Labels == o.Labels && DateLabels == o.DateLabels && Term == o.Term
         && TermWidth == o.TermWidth && SealPos == o.SealPos && SealSize == o.SealSize
         && DatePanelPos == o.DatePanelPos && DatePanelSize == o.DatePanelSize
-        && BackgroundRect == o.BackgroundRect;
+        && BackgroundRect == o.BackgroundRect && DateNumerals == o.DateNumerals;
 }
 
 int PointsFromHeight(int height, int ppi)

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include "data/CertificateDate.h"
 #include "layout/EnumArray.h"
 
 #include <array>
@@ -67,6 +68,8 @@ struct CertificateLayout {
     QPoint DatePanelPos{120, 225};      // not kept in the layout files
     QSize DatePanelSize{297, 41};
     QRect BackgroundRect{0, kToolBarHeight, kClientWidth, kClientHeight - kToolBarHeight};
+    // How the date and the grade-and-class line write their numbers.
+    Numerals DateNumerals = Numerals::Arabic;
 
     CertificateLayout(); // the built-in places and fonts
     bool operator==(const CertificateLayout& o) const;

@@ -12,7 +12,56 @@
 namespace {
 
 const int kFontRecordCount = 10;
+const int kRecordCount = kFontRecordCount + 1;
 const QString kLineEnd = QStringLiteral("\r\n");
+
+// Settings this program keeps beyond the eleven records, one "Key=Value" a
+// line. The Windows program reads eleven lines and ignores the rest, so a
+// file keeps working there; a setting at its default is not written, so a
+// layout that uses none is the very file the Windows program writes.
+const QString kNumeralsKey = QStringLiteral("Numerals");
+
+struct NumeralsName {
+    Numerals numerals;
+    QLatin1String name;
+};
+const NumeralsName kNumeralsNames[] = {
+    {Numerals::Arabic, QLatin1String("Arabic")},
+    {Numerals::FullWidth, QLatin1String("FullWidth")},
+    {Numerals::Kanji, QLatin1String("Kanji")},
+};
+
+QStringList LayoutSettingLines(const CertificateLayout& layout)
+{
+    QStringList lines;
+    if (layout.DateNumerals != Numerals::Arabic) {
+        for (const NumeralsName& entry : kNumeralsNames) {
+            if (entry.numerals == layout.DateNumerals)
+                lines.append(kNumeralsKey + QLatin1Char('=') + entry.name);
+        }
+    }
+    return lines;
+}
+
+// The settings of the lines after the records. A setting that is missing,
+// or holds a value this program does not know, keeps its default.
+void ApplyLayoutSettings(const QStringList& lines, CertificateLayout& layout)
+{
+    layout.DateNumerals = Numerals::Arabic;
+    for (const QString& line : lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key.compare(kNumeralsKey, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const NumeralsName& entry : kNumeralsNames) {
+            if (value.compare(entry.name, Qt::CaseInsensitive) == 0)
+                layout.DateNumerals = entry.numerals;
+        }
+    }
+}
 
 // What is written is always what the reader takes: a place or a size beyond
 // the bounds (a font typed larger than any the file may hold) is written at
@@ -164,6 +213,8 @@ QString LayoutFileText(const CertificateLayout& layout)
         text += LayoutFontRecord(*item) + kLineEnd;
     text += QString::number(WithinLayoutBounds(layout.SealPos.x())) + QLatin1Char(',')
             + QString::number(WithinLayoutBounds(layout.SealPos.y())) + kLineEnd;
+    for (const QString& line : LayoutSettingLines(layout))
+        text += line + kLineEnd;
     return text;
 }
 
@@ -217,6 +268,7 @@ FileResult LoadLayoutFile(const QString& path, CertificateLayout& layout)
     }
     if (!ApplySealRecord(line(index), layout.SealPos))
         return broken(index);
+    ApplyLayoutSettings(lines.mid(kRecordCount), layout);
     return FileResult::Done(path);
 }
 

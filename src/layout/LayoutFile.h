@@ -1,6 +1,8 @@
 #pragma once
 // The layout files "NowFont.tsb" (current) and "IniFont.tsb" (default):
-// eleven comma-separated records of places and fonts.
+// eleven comma-separated records of places and fonts, then this program's
+// own settings as "Key=Value" lines (Numerals=Kanji), which the Windows
+// program does not read. A setting at its default is not written.
 #include "data/FileResult.h"
 #include "layout/CertificateLayout.h"
 #include <QString>
@@ -10,7 +12,8 @@ inline const QString kNowLayoutFile = QStringLiteral("NowFont.tsb");
 inline const QString kDefaultLayoutFile = QStringLiteral("IniFont.tsb");
 
 // Reads path into layout, record by record; Ok when all 11 records were
-// applied. A field that is no whole number, a place outside
+// applied, after which the settings lines are read (a missing one is the
+// default). A field that is no whole number, a place outside
 // kMinLayoutCoordinate..kMaxLayoutCoordinate or a size outside
 // kMinFontPoints..kMaxFontPoints fails the read at that field (Unreadable,
 // with the record's line). What was applied before a failing field stays

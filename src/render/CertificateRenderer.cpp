@@ -145,12 +145,22 @@ int PrinterFontHeight(int points, int dpiY)
     return -static_cast<int>(std::clamp<long double>(dots, -kDeviceLimit, kDeviceLimit));
 }
 
-QString DateText(const QString& era, int year, int month, int day)
+QString DateText(const QString& era, int year, int month, int day, Numerals numerals)
 {
-    const QString eraPart = era == QStringLiteral("西暦") ? QString() : era + QLatin1Char(' ');
-    const QString yearPart = year == 1 ? QStringLiteral("元") : QString::number(year);
-    return eraPart + yearPart + QStringLiteral(" 年 ") + QString::number(month) + QStringLiteral(" 月 ")
-        + QString::number(day) + QStringLiteral(" 日");
+    const bool western = era == QStringLiteral("西暦");
+    const QString yearPart = YearNumeral(era, year, numerals);
+    if (numerals == Numerals::Arabic) {
+        const QString eraPart = western ? QString() : era + QLatin1Char(' ');
+        return eraPart + yearPart + QStringLiteral(" 年 ") + QString::number(month) + QStringLiteral(" 月 ")
+            + QString::number(day) + QStringLiteral(" 日");
+    }
+    return (western ? QString() : era) + yearPart + QStringLiteral("年") + NumberText(month, numerals)
+        + QStringLiteral("月") + NumberText(day, numerals) + QStringLiteral("日");
+}
+
+QString GradeClassText(const QString& grade, Numerals numerals)
+{
+    return WithNumerals(grade, numerals);
 }
 
 bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layout, const QString& sealPath,
@@ -200,7 +210,8 @@ PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScale
     // The date prints as one text in the era label's font, at the era label.
     const LayoutItem& era = layout.DateLabels[DatePart::Era];
     drawing.Date = PrepareText(era.Font, PlaceWithin(layout.DatePanelPos, era.Pos), scales, dpiY, true);
-    drawing.DateText = DateText(source.Era, source.Year, source.Month, source.Day);
+    drawing.DateText = DateText(source.Era, source.Year, source.Month, source.Day, layout.DateNumerals);
+    drawing.GradeNumerals = layout.DateNumerals;
     return drawing;
 }
 
@@ -213,7 +224,8 @@ void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QStri
         painter.drawImage(drawing.BackgroundRect, drawing.Background);
     if (!drawing.Seal.isNull())
         painter.drawImage(drawing.SealRect, drawing.Seal);
-    DrawText(painter, drawing.Labels[CertificateText::GradeClass], grade, drawn);
+    DrawText(painter, drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals),
+             drawn);
     DrawText(painter, drawing.Labels[CertificateText::Name], name, drawn);
     DrawText(painter, drawing.Labels[CertificateText::Body], body, drawn);
     DrawText(painter, drawing.Labels[CertificateText::School], drawing.SchoolLine, drawn);
@@ -293,7 +305,8 @@ QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const
         return !ink.isEmpty() && !paper.contains(ink);
     };
     const std::pair<PageItem, bool> items[] = {
-        {PageItem::GradeClass, runsOff(drawing.Labels[CertificateText::GradeClass], grade)},
+        {PageItem::GradeClass,
+         runsOff(drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals))},
         {PageItem::Name, runsOff(drawing.Labels[CertificateText::Name], name)},
         {PageItem::Body, runsOff(drawing.Labels[CertificateText::Body], body)},
         {PageItem::School, runsOff(drawing.Labels[CertificateText::School], drawing.SchoolLine)},

@@ -2,6 +2,7 @@
 
 #include "data/Product.h"
 #include "graphics/Pictures.h"
+#include "widgets/DateChooserDialog.h"
 #include "widgets/FieldText.h"
 #include "widgets/ItemFontDialog.h"
 #include "widgets/PrinterSetupDialog.h"
@@ -192,6 +193,11 @@ public:
                 dialog->close();
             return !dialog->wasCanceled();
         };
+    }
+
+    std::optional<QDate> chooseDate(QWidget* parent, const QDate& start) override
+    {
+        return DateChooserDialog::choose(start, parent);
     }
 
     bool openLink(const QUrl& url) override { return QDesktopServices::openUrl(url); }

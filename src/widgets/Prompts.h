@@ -66,6 +66,8 @@ public:
     virtual std::optional<LayoutFont> chooseFont(QWidget* parent, const LayoutFont& start) = 0;
     // The colour dialog; an invalid colour when cancelled.
     virtual QColor chooseColor(QWidget* parent, const QColor& start) = 0;
+    // 日付を選ぶ: a day from the calendar, opened on start; none when cancelled.
+    virtual std::optional<QDate> chooseDate(QWidget* parent, const QDate& start) = 0;
     // A dialog of the program's own (the grade-and-class pad): what its exec() returns.
     virtual int exec(QDialog& dialog) = 0;
 

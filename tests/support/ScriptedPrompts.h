@@ -38,6 +38,8 @@ public:
     std::optional<LayoutFont> font;
     QList<QColor> colorStarts;
     QColor color; // invalid: cancelled
+    QList<QDate> dateStarts; // where each calendar opened
+    std::optional<QDate> chosenDate; // none: cancelled
 
     // Dialogs of the program's own by object name: the script fills the
     // dialog and returns its result; a dialog without a script is rejected.
@@ -101,6 +103,12 @@ public:
         fontStarts << start;
         return font;
     }
+    std::optional<QDate> chooseDate(QWidget*, const QDate& start) override
+    {
+        dateStarts.push_back(start);
+        return chosenDate;
+    }
+
     QColor chooseColor(QWidget*, const QColor& start) override
     {
         colorStarts << start;
