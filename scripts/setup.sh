@@ -11,7 +11,7 @@ packages=(
   fonts-noto-cjk fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   zlib1g-dev poppler-utils perl
   xvfb openbox xdotool x11-utils imagemagick
-  zlib1g-dev poppler-utils perl libicu-dev
+  zlib1g-dev poppler-utils perl libicu-dev libharfbuzz-dev libfontconfig-dev
 )
 missing=()
 for p in "${packages[@]}"; do
