@@ -38,6 +38,10 @@ public:
         // A day from the calendar, or none when cancelled; the calendar
         // dialog when not given.
         std::function<std::optional<QDate>(const QDate& start)> chooseDate = {};
+        // The small editors of a vertical date and a vertical term (see
+        // VerticalItemEditors.h) when not given.
+        std::function<std::optional<EraDate>(const EraDate& start)> editDate = {};
+        std::function<std::optional<QString>(const QString& start, const QStringList& choices)> editTerm = {};
     };
 
     // Hooks itself onto the canvas's items; starts locked.
@@ -65,6 +69,12 @@ public:
     // How the date and the grade-and-class line write their numbers, as a
     // layout change.
     void setDateNumerals(Numerals numerals);
+    // A vertical date's era, year, month and day in a small editor, as one
+    // undo step; a vertical term in another.
+    void editVerticalDate();
+    void editVerticalTerm();
+    // Turns the certificate, as a layout change.
+    void setOrientation(PageOrientation orientation);
     // The date panel's menu: the calendar and the numerals.
     QMenu* createDateMenu(QWidget* parent);
 

@@ -296,7 +296,7 @@ void PrintSelectionDialog::saveAsPdf()
     PrintQueue all = ctx_.queue;
     all.FromPage = 1;
     all.ToPage = all.Count();
-    const QString overflow = OverflowQuestion(source, all, PdfPageArea(), kGoOnSavingPdf);
+    const QString overflow = OverflowQuestion(source, all, PdfPageArea(source.Layout.Orientation), kGoOnSavingPdf);
     if (!overflow.isEmpty() && !confirmOverflow(overflow))
         return;
     SavePdfWithDialog(this, source, ctx_.queue, SuggestedPdfPath(ctx_.ini.LastFile));
