@@ -78,6 +78,14 @@ private:
 // Where the drag frame waits, hidden, outside the 512-pixel-wide client area.
 const QPoint kParkedFrame(530, 370);
 
+// Shows or hides widget only when that changes something: showing a shown
+// widget again would still take it out of the window's ordinary showing.
+void setShown(QWidget* widget, bool shown)
+{
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}
+
 void setLabelFont(QLabel* label, const LayoutFont& font)
 {
     if (auto* vertical = qobject_cast<VerticalLabel*>(label))
@@ -238,7 +246,6 @@ void CertificateCanvas::applyLayout()
         labels_[text]->move(layout_.Labels[text].Pos);
         setLabelFont(labels_[text], layout_.Labels[text].Font);
     }
-    datePanel_->setGeometry(QRect(layout_.DatePanelPos, layout_.DatePanelSize));
     for (DatePart part : kDateParts) {
         dateLabels_[part]->move(layout_.DateLabels[part].Pos);
         setLabelFont(dateLabels_[part], layout_.DateLabels[part].Font);
@@ -252,8 +259,8 @@ void CertificateCanvas::applyLayout()
     verticalTerm_->move(layout_.Term.Pos);
     setLabelFont(verticalTerm_, layout_.Term.Font);
     verticalTerm_->setVertical(true);
-    termBox_->setVisible(!layout_.Term.Font.Vertical);
-    verticalTerm_->setVisible(layout_.Term.Font.Vertical);
+    setShown(termBox_, !layout_.Term.Font.Vertical);
+    setShown(verticalTerm_, layout_.Term.Font.Vertical);
     showVerticalTerm();
     showDateDirection();
     sealImage_->setGeometry(QRect(layout_.SealPos, layout_.SealSize));
@@ -277,25 +284,25 @@ void CertificateCanvas::showDateDirection()
 {
     const bool vertical = isDateVertical();
     for (QLabel* label : dateLabels_)
-        label->setVisible(!vertical);
+        setShown(label, !vertical);
     for (QSpinBox* spin : {yearSpin_, monthSpin_, daySpin_})
-        spin->setVisible(!vertical);
-    verticalDate_->setVisible(vertical);
+        setShown(spin, !vertical);
+    setShown(verticalDate_, vertical);
     // A vertical date covers nothing beside its column.
     datePanel_->setAutoFillBackground(!vertical);
     if (!vertical) {
-        datePanel_->resize(layout_.DatePanelSize);
+        datePanel_->setGeometry(QRect(layout_.DatePanelPos, layout_.DatePanelSize));
         return;
     }
+    // The panel shrinks to the column, which prints at the era label's place.
     const LayoutItem& era = layout_.DateLabels[DatePart::Era];
     setLabelFont(verticalDate_, era.Font);
     verticalDate_->setVertical(true);
-    verticalDate_->move(era.Pos);
+    verticalDate_->move(0, 0);
     verticalDate_->setText(DateText(dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value(),
                                     daySpin_->value(), layout_.DateNumerals));
     verticalDate_->adjustSize();
-    datePanel_->resize(QSize(qMax(1, era.Pos.x() + verticalDate_->width()),
-                             qMax(1, era.Pos.y() + verticalDate_->height())));
+    datePanel_->setGeometry(QRect(layout_.DatePanelPos + era.Pos, verticalDate_->size()));
 }
 
 void CertificateCanvas::showVerticalTerm()

@@ -47,7 +47,9 @@ public:
     QLabel* backgroundImage() const { return backgroundImage_; }
     QFrame* dragFrame() const { return dragFrame_; }
     // A vertical date: one column in the era label's font at its place,
-    // shown in place of the date panel's labels and spin boxes.
+    // shown in place of the date panel's labels and spin boxes. The panel
+    // then lies over the column alone: its corner is the layout's panel
+    // place plus the era label's.
     VerticalLabel* verticalDate() const { return verticalDate_; }
     bool isDateVertical() const;
     // A vertical term: one column at the term's place, shown in place of

@@ -210,6 +210,7 @@ void DesignerWindow::buildMenus()
     editLockAction_ = add(edit, "editLockAction", "編集Lock(&L)", [this] { editor_->toggleEditLock(); });
     add(edit, "saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", [this] { saveLayoutAsDefault(); });
     add(edit, "restoreDefaultLayoutAction", "デフォルトの書式に戻す", [this] { restoreDefaultLayout(); });
+    edit->addSeparator();
     QAction* portrait = add(edit, "portraitAction", "縦長の認証状(&T)", [this](bool checked) {
         editor_->setOrientation(checked ? PageOrientation::Portrait : PageOrientation::Landscape);
     });

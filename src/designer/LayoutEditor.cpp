@@ -384,8 +384,12 @@ void LayoutEditor::drop(QPoint at)
     if (!accepted || drag.offsetPending)
         return;
     QPoint offset = drag.offset;
-    if (drag.item == MovableItem::DatePanel)
+    if (drag.item == MovableItem::DatePanel) {
         offset -= QPoint(kFrameMargin, kFrameMargin); // the panel sits inside the frame's margin
+        // A vertical date's panel lies over its column, at the era label.
+        if (canvas_.isDateVertical())
+            offset += layout_.DateLabels[DatePart::Era].Pos;
+    }
     moveItem(drag.item, at - offset);
 }
 
