@@ -908,6 +908,10 @@ TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
              EXPECT_EQ(Child<QWidget>(*window, "backgroundImage").geometry(), QRect(0, 29, 364, 512));
              EXPECT_TRUE(Child<QAction>(*window, "portraitAction").isChecked());
              EXPECT_EQ(printers.Printer().pageLayout().orientation(), QPageLayout::Portrait);
+             // The term (x 368) and the seal (x 384) would be off the certificate.
+             EXPECT_EQ(layout.Term.Pos, QPoint(364 - 1 - 32, 72));
+             EXPECT_EQ(layout.SealPos, QPoint(364 - 1 - 32, 288));
+             EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(159, 101)) << "the others stay";
          }},
     };
     for (const auto& c : cases) {

@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace {
 
 // The frame of the date panel and of the term box stands this far outside
@@ -555,6 +557,19 @@ void LayoutEditor::setOrientation(PageOrientation orientation)
 {
     CertificateLayout after = layout_;
     after.SetOrientation(orientation);
+    // An item whose corner the turn leaves outside the certificate would be
+    // out of reach on the designer: it is brought just inside the edge.
+    constexpr int kReach = 32;
+    const QRect area = after.BackgroundRect;
+    for (MovableItem item : {MovableItem::GradeClass, MovableItem::Name, MovableItem::Body, MovableItem::School,
+                             MovableItem::Principal, MovableItem::DatePanel, MovableItem::Term, MovableItem::Seal}) {
+        const QPoint pos = ItemPos(after, item);
+        if (area.contains(pos))
+            continue;
+        SetItemPos(after, item,
+                   QPoint(std::clamp(pos.x(), area.left(), area.right() - kReach),
+                          std::clamp(pos.y(), area.top(), area.bottom() - kReach)));
+    }
     changeLayout(after, QStringLiteral("用紙の向き"));
 }
 

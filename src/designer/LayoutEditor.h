@@ -73,7 +73,8 @@ public:
     // undo step; a vertical term in another.
     void editVerticalDate();
     void editVerticalTerm();
-    // Turns the certificate, as a layout change.
+    // Turns the certificate, as a layout change. Items whose corner would lie
+    // off the turned certificate are brought just inside its edge.
     void setOrientation(PageOrientation orientation);
     // The date panel's menu: the calendar and the numerals.
     QMenu* createDateMenu(QWidget* parent);
