@@ -2,6 +2,7 @@
 // start-up fallback from the current to the default file.
 #include "layout/LayoutFile.h"
 
+#include "data/CommaText.h"
 #include "data/TextCodec.h"
 #include "support/Files.h"
 
@@ -516,4 +517,121 @@ TEST_F(LayoutFileTest, NumeralsLinesAsAPersonMightEditThem)
     layout.DateNumerals = Numerals::FullWidth;
     EXPECT_FALSE(LoadLayoutFile(broken, layout));
     EXPECT_EQ(int(layout.DateNumerals), int(Numerals::FullWidth));
+}
+
+TEST(LayoutRecordTest, AVerticalItemHasATenthField)
+{
+    const struct {
+        bool strikeOut, vertical;
+        const char* tail;
+    } cases[] = {
+        {false, false, "x,x,x,x"},
+        {true, false, "x,x,x,S,"},
+        {false, true, "x,x,x,x,V"},
+        {true, true, "x,x,x,S,V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        LayoutItem item;
+        item.Pos = QPoint(5, 6);
+        item.Font.Face = QStringLiteral("Arial");
+        item.Font.Height = -40;
+        item.Font.Color = 255;
+        item.Font.StrikeOut = c.strikeOut;
+        item.Font.Vertical = c.vertical;
+        EXPECT_EQ(LayoutFontRecord(item), QStringLiteral("5,6,30,255,\"Arial\",") + QLatin1String(c.tail));
+    }
+}
+
+namespace {
+
+// What the Windows program takes from a layout file: the first eleven
+// lines, and of each the first nine fields.
+QList<QStringList> WindowsView(const QByteArray& file)
+{
+    QList<QStringList> records;
+    const QStringList lines = SplitFileLines(DecodeFileText(file));
+    for (int i = 0; i < 11 && i < lines.size(); ++i)
+        records.append(SplitCommaText(lines.at(i)).mid(0, 9));
+    return records;
+}
+
+CertificateLayout VerticalPortraitLayout()
+{
+    CertificateLayout layout = CustomLayout();
+    layout.Labels[CertificateText::Name].Font.Vertical = true; // struck out too
+    layout.Labels[CertificateText::Body].Font.Vertical = true;
+    for (LayoutItem& part : layout.DateLabels)
+        part.Font.Vertical = true;
+    layout.Term.Font.Vertical = true;
+    layout.DateNumerals = Numerals::Kanji;
+    layout.SetOrientation(PageOrientation::Portrait);
+    return layout;
+}
+
+} // namespace
+
+TEST_F(LayoutFileTest, VerticalItemsAndPortraitAreKeptWhereTheWindowsProgramDoesNotLook)
+{
+    const CertificateLayout layout = VerticalPortraitLayout();
+    const QString path = Path(QStringLiteral("tate.tsb"));
+    ASSERT_TRUE(SaveLayoutFile(path, layout));
+    const QByteArray written = FileBytes(path);
+    EXPECT_TRUE(written.endsWith("\r\nNumerals=Kanji\r\nOrientation=Portrait\r\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains(",B,x,U,S,V\r\n")) << "the struck-out vertical name";
+
+    CertificateLayout again;
+    ASSERT_TRUE(LoadLayoutFile(path, again));
+    EXPECT_TRUE(again == layout);
+    EXPECT_EQ(again.BackgroundRect, QRect(0, 29, 364, 512));
+
+    // The Windows program reads the same places and fonts as from the file
+    // it wrote itself.
+    EXPECT_EQ(WindowsView(written), WindowsView(FileBytes(Fixture("layout_custom.tsb"))));
+
+    // Without the lines after the records the certificate is landscape;
+    // the records keep their directions.
+    const QString elevenLines = Path(QStringLiteral("eleven.tsb"));
+    ASSERT_TRUE(WriteBytes(elevenLines, FirstLines(written, 11)));
+    CertificateLayout windows = VerticalPortraitLayout();
+    ASSERT_TRUE(LoadLayoutFile(elevenLines, windows));
+    EXPECT_EQ(windows.Orientation, PageOrientation::Landscape);
+    EXPECT_EQ(windows.BackgroundRect, CertificateLayout().BackgroundRect);
+    EXPECT_TRUE(windows.Labels[CertificateText::Body].Font.Vertical);
+}
+
+TEST_F(LayoutFileTest, OrientationAndDirectionAsAPersonMightEditThem)
+{
+    const struct {
+        const char* extra;
+        const char* nameTail; // the name record's style fields
+        PageOrientation orientation;
+        bool verticalName;
+    } cases[] = {
+        {"", "B,x,U,S,", PageOrientation::Landscape, false},
+        {"Orientation=Portrait\r\n", "B,x,U,S,", PageOrientation::Portrait, false},
+        {"orientation = portrait", "B,x,U,S,", PageOrientation::Portrait, false},
+        {"Orientation=Landscape\r\n", "B,x,U,S,", PageOrientation::Landscape, false},
+        {"Orientation=Sideways\r\n", "B,x,U,S,", PageOrientation::Landscape, false},
+        {"", "B,x,U,S,V", PageOrientation::Landscape, true},
+        {"", "B,x,U,S,v", PageOrientation::Landscape, false},
+        {"", "B,x,U,S,V,more", PageOrientation::Landscape, true},
+    };
+    const QByteArray windowsFile = FileBytes(Fixture("layout_custom.tsb"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extra) + " / " + c.nameTail);
+        QByteArray file = windowsFile;
+        file.replace("B,x,U,S,\r\n", QByteArray(c.nameTail) + "\r\n");
+        const QString path = Path(QStringLiteral("edited.tsb"));
+        ASSERT_TRUE(WriteBytes(path, file + QByteArray(c.extra)));
+        // Read over a layout that was vertical and portrait: what the file
+        // does not say is the default.
+        CertificateLayout layout = VerticalPortraitLayout();
+        ASSERT_TRUE(LoadLayoutFile(path, layout));
+        EXPECT_EQ(layout.Orientation, c.orientation);
+        EXPECT_EQ(layout.BackgroundRect.size(), c.orientation == PageOrientation::Portrait ? QSize(364, 512)
+                                                                                           : QSize(512, 364));
+        EXPECT_EQ(layout.Labels[CertificateText::Name].Font.Vertical, c.verticalName);
+        EXPECT_FALSE(layout.Labels[CertificateText::Body].Font.Vertical);
+    }
 }

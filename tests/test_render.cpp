@@ -533,13 +533,13 @@ TEST(OverflowingText, EveryItemMovedOffThePageIsNamed)
 TEST(OverflowingText, TheWarningNamesPageGradeClassNameAndText)
 {
     EXPECT_TRUE(OverflowWarning({}).isEmpty());
-    const QString one = OverflowWarning({{2, QStringLiteral("第１学年２組"), QStringLiteral("山田　太郎"), {PageItem::Name, PageItem::Body}}});
+    const QString one = OverflowWarning({{2, QStringLiteral("第１学年２組"), QStringLiteral("山田　太郎"), {PageItem::Name, PageItem::Body}, {}}});
     EXPECT_EQ(one, QStringLiteral("次の認証状は、文字が用紙の端からはみ出します。はみ出した部分は印刷されません。\n"
                                   "\n　2 ページ　第１学年２組　山田　太郎（氏名・本文）"));
 
     QVector<OverflowingPage> many;
     for (int page = 1; page <= 13; ++page)
-        many.append({page, QStringLiteral("第１学年１組"), QStringLiteral("生徒%1").arg(page), {PageItem::Date}});
+        many.append({page, QStringLiteral("第１学年１組"), QStringLiteral("生徒%1").arg(page), {PageItem::Date}, {}});
     const QString listed = OverflowWarning(many);
     EXPECT_TRUE(listed.contains(QStringLiteral("10 ページ　第１学年１組　生徒10（日付）")));
     EXPECT_FALSE(listed.contains(QStringLiteral("生徒11")));

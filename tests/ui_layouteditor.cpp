@@ -4,6 +4,8 @@
 #include "designer/DesignerWindow.h"
 #include "widgets/ItemFontDialog.h"
 #include "designer/LayoutEditor.h"
+#include "designer/VerticalItemEditors.h"
+#include "designer/VerticalLabel.h"
 #include "data/TextCodec.h"
 #include "data/TextHelpers.h"
 #include "layout/LayoutFile.h"
@@ -29,6 +31,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -637,7 +640,8 @@ TEST_F(Editing, UndoAndRedoSitInTheEditMenuWithTheirKeys)
     for (QAction* action : edit->actions())
         items << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
     EXPECT_EQ(items.join(QLatin1Char(' ')), QStringLiteral("nameInputAction | undoAction redoAction | editLockAction "
-                                                           "saveLayoutAsDefaultAction restoreDefaultLayoutAction"));
+                                                           "saveLayoutAsDefaultAction restoreDefaultLayoutAction | "
+                                                           "portraitAction"));
     EXPECT_EQ(editor->undoAction()->text(), QStringLiteral("元に戻す(&U)"));
     EXPECT_EQ(editor->undoAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
     EXPECT_TRUE(editor->redoAction()->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
@@ -837,6 +841,210 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     EXPECT_EQ(name->pos(), start);
     EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, start);
     qInstallMessageHandler(toolkitHandler);
+}
+
+// Writing direction and the certificate's orientation: one undo step each,
+// shown on the canvas as they will print, and back again.
+TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
+{
+    unlock();
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    const auto vertical = [](LayoutFont font) {
+        font.Vertical = true;
+        return font;
+    };
+    const auto rightClick = [this](QWidget* widget) {
+        press(on(widget), Qt::RightButton);
+        release(on(widget), Qt::RightButton);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> checkAfter;
+    } cases[] = {
+        {"vertical name",
+         [&] {
+             fontAnswer = vertical(layout.Labels[CertificateText::Name].Font);
+             rightClick(label(CertificateText::Name));
+         },
+         [&] {
+             EXPECT_TRUE(layout.Labels[CertificateText::Name].Font.Vertical);
+             QLabel* name = label(CertificateText::Name);
+             EXPECT_GT(name->height(), 3 * name->width()) << "a column on the canvas";
+             EXPECT_EQ(name->pos(), layout.Labels[CertificateText::Name].Pos);
+         }},
+        {"vertical date",
+         [&] {
+             fontAnswer = vertical(layout.DateLabels[DatePart::Era].Font);
+             rightClick(dateLabel(DatePart::Year));
+         },
+         [&] {
+             for (DatePart part : kDateParts)
+                 EXPECT_TRUE(layout.DateLabels[part].Font.Vertical) << int(part);
+             EXPECT_EQ(layout.DateNumerals, Numerals::Kanji) << "kanji for a vertical date";
+             EXPECT_TRUE(canvas.verticalDate()->isVisible());
+             EXPECT_FALSE(canvas.yearSpin()->isVisible());
+             EXPECT_TRUE(canvas.verticalDate()->text().contains(QStringLiteral("年"))) << "the date as it prints";
+             EXPECT_GT(canvas.verticalDate()->height(), 5 * canvas.verticalDate()->width());
+         }},
+        {"vertical term",
+         [&] {
+             fontAnswer = vertical(layout.Term.Font);
+             rightClick(&TermBox(*window));
+         },
+         [&] {
+             EXPECT_TRUE(layout.Term.Font.Vertical);
+             EXPECT_TRUE(canvas.verticalTerm()->isVisible());
+             EXPECT_FALSE(TermBox(*window).isVisible());
+             EXPECT_EQ(canvas.verticalTerm()->text(), TermBox(*window).currentText());
+         }},
+        {"portrait", [&] { Child<QAction>(*window, "portraitAction").trigger(); },
+         [&] {
+             EXPECT_EQ(layout.Orientation, PageOrientation::Portrait);
+             EXPECT_EQ(canvas.size(), QSize(364, 541));
+             EXPECT_EQ(window->centralWidget()->size(), QSize(364, 541));
+             EXPECT_EQ(Child<QWidget>(*window, "backgroundImage").geometry(), QRect(0, 29, 364, 512));
+             EXPECT_TRUE(Child<QAction>(*window, "portraitAction").isChecked());
+             EXPECT_EQ(printers.Printer().pageLayout().orientation(), QPageLayout::Portrait);
+             // The term (x 368) and the seal (x 384) would be off the certificate.
+             EXPECT_EQ(layout.Term.Pos, QPoint(364 - 1 - 32, 72));
+             EXPECT_EQ(layout.SealPos, QPoint(364 - 1 - 32, 288));
+             EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(159, 101)) << "the others stay";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CertificateLayout before = layout;
+        const QSize canvasBefore = canvas.size();
+        const int steps = editor->undoStack()->index();
+        c.change();
+        ASSERT_EQ(editor->undoStack()->index(), steps + 1);
+        const CertificateLayout after = layout;
+        c.checkAfter();
+
+        editor->undoAction()->trigger();
+        EXPECT_EQ(layout, before);
+        EXPECT_EQ(canvas.size(), canvasBefore);
+        EXPECT_FALSE(canvas.verticalDate()->isVisible());
+        EXPECT_FALSE(canvas.verticalTerm()->isVisible());
+        EXPECT_TRUE(TermBox(*window).isVisible());
+        EXPECT_FALSE(Child<QAction>(*window, "portraitAction").isChecked());
+        EXPECT_EQ(printers.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+
+        editor->redoAction()->trigger();
+        EXPECT_EQ(layout, after);
+        c.checkAfter();
+        editor->undoAction()->trigger();
+    }
+}
+
+// A vertical date has no spin boxes on the certificate: a double click
+// opens them in a small editor, and what it gives is one undo step.
+TEST_F(Editing, AVerticalDateIsEditedInASmallEditor)
+{
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    for (LayoutItem& part : layout.DateLabels)
+        part.Font.Vertical = true;
+    layout.DateNumerals = Numerals::Kanji;
+    canvas.applyLayout();
+    canvas.showDate({QStringLiteral("令和"), 8, 12, 15});
+    const EraDate before = canvas.shownDate();
+
+    // The editor is answered by edit, which returns how it was closed.
+    const auto answerEditor = [this](std::function<int(DateEditPopup&)> edit) {
+        prompts.dialogScripts[QStringLiteral("dateEditPopup")] = [edit](QDialog& dialog) {
+            auto* popup = qobject_cast<DateEditPopup*>(&dialog);
+            EXPECT_NE(popup, nullptr);
+            return popup ? edit(*popup) : int(QDialog::Rejected);
+        };
+    };
+    // Cancelled: nothing changes.
+    answerEditor([](DateEditPopup& popup) {
+        popup.monthSpin->setValue(3);
+        return int(QDialog::Rejected);
+    });
+    doubleClick(on(canvas.verticalDate()));
+    EXPECT_EQ(canvas.shownDate(), before);
+    EXPECT_EQ(editor->undoStack()->count(), 0);
+
+    // Locked or not, the editor opens; 2月 ends the day at the month's last.
+    for (bool locked : {true, false}) {
+        SCOPED_TRACE(locked);
+        if (!locked)
+            unlock();
+        answerEditor([](DateEditPopup& popup) {
+            EXPECT_EQ(popup.eraEdit->text(), QStringLiteral("令和"));
+            popup.eraEdit->setText(QStringLiteral("平成"));
+            popup.yearSpin->setValue(31);
+            popup.daySpin->setValue(31);
+            popup.monthSpin->setValue(2);
+            return int(QDialog::Accepted);
+        });
+        doubleClick(on(canvas.verticalDate()));
+        const EraDate edited{QStringLiteral("平成"), 31, 2, 28};
+        EXPECT_EQ(canvas.shownDate(), edited);
+        EXPECT_EQ(canvas.verticalDate()->text(), QStringLiteral("平成三十一年二月二十八日"))
+            << canvas.verticalDate()->text().toStdString();
+        editor->undoAction()->trigger();
+        EXPECT_EQ(canvas.shownDate(), before);
+        editor->redoAction()->trigger();
+        EXPECT_EQ(canvas.shownDate(), edited);
+        editor->undoAction()->trigger();
+    }
+}
+
+TEST_F(Editing, AVerticalDateShowsAndMovesAtTheEraLabel)
+{
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    for (LayoutItem& part : layout.DateLabels)
+        part.Font.Vertical = true;
+    layout.DateLabels[DatePart::Era].Pos = QPoint(20, -165); // above the panel's place
+    canvas.applyLayout();
+    const auto columnAt = [&] { return canvas.verticalDate()->mapTo(client, QPoint(0, 0)); };
+    const QPoint panel = layout.DatePanelPos;
+    EXPECT_EQ(columnAt(), panel + QPoint(20, -165));
+    EXPECT_EQ(canvas.datePanel()->size(), canvas.verticalDate()->size()) << "nothing cut off, nothing covered";
+
+    unlock();
+    const QPoint grab = on(canvas.verticalDate(), QPoint(5, 30));
+    drag(grab, grab + QPoint(10, 6));
+    EXPECT_EQ(layout.DatePanelPos, panel + QPoint(10, 6));
+    EXPECT_EQ(columnAt(), layout.DatePanelPos + QPoint(20, -165));
+}
+
+TEST_F(Editing, AVerticalTermIsTypedInASmallEditor)
+{
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    layout.Term.Font.Vertical = true;
+    canvas.applyLayout();
+    prompts.dialogScripts[QStringLiteral("termEditPopup")] = [](QDialog& dialog) {
+        auto* popup = qobject_cast<TermEditPopup*>(&dialog);
+        EXPECT_NE(popup, nullptr);
+        if (!popup)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(popup->termBox->count(), 4) << "the term box's choices";
+        popup->termBox->setEditText(QStringLiteral("後期"));
+        return int(QDialog::Accepted);
+    };
+    doubleClick(on(canvas.verticalTerm()));
+    EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("後期"));
+    EXPECT_EQ(canvas.verticalTerm()->text(), QStringLiteral("後期"));
+    window->controlsToSettings();
+    EXPECT_EQ(ini.Term, QStringLiteral("後期"));
+}
+
+TEST(ItemFontDialogTest, TheVerticalSwitchStartsFromTheItem)
+{
+    for (bool vertical : {false, true}) {
+        LayoutFont start;
+        start.Face = QStringLiteral("ＭＳ 明朝");
+        start.Vertical = vertical;
+        ItemFontDialog dialog(start, {});
+        EXPECT_EQ(dialog.verticalBox->isChecked(), vertical);
+        EXPECT_EQ(dialog.selectedFont(), start);
+        dialog.verticalBox->setChecked(!vertical);
+        EXPECT_EQ(dialog.selectedFont().Vertical, !vertical);
+    }
 }
 
 } // namespace

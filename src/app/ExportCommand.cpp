@@ -117,7 +117,7 @@ int RunExportCommand(const QStringList& arguments)
     }
     // A warning: the PDF is written all the same, as the windows let the
     // teacher do.
-    const QString overflow = OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea()));
+    const QString overflow = OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(layout.Orientation)));
     if (!overflow.isEmpty())
         fail(overflow);
     const PrintRunResult result = ExportPdf(out, source, queue);

@@ -4,6 +4,7 @@
 #include "data/CertificateDate.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
+#include "designer/VerticalLabel.h"
 #include "graphics/Pictures.h"
 #include "render/CertificateRenderer.h"
 #include "widgets/DialogFont.h"
@@ -78,8 +79,18 @@ private:
 // Where the drag frame waits, hidden, outside the 512-pixel-wide client area.
 const QPoint kParkedFrame(530, 370);
 
+// Shows or hides widget only when that changes something: showing a shown
+// widget again would still take it out of the window's ordinary showing.
+void setShown(QWidget* widget, bool shown)
+{
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}
+
 void setLabelFont(QLabel* label, const LayoutFont& font)
 {
+    if (auto* vertical = qobject_cast<VerticalLabel*>(label))
+        vertical->setVertical(font.Vertical);
     label->setFont(QtFontFor(font, font.Height));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, ColorFromWin(font.Color));
@@ -140,7 +151,7 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     backgroundImage_->setScaledContents(true);
 
     const auto addLabel = [this](CertificateText text, const char* name, const QString& sample) {
-        labels_[text] = new QLabel(sample, this);
+        labels_[text] = new VerticalLabel(sample, this);
         labels_[text]->setObjectName(QString::fromLatin1(name));
     };
     addLabel(CertificateText::GradeClass, "gradeClassLabel", kSampleGradeClass);
@@ -176,6 +187,11 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     for (QSpinBox* spin : {yearSpin_, monthSpin_, daySpin_})
         connect(spin, &QSpinBox::valueChanged, this, &CertificateCanvas::showDateHint);
 
+    verticalDate_ = new VerticalLabel(datePanel_);
+    verticalDate_->setObjectName(QStringLiteral("verticalDate"));
+    verticalDate_->setVertical(true);
+    verticalDate_->hide();
+
     termBox_ = new QComboBox(this);
     termBox_->setObjectName(QStringLiteral("termBox"));
     termBox_->setEditable(true);
@@ -183,6 +199,11 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     termBox_->setMaxVisibleItems(5);
     termBox_->setInsertPolicy(QComboBox::NoInsert);
     RefuseFieldBreaks(termBox_->lineEdit());
+    verticalTerm_ = new VerticalLabel(this);
+    verticalTerm_->setObjectName(QStringLiteral("verticalTerm"));
+    verticalTerm_->setVertical(true);
+    verticalTerm_->hide();
+    connect(termBox_, &QComboBox::editTextChanged, this, &CertificateCanvas::showVerticalTerm);
 
     sealImage_ = new QLabel(this);
     sealImage_->setObjectName(QStringLiteral("sealImage"));
@@ -195,15 +216,29 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     parkDragFrame();
 }
 
+bool CertificateCanvas::isDateVertical() const
+{
+    return layout_.DateLabels[DatePart::Era].Font.Vertical;
+}
+
+QWidget* CertificateCanvas::termItem() const
+{
+    return layout_.Term.Font.Vertical ? static_cast<QWidget*>(verticalTerm_) : termBox_;
+}
+
 void CertificateCanvas::applyLayout()
 {
+    const QSize client = layout_.ClientSize();
+    setFixedSize(client);
+    backgroundImage_->setGeometry(layout_.BackgroundRect);
+    if (toolBar_)
+        toolBar_->resize(client.width(), toolBar_->height());
     labels_[CertificateText::GradeClass]->setText(GradeClassText(kSampleGradeClass, layout_.DateNumerals));
     showNumerals();
     for (CertificateText text : kCertificateTexts) {
         labels_[text]->move(layout_.Labels[text].Pos);
         setLabelFont(labels_[text], layout_.Labels[text].Font);
     }
-    datePanel_->setGeometry(QRect(layout_.DatePanelPos, layout_.DatePanelSize));
     for (DatePart part : kDateParts) {
         dateLabels_[part]->move(layout_.DateLabels[part].Pos);
         setLabelFont(dateLabels_[part], layout_.DateLabels[part].Font);
@@ -214,14 +249,59 @@ void CertificateCanvas::applyLayout()
     termColors.setColor(QPalette::ButtonText, ColorFromWin(layout_.Term.Font.Color));
     termBox_->setPalette(termColors);
     termBox_->setGeometry(QRect(layout_.Term.Pos, QSize(layout_.TermWidth, termBox_->sizeHint().height())));
+    verticalTerm_->move(layout_.Term.Pos);
+    setLabelFont(verticalTerm_, layout_.Term.Font);
+    verticalTerm_->setVertical(true);
+    setShown(termBox_, !layout_.Term.Font.Vertical);
+    setShown(verticalTerm_, layout_.Term.Font.Vertical);
+    showVerticalTerm();
+    showDateDirection();
     sealImage_->setGeometry(QRect(layout_.SealPos, layout_.SealSize));
     // Bottom to top: the labels and the seal, the drag frame, then the
     // controls the frame passes under, and the tool bar over everything.
     for (QLabel* label : labels_)
         label->raise();
+    verticalTerm_->raise();
     for (QWidget* w : std::initializer_list<QWidget*>{sealImage_, dragFrame_, datePanel_, termBox_, toolBar_})
         if (w)
             w->raise();
+    if (shownOrientation_ != layout_.Orientation) {
+        const bool turned = shownOrientation_.has_value();
+        shownOrientation_ = layout_.Orientation;
+        if (turned)
+            Q_EMIT orientationShown(layout_.Orientation);
+    }
+}
+
+void CertificateCanvas::showDateDirection()
+{
+    const bool vertical = isDateVertical();
+    for (QLabel* label : dateLabels_)
+        setShown(label, !vertical);
+    for (QSpinBox* spin : {yearSpin_, monthSpin_, daySpin_})
+        setShown(spin, !vertical);
+    setShown(verticalDate_, vertical);
+    // A vertical date covers nothing beside its column.
+    datePanel_->setAutoFillBackground(!vertical);
+    if (!vertical) {
+        datePanel_->setGeometry(QRect(layout_.DatePanelPos, layout_.DatePanelSize));
+        return;
+    }
+    // The panel shrinks to the column, which prints at the era label's place.
+    const LayoutItem& era = layout_.DateLabels[DatePart::Era];
+    setLabelFont(verticalDate_, era.Font);
+    verticalDate_->setVertical(true);
+    verticalDate_->move(0, 0);
+    verticalDate_->setText(DateText(dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value(),
+                                    daySpin_->value(), layout_.DateNumerals));
+    verticalDate_->adjustSize();
+    datePanel_->setGeometry(QRect(layout_.DatePanelPos + era.Pos, verticalDate_->size()));
+}
+
+void CertificateCanvas::showVerticalTerm()
+{
+    verticalTerm_->setText(termBox_->currentText());
+    verticalTerm_->adjustSize();
 }
 
 void CertificateCanvas::settingsToControls()
@@ -282,6 +362,8 @@ void CertificateCanvas::showNumerals()
 
 void CertificateCanvas::showDateHint()
 {
+    if (isDateVertical())
+        showDateDirection();
     datePanel_->setToolTip(QStringLiteral("印刷される日付：")
                            + DateText(dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value(),
                                       daySpin_->value(), layout_.DateNumerals));

@@ -8,6 +8,7 @@
 #include "layout/CertificateLayout.h"
 
 #include <QImage>
+#include <optional>
 #include <QSet>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QSpinBox;
+class VerticalLabel;
 
 // What the designer shows where the seal goes while there is no
 // "stamp.bmp": a faded red square seal marked 見本. Nothing is printed there.
@@ -44,6 +46,17 @@ public:
     QLabel* sealImage() const { return sealImage_; }
     QLabel* backgroundImage() const { return backgroundImage_; }
     QFrame* dragFrame() const { return dragFrame_; }
+    // A vertical date: one column in the era label's font at its place,
+    // shown in place of the date panel's labels and spin boxes. The panel
+    // then lies over the column alone: its corner is the layout's panel
+    // place plus the era label's.
+    VerticalLabel* verticalDate() const { return verticalDate_; }
+    bool isDateVertical() const;
+    // A vertical term: one column at the term's place, shown in place of
+    // the term box.
+    VerticalLabel* verticalTerm() const { return verticalTerm_; }
+    // What shows the term now: the term box or its vertical column.
+    QWidget* termItem() const;
     // The window's tool bar, a strip along the top of this area: it stays
     // over every item.
     void setToolBar(QWidget* toolBar) { toolBar_ = toolBar; }
@@ -78,11 +91,15 @@ public:
 Q_SIGNALS:
     // A picture (seal or background) could not be read; each file once.
     void pictureRefused(const QString& message);
+    // The certificate was turned: the canvas has the other shape.
+    void orientationShown(PageOrientation orientation);
 
 private:
     void reportPicture(const QString& path, bool failed, const QString& message);
     void showNumerals(); // the layout's numerals on the date's spin boxes
     void showDateHint(); // the date as printed, in the date panel's tool tip
+    void showDateDirection(); // the panel's labels, or the vertical column
+    void showVerticalTerm();
 
     IniData& ini_;
     CertificateLayout& layout_;
@@ -96,6 +113,9 @@ private:
     QLabel* sealImage_ = nullptr;
     QLabel* backgroundImage_ = nullptr;
     QFrame* dragFrame_ = nullptr;
+    VerticalLabel* verticalDate_ = nullptr;
+    VerticalLabel* verticalTerm_ = nullptr;
+    std::optional<PageOrientation> shownOrientation_;
     QWidget* toolBar_ = nullptr;
     QImage seal_;
     QSet<QString> reportedPictures_;

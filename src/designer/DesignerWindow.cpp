@@ -14,6 +14,7 @@
 #include "print/PrinterSession.h"
 #include "print/PrintSelectionDialog.h"
 #include "widgets/Prompts.h"
+#include "render/CertificateRenderer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -105,6 +106,7 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
     canvas_ = new CertificateCanvas(ini_, layout_, this);
     setCentralWidget(canvas_);
     connect(canvas_, &CertificateCanvas::pictureRefused, this, [this](const QString& text) { tell(text); });
+    connect(canvas_, &CertificateCanvas::orientationShown, this, &DesignerWindow::showOrientation);
     buildMenus();
     editor_ = new LayoutEditor(*canvas_, layout_, prompts_, this);
     if (QMenu* edit = findChild<QMenu*>(QStringLiteral("editMenu"))) {
@@ -195,6 +197,11 @@ void DesignerWindow::buildMenus()
     editLockAction_ = add(edit, "editLockAction", "編集Lock(&L)", [this] { editor_->toggleEditLock(); });
     add(edit, "saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", [this] { saveLayoutAsDefault(); });
     add(edit, "restoreDefaultLayoutAction", "デフォルトの書式に戻す", [this] { restoreDefaultLayout(); });
+    edit->addSeparator();
+    QAction* portrait = add(edit, "portraitAction", "縦長の認証状(&T)", [this](bool checked) {
+        editor_->setOrientation(checked ? PageOrientation::Portrait : PageOrientation::Landscape);
+    });
+    portrait->setCheckable(true);
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("設定(&O)"));
     settings->setObjectName(QStringLiteral("settingsMenu"));
@@ -259,6 +266,7 @@ void DesignerWindow::startUp()
     offerRecovery();
     adjustSize();
     setFixedSize(sizeHint());
+    showOrientation(layout_.Orientation);
 
     document_->startAutosave();
     // The application's quit (SIGTERM, a logout) closes the windows one by
@@ -464,6 +472,21 @@ void DesignerWindow::restoreDefaultLayout()
         tell(read.message);
     canvas_->applyLayout();
     editor_->recordLayoutChange(before, QStringLiteral("既定の書式に戻す"));
+}
+
+void DesignerWindow::showOrientation(PageOrientation orientation)
+{
+    if (QAction* portrait = actionNamed(QStringLiteral("portraitAction")))
+        portrait->setChecked(orientation == PageOrientation::Portrait);
+    // The paper follows the certificate; the printer setup may still turn it.
+    printers_.SetPaperOrientation(PaperOrientation(layout_));
+    if (size() == sizeHint())
+        return;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    adjustSize();
+    setFixedSize(sizeHint());
+    pullOntoDesktop();
 }
 
 int DesignerWindow::measureNonClientHeight() const

@@ -21,6 +21,7 @@ void copyEditablePart(const CertificateLayout& from, CertificateLayout& to)
     to.SealPos = from.SealPos;
     to.DatePanelPos = from.DatePanelPos;
     to.DateNumerals = from.DateNumerals;
+    to.SetOrientation(from.Orientation);
 }
 
 } // namespace
@@ -67,7 +68,7 @@ void SetItemPos(CertificateLayout& layout, MovableItem item, QPoint pos)
 bool SameEditableLayout(const CertificateLayout& a, const CertificateLayout& b)
 {
     return a.Labels == b.Labels && a.DateLabels == b.DateLabels && a.Term == b.Term && a.SealPos == b.SealPos
-        && a.DatePanelPos == b.DatePanelPos && a.DateNumerals == b.DateNumerals;
+        && a.DatePanelPos == b.DatePanelPos && a.DateNumerals == b.DateNumerals && a.Orientation == b.Orientation;
 }
 
 LayoutChange::LayoutChange(CertificateLayout& layout, CertificateCanvas& canvas, const CertificateLayout& before,

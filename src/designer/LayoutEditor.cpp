@@ -3,6 +3,8 @@
 #include "designer/InPlaceTextEditor.h"
 #include "data/Product.h"
 #include "widgets/Prompts.h"
+#include "designer/VerticalItemEditors.h"
+#include "designer/VerticalLabel.h"
 #include "render/CertificateRenderer.h"
 
 #include <QAction>
@@ -19,6 +21,8 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QUndoStack>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +52,8 @@ LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout,
     for (DatePart part : kDateParts)
         watch(canvas.dateLabel(part), {Role::DateLabel, int(part)});
     watch(canvas.datePanel(), {Role::DatePanel});
+    watch(canvas.verticalDate(), {Role::DateLabel, int(DatePart::Era)});
+    watch(canvas.verticalTerm(), {Role::Term});
     for (QSpinBox* spin : {canvas.yearSpin(), canvas.monthSpin(), canvas.daySpin()}) {
         watch(spin, {Role::DatePanel});
         for (QLineEdit* edit : spin->findChildren<QLineEdit*>())
@@ -178,7 +184,10 @@ bool LayoutEditor::mousePress(QWidget* widget, Target target, QMouseEvent* event
     }
     case Role::Term:
         lastTouched_ = MovableItem::Term;
-        if (event->button() == Qt::LeftButton) {
+        if (event->button() == Qt::LeftButton && widget == canvas_.verticalTerm()) {
+            beginDrag(MovableItem::Term, local, widget->geometry(), Qt::LeftButton, widget, at);
+            drag_->offsetPending = false;
+        } else if (event->button() == Qt::LeftButton) {
             const QRect frame = canvas_.termBox()->geometry().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin,
                                                                      kFrameMargin);
             beginDrag(MovableItem::Term, QPoint(), frame, Qt::LeftButton, widget, at);
@@ -197,6 +206,19 @@ bool LayoutEditor::mousePress(QWidget* widget, Target target, QMouseEvent* event
 
 bool LayoutEditor::doubleClick(Target target, QWidget* widget)
 {
+    // A vertical date or term has no boxes to type in: a small editor
+    // opens, locked or not.
+    if (canvas_.isDateVertical()
+        && (target.role == Role::DateLabel || (target.role == Role::DatePanel && widget == canvas_.datePanel()))) {
+        commitInPlaceEdit();
+        editVerticalDate();
+        return true;
+    }
+    if (target.role == Role::Term && layout_.Term.Font.Vertical) {
+        commitInPlaceEdit();
+        editVerticalTerm();
+        return true;
+    }
     // The calendar opens from the date panel itself, locked or not, and
     // from its labels while they are not being edited.
     if ((target.role == Role::DatePanel && widget == canvas_.datePanel())
@@ -358,14 +380,19 @@ void LayoutEditor::drop(QPoint at)
     // A click on the term box opens its list, as when editing is locked;
     // only a press and a move drag it.
     if (drag.item == MovableItem::Term && !drag.movedAway && IsClickJitter(drag.pressedAt, at)) {
-        canvas_.termBox()->showPopup();
+        if (!layout_.Term.Font.Vertical)
+            canvas_.termBox()->showPopup();
         return;
     }
     if (!accepted || drag.offsetPending)
         return;
     QPoint offset = drag.offset;
-    if (drag.item == MovableItem::DatePanel)
+    if (drag.item == MovableItem::DatePanel) {
         offset -= QPoint(kFrameMargin, kFrameMargin); // the panel sits inside the frame's margin
+        // A vertical date's panel lies over its column, at the era label.
+        if (canvas_.isDateVertical())
+            offset += layout_.DateLabels[DatePart::Era].Pos;
+    }
     moveItem(drag.item, at - offset);
 }
 
@@ -384,7 +411,8 @@ QWidget* LayoutEditor::acceptingItemAt(QPoint at) const
     if (!client_->rect().contains(at))
         return nullptr;
     for (QWidget* w = client_->childAt(at); w && w != client_; w = w->parentWidget()) {
-        if (w == canvas_.dragFrame() || w == canvas_.sealImage() || w == canvas_.termBox() || w == canvas_.datePanel())
+        if (w == canvas_.dragFrame() || w == canvas_.sealImage() || w == canvas_.termBox() || w == canvas_.datePanel()
+            || w == canvas_.verticalTerm())
             return w;
         const auto target = targets_.constFind(w);
         if (target != targets_.cend() && (target->role == Role::Label || target->role == Role::DateLabel))
@@ -420,6 +448,11 @@ void LayoutEditor::chooseDateFont()
     CertificateLayout after = layout_;
     for (LayoutItem& label : after.DateLabels)
         label.Font = *chosen;
+    // A date turned vertical is written in kanji unless the teacher has
+    // chosen other numerals.
+    if (chosen->Vertical && !layout_.DateLabels[DatePart::Era].Font.Vertical
+        && layout_.DateNumerals == Numerals::Arabic)
+        after.DateNumerals = Numerals::Kanji;
     changeLayout(after, QStringLiteral("日付のフォント"));
 }
 
@@ -492,6 +525,47 @@ void LayoutEditor::chooseDate()
     if (!date || *date == shown)
         return;
     undoStack_->push(new DateChange(canvas_, shown, *date));
+}
+
+void LayoutEditor::editVerticalDate()
+{
+    const EraDate shown = canvas_.shownDate();
+    const std::optional<EraDate> edited = DateEditPopup::edit(shown, canvas_.verticalDate(), prompts_);
+    if (!edited || *edited == shown)
+        return;
+    undoStack_->push(new DateChange(canvas_, shown, *edited));
+}
+
+void LayoutEditor::editVerticalTerm()
+{
+    QComboBox* box = canvas_.termBox();
+    QStringList choices;
+    for (int i = 0; i < box->count(); ++i)
+        choices << box->itemText(i);
+    const std::optional<QString> edited =
+        TermEditPopup::edit(box->currentText(), choices, canvas_.verticalTerm(), prompts_);
+    if (edited)
+        box->setEditText(WithoutFieldBreaks(*edited));
+}
+
+void LayoutEditor::setOrientation(PageOrientation orientation)
+{
+    CertificateLayout after = layout_;
+    after.SetOrientation(orientation);
+    // An item whose corner the turn leaves outside the certificate would be
+    // out of reach on the designer: it is brought just inside the edge.
+    constexpr int kReach = 32;
+    const QRect area = after.BackgroundRect;
+    for (MovableItem item : {MovableItem::GradeClass, MovableItem::Name, MovableItem::Body, MovableItem::School,
+                             MovableItem::Principal, MovableItem::DatePanel, MovableItem::Term, MovableItem::Seal}) {
+        const QPoint pos = ItemPos(after, item);
+        if (area.contains(pos))
+            continue;
+        SetItemPos(after, item,
+                   QPoint(std::clamp(pos.x(), area.left(), area.right() - kReach),
+                          std::clamp(pos.y(), area.top(), area.bottom() - kReach)));
+    }
+    changeLayout(after, QStringLiteral("用紙の向き"));
 }
 
 void LayoutEditor::setDateNumerals(Numerals numerals)

@@ -58,6 +58,13 @@ public:
     // How the date and the grade-and-class line write their numbers, as a
     // layout change.
     void setDateNumerals(Numerals numerals);
+    // A vertical date's era, year, month and day in a small editor, as one
+    // undo step; a vertical term in another.
+    void editVerticalDate();
+    void editVerticalTerm();
+    // Turns the certificate, as a layout change. Items whose corner would lie
+    // off the turned certificate are brought just inside its edge.
+    void setOrientation(PageOrientation orientation);
     // The date panel's menu: the calendar and the numerals.
     QMenu* createDateMenu(QWidget* parent);
 

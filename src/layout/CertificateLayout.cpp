@@ -92,7 +92,7 @@ void LayoutFont::SetSizePt(int points)
 bool LayoutFont::operator==(const LayoutFont& o) const
 {
     return Face == o.Face && Height == o.Height && Color == o.Color && Bold == o.Bold
-        && Italic == o.Italic && Underline == o.Underline && StrikeOut == o.StrikeOut;
+        && Italic == o.Italic && Underline == o.Underline && StrikeOut == o.StrikeOut && Vertical == o.Vertical;
 }
 
 CertificateLayout::CertificateLayout()
@@ -114,7 +114,22 @@ bool CertificateLayout::operator==(const CertificateLayout& o) const
     return Labels == o.Labels && DateLabels == o.DateLabels && Term == o.Term
         && TermWidth == o.TermWidth && SealPos == o.SealPos && SealSize == o.SealSize
         && DatePanelPos == o.DatePanelPos && DatePanelSize == o.DatePanelSize
-        && BackgroundRect == o.BackgroundRect && DateNumerals == o.DateNumerals;
+        && BackgroundRect == o.BackgroundRect && DateNumerals == o.DateNumerals && Orientation == o.Orientation;
+}
+
+QSize ClientSizeFor(PageOrientation orientation)
+{
+    const int background = kClientHeight - kToolBarHeight;
+    if (orientation == PageOrientation::Portrait)
+        return QSize(background, kToolBarHeight + kClientWidth);
+    return QSize(kClientWidth, kClientHeight);
+}
+
+void CertificateLayout::SetOrientation(PageOrientation orientation)
+{
+    Orientation = orientation;
+    const QSize client = ClientSizeFor(orientation);
+    BackgroundRect = QRect(0, kToolBarHeight, client.width(), client.height() - kToolBarHeight);
 }
 
 int PointsFromHeight(int height, int ppi)

@@ -36,6 +36,7 @@ struct LayoutFont {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
+    bool Vertical = false;            // 縦書き: one column, top to bottom
 
     int SizePt() const;            // -Height * 72 / 96, halves away from zero
     void SetSizePt(int points);    // Height = -(points * 96 / 72), halves away from zero
@@ -58,6 +59,14 @@ inline constexpr std::array<CertificateText, 5> kCertificateTexts{
 enum class DatePart { Era, Year, Month, Day };
 inline constexpr std::array<DatePart, 4> kDateParts{DatePart::Era, DatePart::Year, DatePart::Month, DatePart::Day};
 
+// The shape of the certificate. Landscape is the background area 512 × 364
+// below the tool bar; portrait turns it to 364 × 512.
+enum class PageOrientation { Landscape, Portrait };
+
+// The designer's client area for an orientation: the background with the
+// tool bar strip above it.
+QSize ClientSizeFor(PageOrientation orientation);
+
 struct CertificateLayout {
     EnumArray<CertificateText, LayoutItem, 5> Labels;
     EnumArray<DatePart, LayoutItem, 4> DateLabels; // relative to the date panel
@@ -70,8 +79,12 @@ struct CertificateLayout {
     QRect BackgroundRect{0, kToolBarHeight, kClientWidth, kClientHeight - kToolBarHeight};
     // How the date and the grade-and-class line write their numbers.
     Numerals DateNumerals = Numerals::Arabic;
+    PageOrientation Orientation = PageOrientation::Landscape;
 
     CertificateLayout(); // the built-in places and fonts
+    // Turns the certificate (the background area follows); places stay.
+    void SetOrientation(PageOrientation orientation);
+    QSize ClientSize() const { return ClientSizeFor(Orientation); }
     bool operator==(const CertificateLayout& o) const;
 };
 

@@ -20,6 +20,7 @@ const QString kLineEnd = QStringLiteral("\r\n");
 // file keeps working there; a setting at its default is not written, so a
 // layout that uses none is the very file the Windows program writes.
 const QString kNumeralsKey = QStringLiteral("Numerals");
+const QString kOrientationKey = QStringLiteral("Orientation");
 
 struct NumeralsName {
     Numerals numerals;
@@ -31,6 +32,19 @@ const NumeralsName kNumeralsNames[] = {
     {Numerals::Kanji, QLatin1String("Kanji")},
 };
 
+struct OrientationName {
+    PageOrientation orientation;
+    QLatin1String name;
+};
+const OrientationName kOrientationNames[] = {
+    {PageOrientation::Landscape, QLatin1String("Landscape")},
+    {PageOrientation::Portrait, QLatin1String("Portrait")},
+};
+
+// The tenth field of a font record: the item is written vertically. The
+// Windows program reads nine fields and ignores the rest.
+const QString kVerticalMark = QStringLiteral("V");
+
 QStringList LayoutSettingLines(const CertificateLayout& layout)
 {
     QStringList lines;
@@ -38,6 +52,12 @@ QStringList LayoutSettingLines(const CertificateLayout& layout)
         for (const NumeralsName& entry : kNumeralsNames) {
             if (entry.numerals == layout.DateNumerals)
                 lines.append(kNumeralsKey + QLatin1Char('=') + entry.name);
+        }
+    }
+    if (layout.Orientation != PageOrientation::Landscape) {
+        for (const OrientationName& entry : kOrientationNames) {
+            if (entry.orientation == layout.Orientation)
+                lines.append(kOrientationKey + QLatin1Char('=') + entry.name);
         }
     }
     return lines;
@@ -48,19 +68,26 @@ QStringList LayoutSettingLines(const CertificateLayout& layout)
 void ApplyLayoutSettings(const QStringList& lines, CertificateLayout& layout)
 {
     layout.DateNumerals = Numerals::Arabic;
+    PageOrientation orientation = PageOrientation::Landscape;
     for (const QString& line : lines) {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
-        if (key.compare(kNumeralsKey, Qt::CaseInsensitive) != 0)
-            continue;
-        for (const NumeralsName& entry : kNumeralsNames) {
-            if (value.compare(entry.name, Qt::CaseInsensitive) == 0)
-                layout.DateNumerals = entry.numerals;
+        if (key.compare(kNumeralsKey, Qt::CaseInsensitive) == 0) {
+            for (const NumeralsName& entry : kNumeralsNames) {
+                if (value.compare(entry.name, Qt::CaseInsensitive) == 0)
+                    layout.DateNumerals = entry.numerals;
+            }
+        } else if (key.compare(kOrientationKey, Qt::CaseInsensitive) == 0) {
+            for (const OrientationName& entry : kOrientationNames) {
+                if (value.compare(entry.name, Qt::CaseInsensitive) == 0)
+                    orientation = entry.orientation;
+            }
         }
     }
+    layout.SetOrientation(orientation);
 }
 
 // What is written is always what the reader takes: a place or a size beyond
@@ -176,6 +203,9 @@ bool ApplyFontRecord(const QString& line, LayoutItem& item)
             return false;
         font.*style.flag = text == style.mark;
     }
+    // The writing direction is this program's own field: a record without
+    // it (every Windows file) is horizontal.
+    font.Vertical = fields.Text(index, text) && text == kVerticalMark;
     return true;
 }
 
@@ -238,8 +268,14 @@ QString LayoutFontRecord(const LayoutItem& item)
         font.Underline ? QStringLiteral("U") : QStringLiteral("x"),
         // The Windows program left a comma after "S" but not after "x";
         // readers count on it, since "S," reads as ten fields.
-        font.StrikeOut ? QStringLiteral("S,") : QStringLiteral("x"),
+        font.StrikeOut ? QStringLiteral("S") : QStringLiteral("x"),
     };
+    // The tenth field: "V" for a vertical item, else empty after "S" and
+    // absent after "x", as the Windows program writes it.
+    if (font.Vertical)
+        fields.append(kVerticalMark);
+    else if (font.StrikeOut)
+        fields.append(QString());
     return fields.join(QLatin1Char(','));
 }
 

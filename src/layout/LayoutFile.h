@@ -1,8 +1,10 @@
 #pragma once
 // The layout files "NowFont.tsb" (current) and "IniFont.tsb" (default):
 // eleven comma-separated records of places and fonts, then this program's
-// own settings as "Key=Value" lines (Numerals=Kanji), which the Windows
-// program does not read. A setting at its default is not written.
+// own settings as "Key=Value" lines (Numerals=Kanji, Orientation=Portrait),
+// which the Windows program does not read. A setting at its default is not
+// written. A vertical item's font record has a tenth field "V"; the Windows
+// program reads the first nine.
 #include "data/FileResult.h"
 #include "layout/CertificateLayout.h"
 #include <QString>

@@ -7,11 +7,18 @@ QPrinter& PrinterSession::Printer()
 {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setPageOrientation(QPageLayout::Landscape);
+        printer_->setPageOrientation(paperOrientation_);
         printer_->setDocName(kPrintJobTitle);
         printer_->setCreator(AppTitle);
     }
     return *printer_;
+}
+
+void PrinterSession::SetPaperOrientation(QPageLayout::Orientation orientation)
+{
+    paperOrientation_ = orientation;
+    if (printer_)
+        printer_->setPageOrientation(orientation);
 }
 
 void PrinterSession::Discard()

@@ -28,10 +28,13 @@ public:
         QPrinter& printer_;
     };
 
-    // The current printer; a new one starts in landscape orientation, as
-    // the certificate is landscape-shaped. Choices made in the printer
+    // The current printer; a new one starts in the certificate's paper
+    // orientation (landscape unless set). Choices made in the printer
     // setup stay for the rest of the run. Hold a Use while working with it.
     QPrinter& Printer();
+    // The certificate was turned: the current printer and every new one
+    // take the paper that way.
+    void SetPaperOrientation(QPageLayout::Orientation orientation);
     bool HasPrinter() const { return printer_ != nullptr; }
 
     // Discards the printer now, or when the last use has ended.
@@ -43,4 +46,5 @@ private:
     std::unique_ptr<QPrinter> printer_;
     int users_ = 0;
     bool discardPending_ = false;
+    QPageLayout::Orientation paperOrientation_ = QPageLayout::Landscape;
 };

@@ -5,6 +5,7 @@
 #include "data/Product.h"
 #include "graphics/Pictures.h"
 #include "render/PdfTextLayer.h"
+#include "render/VerticalText.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -27,9 +28,9 @@ constexpr int kTextRoom = 100000;
 
 constexpr int kPdfResolution = 600;
 
-QPageLayout PdfPageLayout()
+QPageLayout PdfPageLayout(QPageLayout::Orientation orientation)
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0));
 }
 
 bool IsPictureFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
@@ -77,6 +78,7 @@ PageText PrepareText(const LayoutFont& font, DesignerPlace place, const PrintSca
 {
     PageText text;
     text.Visible = !(honourStrikeOut && font.StrikeOut);
+    text.Vertical = font.Vertical;
     const int height = ScaleTrunc(PrinterFontHeight(font.SizePt(), dpiY), scales.FontScale);
     text.Font = QtFontFor(font, height);
     text.Color = ColorFromWin(font.Color);
@@ -96,16 +98,47 @@ QRect SealRect(const CertificateLayout& layout, const QImage& seal, const PrintS
     return QRect(QPoint(left, top), QSize(width, height));
 }
 
+// A vertical text: one column from its top-left corner down. A struck-out
+// one (the term prints struck) has its line down the column's middle.
+void DrawVerticalText(QPainter& painter, const PageText& text, const QString& content)
+{
+    const VerticalLayout column = LayOutVertical(text.Font, content);
+    painter.setPen(text.Color);
+    DrawVertical(painter, text.Pos, column);
+    if (text.Font.strikeOut()) {
+        const qreal thickness = qMax<qreal>(1, QFontMetricsF(text.Font).lineWidth());
+        painter.fillRect(QRectF(text.Pos.x() + column.width / 2 - thickness / 2, text.Pos.y(), thickness,
+                                column.height),
+                         text.Color);
+    }
+}
+
 void DrawText(QPainter& painter, const PageText& text, const QString& content, DrawnTexts* drawn)
 {
     if (!text.Visible || content.isEmpty())
         return;
+    if (text.Vertical) {
+        DrawVerticalText(painter, text, content);
+        return;
+    }
     painter.setFont(text.Font);
     painter.setPen(text.Color);
     painter.drawText(QRect(text.Pos, QSize(kTextRoom, kTextRoom)),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, content);
     if (drawn)
         drawn->Add(text.Font, content);
+}
+
+// The characters of text, each whole (a surrogate pair is one).
+QStringList Characters(const QString& text)
+{
+    QStringList characters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        characters << text.mid(i, length);
+        i += length - 1;
+    }
+    return characters;
 }
 
 PrintRunResult Failed(const QString& message)
@@ -254,7 +287,8 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
     QPainter painter;
     if (!painter.begin(&device))
         return Failed(QStringLiteral("印刷を開始できませんでした"));
-    const PrintScales scales = ComputePrintScales(device.width(), device.logicalDpiX(), device.logicalDpiY());
+    const PrintScales scales =
+        PrintScalesFor(source.Layout, device.width(), device.logicalDpiX(), device.logicalDpiY());
     const PageDrawing drawing = PreparePageDrawing(source, scales, device.logicalDpiY());
 
     PrintRunResult result;
@@ -287,9 +321,21 @@ PageArea PageAreaOf(const QPaintDevice& device)
     return {QSize(device.width(), device.height()), device.logicalDpiX(), device.logicalDpiY()};
 }
 
-PageArea PdfPageArea()
+PageArea PdfPageArea(PageOrientation orientation)
 {
-    return {PdfPageLayout().fullRectPixels(kPdfResolution).size(), kPdfResolution, kPdfResolution};
+    const QPageLayout::Orientation paper =
+        orientation == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    return {PdfPageLayout(paper).fullRectPixels(kPdfResolution).size(), kPdfResolution, kPdfResolution};
+}
+
+QPageLayout::Orientation PaperOrientation(const CertificateLayout& layout)
+{
+    return layout.Orientation == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
+PrintScales PrintScalesFor(const CertificateLayout& layout, int printableWidth, int dpiX, int dpiY)
+{
+    return ComputePrintScales(printableWidth, dpiX, dpiY, layout.ClientSize().width());
 }
 
 QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade,
@@ -300,6 +346,11 @@ QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const
     const auto runsOff = [&paper](const PageText& text, const QString& content) {
         if (!text.Visible || content.isEmpty())
             return false;
+        if (text.Vertical) {
+            const VerticalLayout column = LayOutVertical(text.Font, content);
+            const QRectF box(QPointF(text.Pos), QSizeF(column.width, column.height));
+            return !box.isEmpty() && !paper.contains(box);
+        }
         const QFontMetricsF metrics(text.Font);
         const QRectF ink = metrics.tightBoundingRect(content).translated(text.Pos.x(), text.Pos.y() + metrics.ascent());
         return !ink.isEmpty() && !paper.contains(ink);
@@ -322,6 +373,28 @@ QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const
     return overflowing;
 }
 
+QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name,
+                          const QString& body)
+{
+    QString missing;
+    const auto note = [&missing](const PageText& text, const QString& content) {
+        if (!text.Visible || !text.Vertical || content.isEmpty())
+            return;
+        for (const QString& c : Characters(LayOutVertical(text.Font, content).missing)) {
+            if (!missing.contains(c))
+                missing += c;
+        }
+    };
+    note(drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals));
+    note(drawing.Labels[CertificateText::Name], name);
+    note(drawing.Labels[CertificateText::Body], body);
+    note(drawing.Labels[CertificateText::School], drawing.SchoolLine);
+    note(drawing.Labels[CertificateText::Principal], drawing.PrincipalLine);
+    note(drawing.Term, drawing.TermText);
+    note(drawing.Date, drawing.DateText);
+    return missing;
+}
+
 QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, const PrintQueue& queue,
                                               const PageArea& area)
 {
@@ -330,22 +403,21 @@ QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, c
     const int last = std::min(queue.ToPage, queue.Count());
     if (first > last || area.Size.isEmpty())
         return pages;
-    const PrintScales scales = ComputePrintScales(area.Size.width(), area.DpiX, area.DpiY);
+    const PrintScales scales = PrintScalesFor(source.Layout, area.Size.width(), area.DpiX, area.DpiY);
     const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY);
     for (int page = first; page <= last; ++page) {
         const int entry = page - 1;
         const QVector<PageItem> items =
             OverflowingItems(drawing, area.Size, queue.Grade[entry], queue.Name[entry], queue.Body[entry]);
-        if (!items.isEmpty())
-            pages.append({page, queue.Grade[entry], queue.Name[entry], items});
+        const QString missing = MissingCharacters(drawing, queue.Grade[entry], queue.Name[entry], queue.Body[entry]);
+        if (!items.isEmpty() || !missing.isEmpty())
+            pages.append({page, queue.Grade[entry], queue.Name[entry], items, missing});
     }
     return pages;
 }
 
 QString OverflowWarning(const QVector<OverflowingPage>& pages)
 {
-    if (pages.isEmpty())
-        return QString();
     const auto itemName = [](PageItem item) {
         switch (item) {
         case PageItem::GradeClass: return QStringLiteral("学年・組");
@@ -360,20 +432,42 @@ QString OverflowWarning(const QVector<OverflowingPage>& pages)
     };
     // A long list would not fit on the screen; the first pages tell where
     // to look.
-    constexpr int kListed = 10;
-    QString text = QStringLiteral("次の認証状は、文字が用紙の端からはみ出します。はみ出した部分は印刷されません。\n");
-    for (int i = 0; i < std::min<int>(kListed, pages.size()); ++i) {
-        const OverflowingPage& page = pages.at(i);
-        QStringList items;
-        for (PageItem item : page.Items)
-            items << itemName(item);
-        text += QStringLiteral("\n　%1 ページ　%2　%3（%4）")
-                    .arg(page.Page)
-                    .arg(page.Grade, page.Name, items.join(QStringLiteral("・")));
+    static constexpr int kListed = 10;
+    const auto listPages = [](const QVector<const OverflowingPage*>& listed, const auto& detail) {
+        QString text;
+        for (int i = 0; i < std::min<int>(kListed, listed.size()); ++i) {
+            const OverflowingPage& page = *listed.at(i);
+            text += QStringLiteral("\n　%1 ページ　%2　%3（%4）")
+                        .arg(page.Page)
+                        .arg(page.Grade, page.Name, detail(page));
+        }
+        if (listed.size() > kListed)
+            text += QStringLiteral("\n　ほか %1 枚").arg(listed.size() - kListed);
+        return text;
+    };
+    QVector<const OverflowingPage*> overflowing;
+    QVector<const OverflowingPage*> lacking;
+    for (const OverflowingPage& page : pages) {
+        if (!page.Items.isEmpty())
+            overflowing.append(&page);
+        if (!page.Missing.isEmpty())
+            lacking.append(&page);
     }
-    if (pages.size() > kListed)
-        text += QStringLiteral("\n　ほか %1 枚").arg(pages.size() - kListed);
-    return text;
+    QStringList parts;
+    if (!overflowing.isEmpty())
+        parts << QStringLiteral("次の認証状は、文字が用紙の端からはみ出します。はみ出した部分は印刷されません。\n")
+                     + listPages(overflowing, [&itemName](const OverflowingPage& page) {
+                           QStringList items;
+                           for (PageItem item : page.Items)
+                               items << itemName(item);
+                           return items.join(QStringLiteral("・"));
+                       });
+    if (!lacking.isEmpty())
+        parts << QStringLiteral("次の認証状には、どのフォントにもない文字があります。その文字は空の四角で印刷されます。\n")
+                     + listPages(lacking, [](const OverflowingPage& page) {
+                           return Characters(page.Missing).join(QStringLiteral("・"));
+                       });
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
@@ -396,7 +490,7 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
         writer.setTitle(kPrintJobTitle);
         writer.setCreator(AppTitle);
         writer.setResolution(kPdfResolution);
-        writer.setPageLayout(PdfPageLayout());
+        writer.setPageLayout(PdfPageLayout(PaperOrientation(source.Layout)));
         result = PrintCertificates(writer, source, queue, progress, &drawn);
     }
     if (!result.ok || result.cancelled) {

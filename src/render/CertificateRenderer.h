@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPageLayout>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -79,6 +80,7 @@ void DrawCertificatePage(QPainter& painter, const CertificateSource& source, con
 // picture objects (the PDF output then stores each picture once).
 struct PageText {
     bool Visible = false;
+    bool Vertical = false; // one column, top to bottom, from Pos
     QFont Font;
     QColor Color;
     QPoint Pos; // top-left of the text in device pixels
@@ -115,8 +117,15 @@ struct PageArea {
 // The page of a QPrinter or any other paged device as it is set up now.
 PageArea PageAreaOf(const QPaintDevice& device);
 
-// The page ExportPdf writes: A4 landscape without margins.
-PageArea PdfPageArea();
+// The page ExportPdf writes: A4 without margins, turned as the certificate.
+PageArea PdfPageArea(PageOrientation orientation = PageOrientation::Landscape);
+
+// The paper a certificate of the layout is printed on.
+QPageLayout::Orientation PaperOrientation(const CertificateLayout& layout);
+
+// The scales of a page of the given width and resolution for the layout:
+// the designer's client width of its orientation spans the page.
+PrintScales PrintScalesFor(const CertificateLayout& layout, int printableWidth, int dpiX, int dpiY);
 
 // The texts of a certificate, as a teacher names them.
 enum class PageItem { GradeClass, Name, Body, School, Principal, Term, Date };
@@ -130,15 +139,25 @@ struct OverflowingPage {
     int Page = 0; // 1-based, as the print dialog counts
     QString Grade;
     QString Name;
-    QVector<PageItem> Items;
+    QVector<PageItem> Items; // texts running off the page
+    // Characters of vertical texts that no installed font has: they would
+    // print as empty boxes. Each once, in the order of the items.
+    QString Missing;
 };
 
-// The pages FromPage..ToPage of queue that have text running off the page.
+// The characters of the vertical texts of one certificate that no
+// installed font has, each once.
+QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name,
+                          const QString& body);
+
+// The pages FromPage..ToPage of queue that have text running off the page
+// or characters no font has.
 QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, const PrintQueue& queue,
                                               const PageArea& area);
 
 // For the teacher: which certificates (page, grade and class, name) have
-// text running off the page and which text it is. Empty when none has.
+// text running off the page and which text it is, then which have
+// characters no font has. Empty when none has either.
 QString OverflowWarning(const QVector<OverflowingPage>& pages);
 
 // Progress: called before each page with (pages done, pages in all); return
@@ -161,7 +180,7 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
                                  const PrintQueue& queue, const PageProgress& progress = {},
                                  DrawnTexts* drawn = nullptr);
 
-// Writes the queue's page range to a PDF file (A4 landscape, no margins)
+// Writes the queue's page range to a PDF file (A4 as the layout is turned, no margins)
 // whose text layer holds the characters drawn.
 PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
                          const PageProgress& progress = {});

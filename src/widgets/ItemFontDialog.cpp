@@ -89,6 +89,9 @@ ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor
     strikeOutBox = new QCheckBox(QStringLiteral("取り消し線(&K)"), this);
     strikeOutBox->setObjectName(QStringLiteral("strikeOutBox"));
     strikeOutBox->setToolTip(QStringLiteral("取り消し線を付けた文字は印刷されません（学期は線を引いて印刷されます）"));
+    verticalBox = new QCheckBox(QStringLiteral("縦書き(&V)"), this);
+    verticalBox->setObjectName(QStringLiteral("verticalBox"));
+    verticalBox->setToolTip(QStringLiteral("上から下へ一列に書きます。位置は左上の角です"));
     colorButton = new QPushButton(QStringLiteral("色(&C)..."), this);
     colorButton->setObjectName(QStringLiteral("colorButton"));
 
@@ -114,6 +117,7 @@ ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor
     auto* effectsLayout = new QVBoxLayout(effects);
     effectsLayout->addWidget(strikeOutBox);
     effectsLayout->addWidget(underlineBox);
+    effectsLayout->addWidget(verticalBox);
     effectsLayout->addWidget(colorButton);
 
     auto* sampleGroup = new QGroupBox(QStringLiteral("サンプル"), this);
@@ -140,6 +144,7 @@ ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor
     italicBox->setChecked(start.Italic);
     underlineBox->setChecked(start.Underline);
     strikeOutBox->setChecked(start.StrikeOut);
+    verticalBox->setChecked(start.Vertical);
 
     connect(faceEdit, &QLineEdit::textEdited, this, &ItemFontDialog::faceTyped);
     connect(faceList, &QListWidget::currentTextChanged, this, [this](const QString& face) {
@@ -222,6 +227,7 @@ LayoutFont ItemFontDialog::selectedFont() const
     font.Italic = italicBox->isChecked();
     font.Underline = underlineBox->isChecked();
     font.StrikeOut = strikeOutBox->isChecked();
+    font.Vertical = verticalBox->isChecked();
     return font;
 }
 

@@ -35,6 +35,7 @@ public:
     QCheckBox* italicBox = nullptr;
     QCheckBox* underlineBox = nullptr;
     QCheckBox* strikeOutBox = nullptr;
+    QCheckBox* verticalBox = nullptr; // 縦書き
     QPushButton* colorButton = nullptr;
     QPushButton* okButton = nullptr;
     QLabel* sample = nullptr;

@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CertificateLayout layout;
     LoadStartupLayout(path, QDir(folder).filePath(kDefaultLayoutFile), layout);
 
-    // A page at A4 landscape, 600 dpi: the scales the PDF export uses.
-    const PrintScales scales = ComputePrintScales(7016, 600, 600);
+    // A page 7016 dots wide at 600 dpi: the scales the PDF export uses
+    // (A4 landscape), for the layout's designer width.
+    const PrintScales scales = PrintScalesFor(layout, 7016, 600, 600);
     const PageDrawing drawing = PreparePageDrawing(SourceFor(layout), scales, 600);
     QImage page(96, 64, QImage::Format_RGB32);
     page.fill(Qt::white);

@@ -1,0 +1,53 @@
+#pragma once
+// Small editors that a double-click opens on a vertical item: a vertical
+// date has no spin boxes of its own to type in, a vertical term no box.
+#include "data/CertificateDate.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <optional>
+
+class Prompts;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+// The era, the year of the era, the month and the day, as the spin boxes of
+// the horizontal date panel have them.
+class DateEditPopup : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DateEditPopup(const EraDate& start, QWidget* parent = nullptr);
+
+    // The date as edited; an era left empty keeps the one it started with.
+    EraDate date() const;
+
+    // Opens the editor below anchor through prompts; the edited date, or
+    // none when cancelled.
+    static std::optional<EraDate> edit(const EraDate& start, QWidget* anchor, Prompts& prompts);
+
+    QLineEdit* eraEdit = nullptr;
+    QSpinBox* yearSpin = nullptr;
+    QSpinBox* monthSpin = nullptr;
+    QSpinBox* daySpin = nullptr;
+
+private:
+    void limitDay();
+
+    EraDate start_;
+};
+
+// The term, typed or picked from the term box's list.
+class TermEditPopup : public QDialog
+{
+    Q_OBJECT
+public:
+    TermEditPopup(const QString& start, const QStringList& choices, QWidget* parent = nullptr);
+    QString term() const;
+
+    static std::optional<QString> edit(const QString& start, const QStringList& choices, QWidget* anchor,
+                                       Prompts& prompts);
+
+    QComboBox* termBox = nullptr;
+};
