@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QString>
 
+using namespace tsubasa;
+
 inline QString StudentName(int n)
 {
     static const char* family[] = {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤",

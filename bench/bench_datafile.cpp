@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+using namespace tsubasa;
+
 namespace {
 
 // 3 grades x 20 classes x 15 posts x 2 names, and 15 council posts.

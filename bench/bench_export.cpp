@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace tsubasa;
+
 namespace {
 
 void BM_BuildPrintQueue(benchmark::State& state)

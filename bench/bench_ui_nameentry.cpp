@@ -22,6 +22,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+using namespace tsubasa;
+
 namespace {
 
 constexpr int kClasses = 20;

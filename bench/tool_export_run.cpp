@@ -27,6 +27,8 @@
 
 #include <cstdio>
 
+using namespace tsubasa;
+
 
 int main(int argc, char** argv)
 {

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace tsubasa;
+
 namespace {
 
 struct Page {

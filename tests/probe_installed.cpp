@@ -19,6 +19,8 @@
 #include <QTextImageFormat>
 #include <gtest/gtest.h>
 
+using namespace tsubasa;
+
 namespace {
 
 class Installed : public ::testing::Test

@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+using namespace tsubasa;
+
 namespace {
 
 TEST(DaysInMonth, GivesEachMonthItsLengthAndFebruaryByTheEraYear)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace tsubasa;
+
 // Roster lists pasted into the name grid and layout records are read as
 // spreadsheet comma text. A row without a description is a layout record.
 TEST(SplitCommaText, ReadsFieldsAsSpreadsheetCommaText)

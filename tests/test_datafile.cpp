@@ -11,6 +11,8 @@
 #include "FileSizeLimit.h"
 #include "support/Files.h"
 
+using namespace tsubasa;
+
 namespace {
 
 using test_support::FileBytes;

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+using namespace tsubasa;
+
 namespace {
 
 using test_support::FileBytes;

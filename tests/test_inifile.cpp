@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace tsubasa;
+
 namespace {
 
 using test_support::FileBytes;

@@ -9,6 +9,8 @@
 #include <QRawFont>
 #include <functional>
 
+using namespace tsubasa;
+
 namespace {
 
 const QString kMincho = QStringLiteral("ＭＳ 明朝");

@@ -15,6 +15,8 @@
 
 #include <climits>
 
+using namespace tsubasa;
+
 namespace {
 
 using test_support::FileBytes;

@@ -17,6 +17,8 @@
 
 #include <optional>
 
+using namespace tsubasa;
+
 namespace {
 
 std::optional<QByteArray> RunTool(const QString& program, const QStringList& args)

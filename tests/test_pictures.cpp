@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace tsubasa;
+
 namespace {
 
 using test_support::Fixture;

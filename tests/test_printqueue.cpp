@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+using namespace tsubasa;
+
 namespace {
 
 struct Entry {

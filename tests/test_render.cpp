@@ -14,6 +14,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace tsubasa;
+
 namespace {
 
 // ---- arithmetic ----------------------------------------------------------

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace tsubasa;
+
 namespace {
 
 using test_support::Fixture;

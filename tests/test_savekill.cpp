@@ -29,6 +29,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace tsubasa;
+
 namespace {
 
 using test_support::FileBytes;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace tsubasa;
+
 namespace {
 
 const QPoint kDesignedPlace(kDesignedLeft, kDesignedTop);

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+using namespace tsubasa;
+
 TEST(InsertPostName, PutsTheNameAtTheFirstPlaceholderAndDropsOnlyABlankAfterIt)
 {
     struct Case {

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+using namespace tsubasa;
+
 namespace {
 
 const QString kName = QStringLiteral("山田　太郎");

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+using namespace tsubasa;
+
 namespace {
 
 constexpr int kPixels = 40;

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                       : qgetenv("QT_QPA_PLATFORM"));
     TestApplication app(argc, argv);
-    InstallFontSubstitutions();
+    tsubasa::InstallFontSubstitutions();
     if (const std::optional<int> childExit = test_support::RunChildMode())
         return *childExit;
     ::testing::InitGoogleTest(&argc, argv);

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+using namespace tsubasa;
+
 namespace {
 
 using test_support::Child;

@@ -42,6 +42,8 @@
 #include <functional>
 #include <memory>
 
+using namespace tsubasa;
+
 namespace {
 
 // The title as a window manager shows it: Qt keeps the "[*]" placeholder in

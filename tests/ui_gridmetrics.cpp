@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace tsubasa;
+
 namespace {
 
 GridShape Shape(QVector<int> widths, QVector<int> heights = {24})

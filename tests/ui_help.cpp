@@ -21,6 +21,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+using namespace tsubasa;
+
 void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';

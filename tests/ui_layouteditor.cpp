@@ -38,6 +38,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace tsubasa;
+
 namespace {
 
 const QPoint kParked(530, 370);

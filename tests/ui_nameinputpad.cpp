@@ -45,6 +45,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using namespace tsubasa;
+
 namespace {
 
 const QString kPosts[] = {QStringLiteral("学級委員長"), QStringLiteral("副委員長"), QStringLiteral("保健委員"),

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+using namespace tsubasa;
+
 namespace {
 
 const QStringList kPosts = {QStringLiteral("学級委員"), QStringLiteral("書記"), QStringLiteral("保健委員")};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tsubasa;
+
 namespace {
 
 class Watcher : public ::testing::Test

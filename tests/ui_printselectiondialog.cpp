@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace tsubasa;
+
 namespace {
 
 class SelectionDialog : public ::testing::Test

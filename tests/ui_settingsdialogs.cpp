@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+using namespace tsubasa;
+
 namespace {
 
 } // namespace

@@ -40,6 +40,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace tsubasa;
+
 namespace {
 
 const int kClassCounts[] = {1, 9, 10, 15, 20};

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace tsubasa {
+
 namespace {
 
 void fail(const QString& message)
@@ -127,3 +129,5 @@ int RunExportCommand(const QStringList& arguments)
     }
     return 0;
 }
+
+} // namespace tsubasa

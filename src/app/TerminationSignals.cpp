@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace tsubasa {
+
 namespace {
 
 int signalPipe[2] = {-1, -1};
@@ -50,3 +52,5 @@ void TerminationSignals::readSignal()
     if (::read(signalPipe[1], &byte, 1) == 1)
         Q_EMIT terminationRequested(byte);
 }
+
+} // namespace tsubasa

@@ -7,6 +7,8 @@
 
 class QSocketNotifier;
 
+namespace tsubasa {
+
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -22,3 +24,5 @@ private:
 
     QSocketNotifier* notifier_ = nullptr;
 };
+
+} // namespace tsubasa

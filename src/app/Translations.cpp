@@ -6,6 +6,8 @@
 #include <QTranslator>
 #include <functional>
 
+namespace tsubasa {
+
 namespace {
 
 // Texts of Qt's dialogs that Qt's Japanese translation lacks: Qt 6 moved
@@ -80,3 +82,5 @@ JapaneseTranslations::~JapaneseTranslations()
         if (translator)
             QCoreApplication::removeTranslator(translator.get());
 }
+
+} // namespace tsubasa

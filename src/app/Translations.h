@@ -5,6 +5,8 @@
 #include <QTranslator>
 #include <memory>
 
+namespace tsubasa {
+
 // The translators installed into the application; they stay installed
 // while this lives, so main() keeps it for the whole run.
 class JapaneseTranslations
@@ -23,3 +25,5 @@ private:
     std::unique_ptr<QTranslator> gaps_; // what Qt's own translation lacks
     std::unique_ptr<QTranslator> qt_;   // Qt's own
 };
+
+} // namespace tsubasa

@@ -13,6 +13,8 @@
 #include <QSessionManager>
 #include <cstdio>
 
+using namespace tsubasa;
+
 namespace {
 
 void describeApplication()

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace tsubasa {
+
 namespace {
 
 QString homeOverride()
@@ -89,3 +91,5 @@ bool IsLocalDataFilePath(const QString& path)
         return false;
     return QDir::isAbsolutePath(path);
 }
+
+} // namespace tsubasa

@@ -9,6 +9,8 @@
 // overrides where it writes (tests use it).
 #include <QString>
 
+namespace tsubasa {
+
 // The seal's picture, a file the program only reads.
 inline const QString kSealFileName = QStringLiteral("stamp.bmp");
 
@@ -37,3 +39,5 @@ QString DocumentFolder(const QString& dataFile);
 // letter and backslashes ("C:\データ\2009年１学期.meb"); such a name, and a
 // relative one, would land in whatever folder the program was started from.
 bool IsLocalDataFilePath(const QString& path);
+
+} // namespace tsubasa

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <optional>
 
+namespace tsubasa {
+
 namespace {
 
 // Blocks 1-4 as the Windows program wrote them. The special-support block,
@@ -317,3 +319,5 @@ FileResult SaveDataFile(const IniData& data, const AppointeeTable& table)
         result.warning = SavedAsUtf8Warning(data.LastFile, FirstCharacterOutsideCp932(DecodeFileText(bytes)));
     return result;
 }
+
+} // namespace tsubasa

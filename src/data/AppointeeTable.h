@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 
+namespace tsubasa {
+
 enum class Group { Grade1 = 1, Grade2 = 2, Grade3 = 3, Council = 4, Special = 5 };
 
 // The three ways the groups are counted, and the one place they convert:
@@ -71,3 +73,5 @@ QString SavedAsUtf8Warning(const QString& path, const QString& character);
 
 // The exact bytes SaveDataFile writes.
 QByteArray DataFileBytes(const IniData& data, const AppointeeTable& table);
+
+} // namespace tsubasa

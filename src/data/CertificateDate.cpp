@@ -13,6 +13,8 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
+namespace tsubasa {
+
 namespace {
 
 const char kJapaneseCalendar[] = "ja_JP@calendar=japanese";
@@ -272,3 +274,5 @@ QString YearNumeral(const QString& era, int year, Numerals numerals)
         return KanjiDigitByDigit(QString::number(year));
     return NumberText(year, numerals);
 }
+
+} // namespace tsubasa

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace tsubasa {
+
 // The number of days of the month (1-12) of the certificate date. The year
 // is counted in the era: for an era the Japanese calendar knows ("令和",
 // "平成", …) and for "西暦" February has 29 days exactly in leap years. For
@@ -65,3 +67,5 @@ std::optional<int> ParseNumerals(const QString& text);
 // first year of an era in every form, and a Western year in kanji digit by
 // digit (二〇二六), as such a year is read out.
 QString YearNumeral(const QString& era, int year, Numerals numerals);
+
+} // namespace tsubasa

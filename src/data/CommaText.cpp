@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tsubasa {
+
 namespace {
 
 const QChar kQuote(u'"');
@@ -81,3 +83,5 @@ QStringList SplitCommaText(const QString& line)
     }
     return fields;
 }
+
+} // namespace tsubasa

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tsubasa {
+
 // True for what ends a field or a record: an ASCII comma, CR or LF.
 bool IsFieldBreak(QChar c);
 
@@ -34,3 +36,5 @@ QString TakeQuotedField(const QString& line, qsizetype& pos);
 // runs to the closing quote and may hold commas and blanks ("" stands for
 // one quote); a comma that ends the line adds an empty last field.
 QStringList SplitCommaText(const QString& line);
+
+} // namespace tsubasa

@@ -5,6 +5,8 @@
 // the user its message and warning as they stand.
 #include <QString>
 
+namespace tsubasa {
+
 struct FileResult {
     enum Status {
         Ok,
@@ -40,3 +42,5 @@ struct FileResult {
         return result;
     }
 };
+
+} // namespace tsubasa

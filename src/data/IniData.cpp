@@ -9,6 +9,8 @@
 #include <QtGlobal>
 #include <functional>
 
+namespace tsubasa {
+
 namespace {
 
 // What the settings file stores: the settings and the designer window's place.
@@ -224,3 +226,5 @@ FileResult SaveSettings(const IniData& data, const QPoint& windowPos, const QStr
         Save(ini, setting, stored);
     return ini.Save(path);
 }
+
+} // namespace tsubasa

@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 
+namespace tsubasa {
+
 constexpr int kMaxClasses = 20; // class rows per block
 constexpr int kMaxPosts = 15;   // posts per kind
 constexpr int kGrades = 3;
@@ -62,3 +64,5 @@ FileResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos,
 // it does not write. WriteFailed when the file could not be written (the
 // old file then stays whole); the program goes on closing either way.
 FileResult SaveSettings(const IniData& data, const QPoint& windowPos, const QString& path);
+
+} // namespace tsubasa

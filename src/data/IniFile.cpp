@@ -3,6 +3,8 @@
 #include "data/TextCodec.h"
 #include "data/TextHelpers.h"
 
+namespace tsubasa {
+
 namespace {
 
 constexpr int kMaxValueLength = 2047;
@@ -201,3 +203,5 @@ IniFile::Section& IniFile::sectionForWriting(const QString& section)
     sections_.append(Section{section, {}});
     return sections_.back();
 }
+
+} // namespace tsubasa

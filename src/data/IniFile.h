@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+namespace tsubasa {
+
 class IniFile
 {
 public:
@@ -53,3 +55,5 @@ private:
     QVector<Section> sections_; // a leading section with an empty name holds lines before the first header
     int firstUnreadableLine_ = 0;
 };
+
+} // namespace tsubasa

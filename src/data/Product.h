@@ -3,4 +3,8 @@
 // (a PDF's creator) show it.
 #include <QString>
 
+namespace tsubasa {
+
 inline const QString AppTitle = QStringLiteral("ツバサ");
+
+} // namespace tsubasa

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringList>
 
+namespace tsubasa {
+
 namespace {
 
 const QString kSection = QStringLiteral("Recovery");
@@ -58,3 +60,5 @@ void RemoveRecovery(const QString& folder)
     QFile::remove(dir.filePath(kRecoveryInfoFile));
     QFile::remove(dir.filePath(kRecoveryDataFile));
 }
+
+} // namespace tsubasa

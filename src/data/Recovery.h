@@ -11,6 +11,8 @@
 #include "data/IniData.h"
 #include <QString>
 
+namespace tsubasa {
+
 inline const QString kRecoveryDataFile = QStringLiteral("recovery.meb");
 inline const QString kRecoveryInfoFile = QStringLiteral("recovery.ini");
 
@@ -24,3 +26,5 @@ bool HasRecovery(const QString& folder);
 // then says so for the user.
 FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table);
 void RemoveRecovery(const QString& folder);
+
+} // namespace tsubasa

@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+namespace tsubasa {
+
 namespace {
 
 const QChar kQuote(u'"');
@@ -157,3 +159,5 @@ bool IsBoyMark(const QString& mark)
 {
     return mark.isEmpty() || mark == QStringLiteral("男") || mark == QStringLiteral("B") || mark == QStringLiteral("1");
 }
+
+} // namespace tsubasa

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+namespace tsubasa {
+
 struct RosterEntry {
     QString Number; // as written in the file
     QString Gender; // the mark: only sets the colour of the name
@@ -63,3 +65,5 @@ int ClassOfNumber(const QString& number);
 
 // True for the marks that stand for a boy: none, "男", "B" or "1".
 bool IsBoyMark(const QString& mark);
+
+} // namespace tsubasa

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+namespace tsubasa {
+
 namespace {
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
@@ -261,3 +263,5 @@ QString FileTooLargeReason()
 {
     return QStringLiteral("ファイルが大きすぎます（%1 MB を超えています）。").arg(kMaxReadFileSize / (1024 * 1024));
 }
+
+} // namespace tsubasa

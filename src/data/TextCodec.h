@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tsubasa {
+
 // A decoded file, and where it held bytes that stand for no character.
 struct DecodedText {
     QString text;
@@ -70,3 +72,5 @@ FileResult ReadWholeFile(const QString& path, QByteArray* bytes);
 
 // "ファイルが大きすぎます（4 MB を超えています）。"
 QString FileTooLargeReason();
+
+} // namespace tsubasa

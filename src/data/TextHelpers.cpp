@@ -1,5 +1,7 @@
 #include "data/TextHelpers.h"
 
+namespace tsubasa {
+
 namespace {
 
 const QChar kPlaceholder(0x25A1); // □
@@ -122,3 +124,5 @@ std::optional<int> ParseInteger(const QString& text)
     const qint64 value = negative ? -magnitude : magnitude;
     return static_cast<int>(static_cast<quint32>(value));
 }
+
+} // namespace tsubasa

@@ -2,6 +2,8 @@
 #include <QString>
 #include <optional>
 
+namespace tsubasa {
+
 // The body text with its first "□" replaced by name; a blank (U+0020 or
 // U+3000) right after the placeholder is dropped with it, any other
 // character stays.
@@ -26,3 +28,5 @@ QString NextCommaField(QString& line);
 // Nothing else may stand in text (no blanks); no value when it is no number
 // or does not fit 32 bits.
 std::optional<int> ParseInteger(const QString& text);
+
+} // namespace tsubasa

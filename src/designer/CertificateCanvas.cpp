@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QSpinBox>
 
+namespace tsubasa {
+
 namespace {
 
 const QString kSampleGradeClass = QStringLiteral("第１学年１組");
@@ -471,3 +473,5 @@ void CertificateCanvas::reportPicture(const QString& path, bool failed, const QS
     reportedPictures_.insert(path);
     Q_EMIT pictureRefused(message);
 }
+
+} // namespace tsubasa

@@ -11,12 +11,14 @@
 #include <optional>
 #include <QSet>
 #include <QWidget>
-
-struct IniData;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QSpinBox;
+
+namespace tsubasa {
+
+struct IniData;
 class VerticalLabel;
 
 // What the designer shows where the seal goes while there is no
@@ -120,3 +122,5 @@ private:
     QImage seal_;
     QSet<QString> reportedPictures_;
 };
+
+} // namespace tsubasa

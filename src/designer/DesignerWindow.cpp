@@ -28,6 +28,8 @@
 #include <QTableWidget>
 #include <cmath>
 
+namespace tsubasa {
+
 namespace {
 
 const QString kDataFileFilter = QStringLiteral("認証状データファイル(*.meb)");
@@ -557,3 +559,5 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
     document_->settleRecovery();
     event->accept();
 }
+
+} // namespace tsubasa

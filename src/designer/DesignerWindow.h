@@ -18,6 +18,8 @@
 
 class QAction;
 class QToolBar;
+
+namespace tsubasa {
 class LayoutEditor;
 class NameInputPad;
 class PrinterSession;
@@ -114,3 +116,5 @@ private:
     CertificateDocument* document_ = nullptr;
     QPointer<NameInputPad> namePad_;
 };
+
+} // namespace tsubasa

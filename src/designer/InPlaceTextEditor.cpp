@@ -10,6 +10,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+namespace tsubasa {
+
 namespace {
 
 // Layout records and the settings file are comma-separated lines: a comma
@@ -133,3 +135,5 @@ std::optional<QString> InPlaceTextEditor::take()
     discard();
     return text;
 }
+
+} // namespace tsubasa

@@ -11,6 +11,8 @@
 class QLabel;
 class QWidget;
 
+namespace tsubasa {
+
 class InPlaceTextEditor : public QObject
 {
     Q_OBJECT
@@ -40,3 +42,5 @@ private:
     QWidget* client_;
     QPointer<QLineEdit> edit_;
 };
+
+} // namespace tsubasa

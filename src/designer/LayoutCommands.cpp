@@ -1,5 +1,7 @@
 #include "designer/LayoutCommands.h"
 
+namespace tsubasa {
+
 namespace {
 
 QString editableTextName(EditableText which)
@@ -93,3 +95,5 @@ TextChange::TextChange(CertificateCanvas& canvas, EditableText which, const QStr
     , canvas_(canvas), which_(which), before_(before), after_(after)
 {
 }
+
+} // namespace tsubasa

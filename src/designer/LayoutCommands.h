@@ -6,6 +6,8 @@
 
 #include <QUndoCommand>
 
+namespace tsubasa {
+
 // What can be moved on the certificate.
 enum class MovableItem { GradeClass, Name, Body, School, Principal, DatePanel, Term, Seal };
 
@@ -64,3 +66,5 @@ private:
     QString before_;
     QString after_;
 };
+
+} // namespace tsubasa

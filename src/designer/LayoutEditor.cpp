@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+namespace tsubasa {
+
 namespace {
 
 // The frame of the date panel and of the term box stands this far outside
@@ -628,3 +630,5 @@ void LayoutEditor::moveItem(MovableItem item, QPoint pos)
     SetItemPos(after, item, pos);
     changeLayout(after, MovableItemName(item) + QStringLiteral("の移動"));
 }
+
+} // namespace tsubasa

@@ -18,15 +18,17 @@
 #include <QPoint>
 #include <functional>
 #include <optional>
-
-class InPlaceTextEditor;
 class QAction;
 class QMenu;
 class QLineEdit;
 class QMouseEvent;
-class Prompts;
 class QUndoStack;
 class QWidget;
+
+namespace tsubasa {
+
+class InPlaceTextEditor;
+class Prompts;
 
 class LayoutEditor : public QObject
 {
@@ -137,3 +139,5 @@ private:
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
 };
+
+} // namespace tsubasa

@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+namespace tsubasa {
+
 namespace {
 
 void placeBelow(QDialog& dialog, QWidget* anchor)
@@ -119,3 +121,5 @@ std::optional<QString> TermEditPopup::edit(const QString& start, const QStringLi
         return std::nullopt;
     return popup.term();
 }
+
+} // namespace tsubasa

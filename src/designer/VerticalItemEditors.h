@@ -6,11 +6,13 @@
 #include <QDialog>
 #include <QStringList>
 #include <optional>
-
-class Prompts;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
+
+namespace tsubasa {
+
+class Prompts;
 
 // The era, the year of the era, the month and the day, as the spin boxes of
 // the horizontal date panel have them.
@@ -51,3 +53,5 @@ public:
 
     QComboBox* termBox = nullptr;
 };
+
+} // namespace tsubasa

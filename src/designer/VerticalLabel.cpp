@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace tsubasa {
+
 void VerticalLabel::setVertical(bool vertical)
 {
     if (vertical == vertical_)
@@ -51,3 +53,5 @@ void VerticalLabel::paintEvent(QPaintEvent* event)
         painter.fillRect(QRectF(column.width / 2 - thickness / 2, 0, thickness, column.height), color);
     }
 }
+
+} // namespace tsubasa

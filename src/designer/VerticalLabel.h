@@ -4,6 +4,8 @@
 // sized to the column. Horizontal, it is an ordinary QLabel.
 #include <QLabel>
 
+namespace tsubasa {
+
 class VerticalLabel : public QLabel
 {
     Q_OBJECT
@@ -22,3 +24,5 @@ protected:
 private:
     bool vertical_ = false;
 };
+
+} // namespace tsubasa

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace tsubasa {
+
 namespace {
 
 // A path's folder and file name; both empty for an empty path.
@@ -213,3 +215,5 @@ void ClassSettingsDialog::accept()
         ini_.ClassCount[grade - 1] = classCountSpins[grade - 1]->value();
     QDialog::accept();
 }
+
+} // namespace tsubasa

@@ -7,11 +7,13 @@
 #include <QDialog>
 #include <QPoint>
 #include <array>
-
-class Prompts;
 class QLineEdit;
 class QSpinBox;
 class QToolButton;
+
+namespace tsubasa {
+
+class Prompts;
 
 class ClassSettingsDialog : public QDialog
 {
@@ -51,3 +53,5 @@ private:
     const AppointeeTable& table_;
     Prompts& prompts_;
 };
+
+} // namespace tsubasa

@@ -28,6 +28,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace tsubasa {
+
 namespace {
 
 const QString kEllipsis = QStringLiteral("...");
@@ -349,3 +351,5 @@ void NameSettingsDialog::accept()
         ini.CouncilPostName[row] = cellText(councilNamesGrid, row);
     QDialog::accept();
 }
+
+} // namespace tsubasa

@@ -10,11 +10,13 @@
 
 class QAction;
 class QLineEdit;
-class Prompts;
 class QMenu;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+
+namespace tsubasa {
+class Prompts;
 
 struct NameSettingsContext {
     IniData& ini;
@@ -70,3 +72,5 @@ private:
     NameSettingsContext ctx_;
     Prompts& prompts_;
 };
+
+} // namespace tsubasa

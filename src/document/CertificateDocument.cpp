@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+namespace tsubasa {
+
 QString TermForMonth(int month)
 {
     if (month <= 3)
@@ -251,3 +253,5 @@ bool CertificateDocument::unchangedSinceShutdownSave()
 {
     return !shutdownState_.isEmpty() && shownState() == shutdownState_;
 }
+
+} // namespace tsubasa

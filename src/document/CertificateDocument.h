@@ -20,6 +20,8 @@
 
 class QTimer;
 
+namespace tsubasa {
+
 // A changed name reaches the recovery file within kAutosaveDelay; the
 // designer's texts and date are looked at every kAutosaveInterval.
 constexpr int kAutosaveDelay = 500;     // ms
@@ -125,3 +127,5 @@ private:
     QByteArray lastRecovery_;  // as last written to the recovery file
     QByteArray shutdownState_; // as saved by the last shutdown save
 };
+
+} // namespace tsubasa

@@ -7,6 +7,8 @@
 #include <QTabBar>
 #include <algorithm>
 
+namespace tsubasa {
+
 int ClassesOfGrade(const IniData& ini, int gradeIndex)
 {
     if (gradeIndex < 0 || gradeIndex >= kGrades)
@@ -33,3 +35,5 @@ void SetClassTabs(QTabBar& tabs, const IniData& ini, int shownGroup, int group)
         tabs.removeTab(tabs.count() - 1);
     tabs.addTab(GroupAtIndex(group) == Group::Council ? QStringLiteral("役員") : ini.SpecialClassName);
 }
+
+} // namespace tsubasa

@@ -3,6 +3,8 @@
 #include <QString>
 
 class QTabBar;
+
+namespace tsubasa {
 struct IniData;
 
 // Replaces the tabs of shownGroup by those of group: for a grade one tab
@@ -14,3 +16,5 @@ void SetClassTabs(QTabBar& tabs, const IniData& ini, int shownGroup, int group);
 
 // The number of classes of a grade index, within the table's 0 to 20.
 int ClassesOfGrade(const IniData& ini, int gradeIndex);
+
+} // namespace tsubasa

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace tsubasa {
+
 namespace {
 
 // The class list: as wide as "２０組" needs beside the scroll bar, in
@@ -149,3 +151,5 @@ QString GradeClassPad::gradeClassText() const
         return QString();
     return QStringLiteral("第") + ToFullWidthDigits(grade + 1) + QStringLiteral("学年") + classList->item(cls)->text();
 }
+
+} // namespace tsubasa

@@ -7,6 +7,8 @@
 class QButtonGroup;
 class QListWidget;
 class QPushButton;
+
+namespace tsubasa {
 struct IniData;
 
 // Where the pad stands: against the right edge of the name input pad
@@ -39,3 +41,5 @@ public:
 private:
     const IniData& ini_;
 };
+
+} // namespace tsubasa

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <numeric>
 
+namespace tsubasa {
+
 namespace {
 
 int LineWidthOf(const QTableView& grid)
@@ -291,3 +293,5 @@ QVector<QStringList> SplitPastedCells(const QString& text)
     rows.last().append(cell);
     return rows;
 }
+
+} // namespace tsubasa

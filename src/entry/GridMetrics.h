@@ -20,6 +20,8 @@ class QTableView;
 class QTableWidget;
 class QWidget;
 
+namespace tsubasa {
+
 // What the measures look at, read off a grid by ShapeOf.
 struct GridShape {
     QVector<int> ColumnWidths; // -1 for a hidden column
@@ -112,3 +114,5 @@ int ScrollBarExtent(const QWidget& widget);
 // cell in double quotes may hold both. A single line break at the end is
 // dropped, so one copied cell gives one cell.
 QVector<QStringList> SplitPastedCells(const QString& text);
+
+} // namespace tsubasa

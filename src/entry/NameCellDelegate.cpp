@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+namespace tsubasa {
+
 void NameCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QPalette& palette = option.palette;
@@ -85,3 +87,5 @@ bool NameCellDelegate::eventFilter(QObject* object, QEvent* event)
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }
+
+} // namespace tsubasa

@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+namespace tsubasa {
+
 // Paints every cell bold and centred, opens the name editors and hands the
 // pad the keys it acts on while an editor is open.
 class NameCellDelegate : public QStyledItemDelegate
@@ -34,3 +36,5 @@ private:
     NameGrid* grid_;
     std::function<void()> refused_;
 };
+
+} // namespace tsubasa

@@ -6,6 +6,8 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 
+namespace tsubasa {
+
 NameCellEditor::NameCellEditor(QWidget* parent)
     : QLineEdit(parent)
     , validator_(new NameValidator(this))
@@ -64,3 +66,5 @@ QValidator::State NameValidator::validate(QString& input, int&) const
         refused();
     return Invalid;
 }
+
+} // namespace tsubasa

@@ -8,6 +8,8 @@
 #include <QValidator>
 #include <functional>
 
+namespace tsubasa {
+
 // An input method that commits a composition on Enter may let the key
 // through as well; a key that close behind the commit belongs to it.
 constexpr int kCommitEchoMs = 100;
@@ -54,3 +56,5 @@ private:
     QString openedText_;
     QElapsedTimer committed_;
 };
+
+} // namespace tsubasa

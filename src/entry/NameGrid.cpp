@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+namespace tsubasa {
+
 void NameGrid::detach()
 {
     mayBecomeCurrent = nullptr;
@@ -218,3 +220,5 @@ void CellGuard::setCurrentIndex(const QModelIndex& index, QItemSelectionModel::S
         return;
     QItemSelectionModel::setCurrentIndex(index, command);
 }
+
+} // namespace tsubasa

@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <functional>
 
+namespace tsubasa {
+
 // Keeps cells from becoming the current cell: the post names, and the
 // officers' grade-and-class column, which the grade-and-class pad fills.
 class CellGuard : public QItemSelectionModel
@@ -71,3 +73,5 @@ private:
     // while the teacher is in another window.
     void keepEditorOpen();
 };
+
+} // namespace tsubasa

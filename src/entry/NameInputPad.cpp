@@ -35,6 +35,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace tsubasa {
+
 namespace {
 
 constexpr int kPanelHeight = 41;
@@ -598,3 +600,5 @@ void NameInputPad::closeEvent(QCloseEvent* event)
     event->accept();
     Q_EMIT closed();
 }
+
+} // namespace tsubasa

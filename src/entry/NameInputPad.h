@@ -16,11 +16,13 @@ class QAction;
 class QButtonGroup;
 class QFrame;
 class QMenu;
-class Prompts;
 class QPushButton;
 class QTabBar;
 class QTableView;
 class QToolButton;
+
+namespace tsubasa {
+class Prompts;
 class RosterWindow;
 
 inline const QString kNameRefusedMessage = QStringLiteral("氏名に半角のカンマ「,」や改行は使えません。");
@@ -119,3 +121,5 @@ private:
     bool typing_ = true;
     bool gradeClassPending_ = false;
 };
+
+} // namespace tsubasa

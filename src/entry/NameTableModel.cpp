@@ -2,6 +2,8 @@
 
 #include "data/AppointeeTable.h"
 
+namespace tsubasa {
+
 NameTableModel::NameTableModel(AppointeeTable& table, QObject* parent)
     : QAbstractTableModel(parent)
     , table_(table)
@@ -76,3 +78,5 @@ bool NameTableModel::setData(const QModelIndex& index, const QVariant& value, in
     Q_EMIT namesEdited();
     return true;
 }
+
+} // namespace tsubasa

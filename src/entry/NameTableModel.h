@@ -8,6 +8,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+namespace tsubasa {
+
 class AppointeeTable;
 
 // The table slot (1-30) of a name cell: column 1 holds the first student of
@@ -58,3 +60,5 @@ private:
     int block_ = 1;
     int classRow_ = 0;
 };
+
+} // namespace tsubasa

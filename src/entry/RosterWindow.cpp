@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace tsubasa {
+
 namespace {
 
 constexpr int kGroupPanelHeight = 41;
@@ -459,3 +461,5 @@ QString RosterWindow::gradeClassText() const
         return ini_.SpecialClassName;
     return GradeClassLine(group, classTabs->currentIndex() + 1);
 }
+
+} // namespace tsubasa

@@ -6,14 +6,16 @@
 
 #include <QPoint>
 #include <QWidget>
-
-class Prompts;
-
 class QButtonGroup;
 class QFrame;
 class QLabel;
 class QTabBar;
 class QTableWidget;
+
+namespace tsubasa {
+
+class Prompts;
+
 struct IniData;
 
 // Roster indexes the pad steers the window with: 0-2 the grades, 3 the pad's
@@ -103,3 +105,5 @@ private:
     bool closing_ = false;
     bool fittingWidth_ = false;
 };
+
+} // namespace tsubasa

@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QtEndian>
 
+namespace tsubasa {
+
 namespace {
 
 // Signatures as the first word reads them (little-endian).
@@ -223,3 +225,5 @@ PictureResult LoadPictureFile(const QString& path)
         return Failed(UnreadableMessage(name));
     return LoadPictureData(data, name);
 }
+
+} // namespace tsubasa

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+namespace tsubasa {
+
 enum class PictureKind {
     JpegJfif,
     JpegExif,
@@ -43,3 +45,5 @@ PictureResult LoadPictureData(const QByteArray& data, const QString& fileName);
 // A missing file gives a null image quietly; the callers treat it as "no
 // picture". A file that is there but gives no picture fails as above.
 PictureResult LoadPictureFile(const QString& path);
+
+} // namespace tsubasa

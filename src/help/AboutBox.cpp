@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace tsubasa {
+
 namespace {
 
 void setTextColor(QLabel* label, const QColor& color)
@@ -214,3 +216,5 @@ void AboutBox::copyMailAddress()
 {
     copyToClipboard(mail_);
 }
+
+} // namespace tsubasa

@@ -4,10 +4,12 @@
 #include "help/Links.h"
 
 #include <QDialog>
-
-class Prompts;
 class QLabel;
 class QPushButton;
+
+namespace tsubasa {
+
+class Prompts;
 
 class AboutBox : public QDialog
 {
@@ -39,3 +41,5 @@ private:
     Prompts& prompts_;
     LinkOpeners openers_;
 };
+
+} // namespace tsubasa

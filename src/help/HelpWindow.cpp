@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace tsubasa {
+
 namespace {
 
 constexpr int kButtonPanelHeight = 32;
@@ -168,3 +170,5 @@ void HelpWindow::closeEvent(QCloseEvent* event)
     ini_.HelpHeight = outer.height();
     QWidget::closeEvent(event);
 }
+
+} // namespace tsubasa

@@ -12,6 +12,8 @@ class QPushButton;
 class QTextBrowser;
 class QToolBar;
 
+namespace tsubasa {
+
 class HelpWindow : public QWidget
 {
     Q_OBJECT
@@ -54,3 +56,5 @@ private:
 // The left of a button of buttonWidth centred on a client width, as the
 // window keeps its close button: may be negative when the window is narrower.
 int CentredLeft(int clientWidth, int buttonWidth);
+
+} // namespace tsubasa

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QUrlQuery>
 
+namespace tsubasa {
+
 namespace {
 
 const QStringList kAddressFieldCodes{QStringLiteral("%u"), QStringLiteral("%U"), QStringLiteral("%f"),
@@ -243,3 +245,5 @@ bool OpenMailLink(const QString& address, LinkOpeners openers)
         openers.desktop = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
     return openers.desktop(MailLink(address));
 }
+
+} // namespace tsubasa

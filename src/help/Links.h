@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+namespace tsubasa {
+
 // A program and its arguments, ready for QProcess.
 struct ProgramCall {
     QString program;
@@ -62,3 +64,5 @@ QUrl MailLink(const QString& address);
 // Opens a new mail to address in the user's mail program; true when the
 // desktop took it.
 bool OpenMailLink(const QString& address, LinkOpeners openers = LinkOpeners());
+
+} // namespace tsubasa

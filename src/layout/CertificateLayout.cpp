@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace tsubasa {
+
 namespace {
 
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
@@ -177,3 +179,5 @@ QFont QtFontFor(const LayoutFont& font, int height)
     result.setStyleStrategy(QFont::PreferAntialias);
     return result;
 }
+
+} // namespace tsubasa

@@ -13,6 +13,8 @@
 
 #include <array>
 
+namespace tsubasa {
+
 constexpr int kScreenPpi = 96;          // the designer's pixels per inch
 constexpr int kClientWidth = 512;       // designer client area
 constexpr int kClientHeight = 393;
@@ -100,3 +102,5 @@ qint32 WinFromColor(const QColor& color);
 // The Qt font for an item at a pixel height (negative = character height):
 // face through the substitutions, bold, italic, underline, strike-out.
 QFont QtFontFor(const LayoutFont& font, int height);
+
+} // namespace tsubasa

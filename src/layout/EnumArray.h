@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+namespace tsubasa {
+
 template <typename Enum, typename T, std::size_t N>
 struct EnumArray {
     std::array<T, N> items{};
@@ -18,3 +20,5 @@ struct EnumArray {
     bool operator==(const EnumArray& o) const { return items == o.items; }
     bool operator!=(const EnumArray& o) const { return items != o.items; }
 };
+
+} // namespace tsubasa

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tsubasa {
+
 namespace {
 
 // Each Windows face gets the Noto face first (it has a real bold weight)
@@ -39,3 +41,5 @@ void InstallFontSubstitutions()
                 QStringLiteral("MS UI Gothic")},
                {notoSans, QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
 }
+
+} // namespace tsubasa

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace tsubasa {
+
 namespace {
 
 const int kFontRecordCount = 10;
@@ -333,3 +335,5 @@ QString LoadProgramLayout(CertificateLayout& layout)
 {
     return LoadStartupLayout(AppPaths::ProgramFile(kNowLayoutFile), AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout);
 }
+
+} // namespace tsubasa

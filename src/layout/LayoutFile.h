@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tsubasa {
+
 inline const QString kNowLayoutFile = QStringLiteral("NowFont.tsb");
 inline const QString kDefaultLayoutFile = QStringLiteral("IniFont.tsb");
 
@@ -40,3 +42,5 @@ QString LoadProgramLayout(CertificateLayout& layout);
 // One record as written (without the line end). Places and sizes beyond
 // the bounds the reader takes are written at the bound.
 QString LayoutFontRecord(const LayoutItem& item);
+
+} // namespace tsubasa

@@ -10,6 +10,8 @@
 #include <QPaintEngine>
 #include <QPrinter>
 
+namespace tsubasa {
+
 namespace {
 
 PrintQueue WholeQueue(PrintQueue queue)
@@ -165,3 +167,5 @@ bool PrintRun::savePdf(PrintQueue entries, const QString& suggestedPath)
     tell(PdfSavedMessage(path, all.ToPage), true);
     return true;
 }
+
+} // namespace tsubasa

@@ -9,12 +9,14 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+class QPrinter;
+class QWidget;
+
+namespace tsubasa {
 
 class AppointeeTable;
 class PrinterSession;
 class Prompts;
-class QPrinter;
-class QWidget;
 struct IniData;
 
 // What a window that prints works on, handed over by the designer.
@@ -83,3 +85,5 @@ QString PdfSavedMessage(const QString& path, int pages);
 // of queue on area, followed by question; empty when every text fits.
 QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
                          const QString& question);
+
+} // namespace tsubasa

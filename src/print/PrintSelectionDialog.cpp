@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace tsubasa {
+
 QString SuggestedPdfPath(const QString& dataFile)
 {
     QString name = QStringLiteral("認証状.pdf");
@@ -233,3 +235,5 @@ void PrintSelectionDialog::saveAsPdf()
     if (buildQueue(&queue))
         run().savePdf(std::move(queue), SuggestedPdfPath(ctx_.ini.LastFile));
 }
+
+} // namespace tsubasa

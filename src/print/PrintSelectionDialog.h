@@ -13,6 +13,8 @@ class QCheckBox;
 class QGroupBox;
 class QPrinter;
 class QPushButton;
+
+namespace tsubasa {
 class Prompts;
 
 
@@ -56,3 +58,5 @@ private:
     QGroupBox* committeeGroup = nullptr;
     QGroupBox* councilGroup = nullptr;
 };
+
+} // namespace tsubasa

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPrinterInfo>
 
+namespace tsubasa {
+
 PrinterListSnapshot TakePrinterSnapshot()
 {
     PrinterListSnapshot snapshot;
@@ -36,3 +38,5 @@ bool PrinterListWatcher::CheckPrinters()
     printers_ = std::move(now);
     return true;
 }
+
+} // namespace tsubasa

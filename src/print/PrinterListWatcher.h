@@ -12,6 +12,8 @@
 #include <QVector>
 #include <functional>
 
+namespace tsubasa {
+
 class PrinterSession;
 
 struct PrinterEntry {
@@ -43,3 +45,5 @@ private:
     SnapshotSource snapshotSource_;
     PrinterListSnapshot printers_;
 };
+
+} // namespace tsubasa

@@ -3,6 +3,8 @@
 #include "data/Product.h"
 #include "render/CertificateRenderer.h"
 
+namespace tsubasa {
+
 QPrinter& PrinterSession::Printer()
 {
     if (!printer_) {
@@ -44,3 +46,5 @@ PrinterSession::Use::~Use()
         session_.printer_.reset();
     }
 }
+
+} // namespace tsubasa

@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <memory>
 
+namespace tsubasa {
+
 class PrinterSession
 {
 public:
@@ -48,3 +50,5 @@ private:
     bool discardPending_ = false;
     QPageLayout::Orientation paperOrientation_ = QPageLayout::Landscape;
 };
+
+} // namespace tsubasa

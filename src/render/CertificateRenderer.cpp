@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tsubasa {
+
 namespace {
 
 // Room given to a text drawn from its top-left corner; it is never clipped.
@@ -507,3 +509,5 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
         return Failed(QStringLiteral("PDFファイル( %1 )を書き込めませんでした").arg(path));
     return result;
 }
+
+} // namespace tsubasa

@@ -14,11 +14,13 @@
 #include <QVector>
 #include <array>
 #include <functional>
-
-class DrawnTexts;
 class QPainter;
 class QPagedPaintDevice;
 class QPaintDevice;
+
+namespace tsubasa {
+
+class DrawnTexts;
 
 struct PrintScales {
     long double ScaleX = 1;
@@ -187,3 +189,5 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
 
 // The spooler's document name of every print run.
 inline const QString kPrintJobTitle = QStringLiteral("認証状　印刷中");
+
+} // namespace tsubasa

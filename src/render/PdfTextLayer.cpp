@@ -20,6 +20,8 @@
 #include <memory>
 #include <set>
 
+namespace tsubasa {
+
 namespace {
 
 // ---- the faces drawn -----------------------------------------------------
@@ -642,3 +644,5 @@ bool CorrectPdfFileTextLayer(const QString& path, const DrawnTexts& drawn)
     }
     return out.commit();
 }
+
+} // namespace tsubasa

@@ -21,6 +21,8 @@
 #include <QString>
 #include <optional>
 
+namespace tsubasa {
+
 class DrawnTexts
 {
 public:
@@ -66,3 +68,5 @@ std::optional<QByteArray> CorrectPdfTextLayer(const QByteArray& pdf, const Drawn
 // file was left as it was (unreadable, unexpected, nothing to change or not
 // writable).
 bool CorrectPdfFileTextLayer(const QString& path, const DrawnTexts& drawn);
+
+} // namespace tsubasa

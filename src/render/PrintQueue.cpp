@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace tsubasa {
+
 namespace {
 
 constexpr int kCouncilBlock = BlockOf(Group::Council);
@@ -131,3 +133,5 @@ PrintSelection EverySelection()
     all.CouncilOfficers = all.CouncilHeads = true;
     return all;
 }
+
+} // namespace tsubasa

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <array>
 
+namespace tsubasa {
+
 struct PrintQueue {
     QVector<QString> Grade;  // grade-and-class line, printed in the grade-and-class label's place and font
     QVector<QString> Name;   // student name
@@ -50,3 +52,5 @@ PrintSelection EverySelection();
 // number of entries; sets FromPage 1 and ToPage to that number.
 int BuildPrintQueue(const IniData& data, const AppointeeTable& table, const PrintSelection& selection,
                     PrintQueue& queue);
+
+} // namespace tsubasa

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace tsubasa {
+
 namespace {
 
 // ---- faces ---------------------------------------------------------------
@@ -594,3 +596,5 @@ void ClearVerticalLayoutCache()
     QMutexLocker lock(&caches.mutex);
     caches.layouts.clear();
 }
+
+} // namespace tsubasa

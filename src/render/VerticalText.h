@@ -20,6 +20,8 @@
 
 class QPainter;
 
+namespace tsubasa {
+
 struct VerticalRun {
     // The face, the glyph indexes and the glyph positions. Positions are in
     // the run's own coordinates: relative to `origin`, and for a sideways run
@@ -64,3 +66,5 @@ void DrawVertical(QPainter& painter, QPointF topLeft, const VerticalLayout& layo
 
 // Forgets every column laid out before (for measurements).
 void ClearVerticalLayoutCache();
+
+} // namespace tsubasa

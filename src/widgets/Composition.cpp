@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 
+namespace tsubasa {
+
 namespace {
 
 // How long after a forced commit the input method's own copy may arrive.
@@ -114,3 +116,5 @@ bool IsLateCommit(const QInputMethodEvent& event, bool composing)
     pending.text.clear();
     return true;
 }
+
+} // namespace tsubasa

@@ -14,6 +14,8 @@ class QInputMethodEvent;
 class QLineEdit;
 class QWidget;
 
+namespace tsubasa {
+
 // Follows the compositions of edit; the edits the program commits into.
 void WatchComposition(QLineEdit* edit);
 // The composition under way in edit (empty when none).
@@ -30,3 +32,5 @@ void LeaveComposition(QWidget* edit);
 // committed by CommitComposition; it is then used up. `composing` tells
 // whether the receiver has a composition of its own under way.
 bool IsLateCommit(const QInputMethodEvent& event, bool composing);
+
+} // namespace tsubasa

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace tsubasa {
+
 namespace {
 
 // The Gregorian calendar came into use in Japan on 明治6年1月1日; an era
@@ -90,3 +92,5 @@ std::optional<QDate> DateChooserDialog::choose(const QDate& start, QWidget* pare
         return std::nullopt;
     return dialog.selectedDate();
 }
+
+} // namespace tsubasa

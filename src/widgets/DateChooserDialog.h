@@ -10,6 +10,8 @@ class QCalendarWidget;
 class QLabel;
 class QPushButton;
 
+namespace tsubasa {
+
 class DateChooserDialog : public QDialog
 {
     Q_OBJECT
@@ -32,3 +34,5 @@ private:
     QPushButton* todayButton_ = nullptr;
     QLabel* eraDateLabel_ = nullptr;
 };
+
+} // namespace tsubasa

@@ -1,5 +1,7 @@
 #include "widgets/DialogFont.h"
 
+namespace tsubasa {
+
 QFont PixelFont(int pixelSize, const QString& face)
 {
     QFont font(face);
@@ -13,3 +15,5 @@ QFont BoldPixelFont(int pixelSize, const QString& face)
     font.setBold(true);
     return font;
 }
+
+} // namespace tsubasa

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+namespace tsubasa {
+
 // The face of texts, labels and grids.
 inline const QString kDialogFace = QStringLiteral("ＭＳ Ｐゴシック");
 // The face of push buttons.
@@ -14,3 +16,5 @@ inline const QString kButtonFace = QStringLiteral("MS UI Gothic");
 QFont PixelFont(int pixelSize, const QString& face = kDialogFace);
 // The same, bold.
 QFont BoldPixelFont(int pixelSize, const QString& face = kDialogFace);
+
+} // namespace tsubasa

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace tsubasa {
+
 namespace {
 
 constexpr int kNoteMilliseconds = 4000;
@@ -60,3 +62,5 @@ void HideFieldNote()
         note->close();
     CurrentNote() = nullptr;
 }
+
+} // namespace tsubasa

@@ -11,6 +11,8 @@ class QLineEdit;
 class QPoint;
 class QWidget;
 
+namespace tsubasa {
+
 inline const QString kFieldBreakRefused = QStringLiteral("半角のカンマ「,」や改行は使えません。");
 
 // Makes edit refuse commas and line breaks as they are typed or pasted: they
@@ -25,3 +27,5 @@ void ShowFieldNote(QWidget* anchor, const QPoint& globalPos, const QString& text
 // The note shown now (for tests), or null.
 const QLabel* ShownFieldNote();
 void HideFieldNote();
+
+} // namespace tsubasa

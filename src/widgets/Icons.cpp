@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tsubasa {
+
 namespace {
 
 QString fallbackPath(const QString& name)
@@ -20,3 +22,5 @@ QIcon ProgramIcon()
 {
     return QIcon::fromTheme(QStringLiteral("tsubasa"), QIcon(fallbackPath(QStringLiteral("tsubasa"))));
 }
+
+} // namespace tsubasa

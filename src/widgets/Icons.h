@@ -4,10 +4,14 @@
 // picture of that name (resources/icons/NAME.svg).
 #include <QIcon>
 
+namespace tsubasa {
+
 // name is a freedesktop icon name: "application-exit", "document-print" …
 QIcon ThemedIcon(const QString& name);
 
 // The program's own icon: the installed "tsubasa" theme icon, else the
 // built-in picture.
 QIcon ProgramIcon();
+
+} // namespace tsubasa
 

@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+namespace tsubasa {
+
 namespace {
 
 // Points the size box offers; Windows' font dialog goes to 1638.
@@ -240,3 +242,5 @@ void ItemFontDialog::showSample()
     sample->setPalette(palette);
     colorButton->setIcon(colorSwatch(ColorFromWin(font.Color)));
 }
+
+} // namespace tsubasa

@@ -14,6 +14,8 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 
+namespace tsubasa {
+
 class ItemFontDialog : public QDialog
 {
     Q_OBJECT
@@ -58,3 +60,5 @@ private:
 // The faces the dialog offers: the Windows faces, then the installed
 // scalable faces that are not symbol fonts, each once.
 QStringList OfferedFontFaces();
+
+} // namespace tsubasa

@@ -3,6 +3,8 @@
 #include <QLayout>
 #include <QWidget>
 
+namespace tsubasa {
+
 void LayOutNow(QWidget* window)
 {
     // A hidden widget's layout runs on its first resize event, which Qt
@@ -14,3 +16,5 @@ void LayOutNow(QWidget* window)
             LayOutNow(child);
     }
 }
+
+} // namespace tsubasa

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace tsubasa {
+
 PrinterSetupDialog::PrinterSetupDialog(QPrinter& printer, const QStringList& printers, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , printer_(printer)
@@ -90,3 +92,5 @@ void PrinterSetupDialog::apply()
         printer_.setPageSize(paperBox->currentData().value<QPageSize>());
     printer_.setPageOrientation(landscapeButton->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
+
+} // namespace tsubasa

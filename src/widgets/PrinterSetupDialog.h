@@ -8,6 +8,8 @@ class QComboBox;
 class QPrinter;
 class QRadioButton;
 
+namespace tsubasa {
+
 class PrinterSetupDialog : public QDialog
 {
     Q_OBJECT
@@ -28,3 +30,5 @@ private:
 
     QPrinter& printer_;
 };
+
+} // namespace tsubasa

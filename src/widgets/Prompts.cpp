@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace tsubasa {
+
 namespace {
 
 constexpr int kPagesWithoutProgress = 3;
@@ -212,3 +214,5 @@ Prompts& SystemPrompts()
     static DialogPrompts prompts;
     return prompts;
 }
+
+} // namespace tsubasa

@@ -19,6 +19,8 @@ class QDialog;
 class QPrinter;
 class QWidget;
 
+namespace tsubasa {
+
 // A file to open or to save.
 struct FileChoice {
     enum class Mode {
@@ -99,3 +101,5 @@ public:
 
 // The real dialogs; one for the whole program, holding nothing.
 Prompts& SystemPrompts();
+
+} // namespace tsubasa

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace tsubasa;
+
 namespace fuzz {
 
 inline void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)

@@ -8,6 +8,8 @@
 #include "render/CertificateRenderer.h"
 #include "render/PrintQueue.h"
 
+using namespace tsubasa;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::StartApplication();

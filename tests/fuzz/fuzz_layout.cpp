@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QPainter>
 
+using namespace tsubasa;
+
 namespace {
 
 CertificateSource SourceFor(const CertificateLayout& layout)

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+using namespace tsubasa;
+
 namespace {
 
 void PrintWith(const QImage& picture)

@@ -7,6 +7,8 @@
 #include "data/IniData.h"
 #include "data/RosterFile.h"
 
+using namespace tsubasa;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::StartApplication();

@@ -9,6 +9,8 @@
 #include "render/CertificateRenderer.h"
 #include "render/PrintQueue.h"
 
+using namespace tsubasa;
+
 namespace {
 
 // Every slot filled, so that whatever counts the file gives are walked.

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+using namespace tsubasa;
+
 namespace test_support {
 
 // A file of tests/data by name.

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 
+using namespace tsubasa;
+
 namespace test_support {
 
 class ScriptedPrompts : public Prompts

@@ -23,6 +23,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace tsubasa;
+
 namespace test_support {
 
 // The one child of parent (at any depth) of type T named name. A missing or
