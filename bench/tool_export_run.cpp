@@ -29,7 +29,6 @@
 
 using namespace tsubasa;
 
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

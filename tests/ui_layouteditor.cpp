@@ -418,15 +418,21 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
         const char* what;
         std::function<void()> leave;
     } cases[] = {
-        {"press on the background", [this] { press(QPoint(480, 380)); release(QPoint(480, 380)); }},
-        {"press on the window above the background", [this] {
+        {"press on the background",
+         [this] {
+             press(QPoint(480, 380));
+             release(QPoint(480, 380));
+         }},
+        {"press on the window above the background",
+         [this] {
              BackgroundImage(*window).hide();
              press(QPoint(480, 380));
              release(QPoint(480, 380));
              BackgroundImage(*window).show();
          }},
         {"a drag begins", [this] { drag(on(label(CertificateText::Name)), on(label(CertificateText::Name))); }},
-        {"right click on the term box", [this] {
+        {"right click on the term box",
+         [this] {
              press(on(&TermBox(*window)), Qt::RightButton);
              release(on(&TermBox(*window)), Qt::RightButton);
          }},
@@ -450,7 +456,8 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
             }
             c.leave();
             EXPECT_EQ(inPlaceEditor(), nullptr);
-            EXPECT_EQ(label(CertificateText::Principal)->text(), typed + (composing ? QStringLiteral("たろう") : QString()));
+            EXPECT_EQ(label(CertificateText::Principal)->text(),
+                      typed + (composing ? QStringLiteral("たろう") : QString()));
         }
     }
     EXPECT_EQ(ini.PrincipalLine, QStringLiteral("校長 14たろう")) << "the print dialog saw the typed text";
@@ -578,18 +585,24 @@ TEST_F(Editing, EveryKindOfChangeIsUndoneAndRedone)
         const char* what;
         std::function<void()> change;
     } cases[] = {
-        {"move", [this] { drag(on(label(CertificateText::GradeClass)), on(label(CertificateText::GradeClass)) + QPoint(5, 7)); }},
-        {"font", [this, bigger] {
+        {"move",
+         [this] {
+             drag(on(label(CertificateText::GradeClass)), on(label(CertificateText::GradeClass)) + QPoint(5, 7));
+         }},
+        {"font",
+         [this, bigger] {
              fontAnswer = bigger;
              press(on(label(CertificateText::Principal)), Qt::RightButton);
              release(on(label(CertificateText::Principal)), Qt::RightButton);
          }},
-        {"body text", [this] {
+        {"body text",
+         [this] {
              doubleClick(on(label(CertificateText::Body)));
              inPlaceEditor()->setText(QStringLiteral("□ を命ずる"));
              QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
          }},
-        {"era text", [this] {
+        {"era text",
+         [this] {
              doubleClick(on(dateLabel(DatePart::Day)));
              inPlaceEditor()->setText(QStringLiteral("令和"));
              QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
@@ -780,7 +793,8 @@ TEST(ItemFontDialogTest, OnlyFacesOfTheListCanBeTaken)
     EXPECT_FALSE(Child<QPushButton>(dialog, "okButton").isEnabled());
     Child<QLineEdit>(dialog, "faceEdit").clear();
     Child<QLineEdit>(dialog, "faceEdit").insert(QStringLiteral("ｍｓ ゴシック"));
-    EXPECT_TRUE(Child<QPushButton>(dialog, "okButton").isEnabled()) << "names compare as Windows compares them, without case";
+    EXPECT_TRUE(Child<QPushButton>(dialog, "okButton").isEnabled())
+        << "names compare as Windows compares them, without case";
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ ゴシック"));
     Child<QListWidget>(dialog, "faceList").setCurrentRow(offered.indexOf(QStringLiteral("ＭＳ Ｐゴシック")) + 1);
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ Ｐゴシック"));
