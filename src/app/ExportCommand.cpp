@@ -12,6 +12,7 @@
 #include <QMap>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace tsubasa {
 
@@ -25,10 +26,12 @@ void fail(const QString& message)
 // The quick button each selection stands for; "all" checks every box.
 const QMap<QString, QuickChoice>& selectionButtons()
 {
-    static const QMap<QString, QuickChoice> buttons{
-        {QStringLiteral("committee"), QuickChoice::CommitteeOnly}, {QStringLiteral("grade1"), QuickChoice::Grade1Only},
-        {QStringLiteral("grade2"), QuickChoice::Grade2Only},       {QStringLiteral("grade3"), QuickChoice::Grade3Only},
-        {QStringLiteral("council"), QuickChoice::CouncilOnly},     {QStringLiteral("special"), QuickChoice::SpecialOnly}};
+    static const QMap<QString, QuickChoice> buttons{{QStringLiteral("committee"), QuickChoice::CommitteeOnly},
+                                                    {QStringLiteral("grade1"), QuickChoice::Grade1Only},
+                                                    {QStringLiteral("grade2"), QuickChoice::Grade2Only},
+                                                    {QStringLiteral("grade3"), QuickChoice::Grade3Only},
+                                                    {QStringLiteral("council"), QuickChoice::CouncilOnly},
+                                                    {QStringLiteral("special"), QuickChoice::SpecialOnly}};
     return buttons;
 }
 
@@ -45,8 +48,8 @@ bool IsCommandLineRun(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (std::strncmp(arg, "--export-pdf", 12) == 0 || std::strcmp(arg, "--help") == 0 ||
-            std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-v") == 0)
+        if (std::strncmp(arg, "--export-pdf", 12) == 0 || std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0
+            || std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-v") == 0)
             return true;
     }
     return false;
@@ -58,16 +61,20 @@ int RunExportCommand(const QStringList& arguments)
     parser.setApplicationDescription(AppTitle + QStringLiteral(": 認証状の作成と印刷"));
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption exportOption(QStringLiteral("export-pdf"),
-                                    QStringLiteral("Print the certificates to a PDF file instead of opening the window."),
-                                    QStringLiteral("OUT.pdf"));
+    QCommandLineOption exportOption(
+        QStringLiteral("export-pdf"),
+        QStringLiteral("Print the certificates to a PDF file instead of opening the window."),
+        QStringLiteral("OUT.pdf"));
     QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("The data file (.meb) to print."),
                                   QStringLiteral("FILE.meb"));
     QCommandLineOption selectOption(QStringLiteral("select"),
                                     QStringLiteral("What to print: all, committee, council, grade1, grade2, grade3 "
                                                    "or special (default: all)."),
                                     QStringLiteral("WHAT"), QStringLiteral("all"));
-    parser.addOptions({exportOption, dataOption, selectOption});
+    QCommandLineOption paperOption(QStringLiteral("paper"),
+                                   QStringLiteral("The paper size: A4, B5, B4, A3 or Letter (default: the layout's)."),
+                                   QStringLiteral("SIZE"));
+    parser.addOptions({exportOption, dataOption, selectOption, paperOption});
     parser.process(arguments); // --help and --version exit here
 
     const QString out = parser.value(exportOption);
@@ -82,6 +89,16 @@ int RunExportCommand(const QStringList& arguments)
         return 2;
     }
 
+    std::optional<PaperSize> paper;
+    if (parser.isSet(paperOption)) {
+        paper = PaperSizeNamed(parser.value(paperOption));
+        if (!paper) {
+            fail(QStringLiteral("unknown --paper value \"%1\": A4, B5, B4, A3 or Letter (see --help)")
+                     .arg(parser.value(paperOption)));
+            return 2;
+        }
+    }
+
     IniData ini;
     QPoint place(kDesignedLeft, kDesignedTop);
     // Warnings about the settings and layout files: the export goes on with
@@ -93,6 +110,8 @@ int RunExportCommand(const QStringList& arguments)
     const QString layoutWarning = LoadProgramLayout(layout);
     if (!layoutWarning.isEmpty())
         fail(layoutWarning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
+    if (paper)
+        layout.Paper = *paper;
 
     AppointeeTable table;
     ini.LastFile = QFileInfo(dataFile).absoluteFilePath();
@@ -112,14 +131,13 @@ int RunExportCommand(const QStringList& arguments)
 
     CertificateSource source;
     QString error;
-    if (!PrepareCertificateSource(ini, layout, AppPaths::ReadOnlyFile(kSealFileName), &source,
-                                  &error)) {
+    if (!PrepareCertificateSource(ini, layout, AppPaths::ReadOnlyFile(kSealFileName), &source, &error)) {
         fail(error);
         return 1;
     }
     // A warning: the PDF is written all the same, as the windows let the
     // teacher do.
-    const QString overflow = OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(layout.Orientation)));
+    const QString overflow = OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(layout)));
     if (!overflow.isEmpty())
         fail(overflow);
     const PrintRunResult result = ExportPdf(out, source, queue);

@@ -273,6 +273,10 @@ void CertificateCanvas::applyLayout()
         if (turned)
             Q_EMIT orientationShown(layout_.Orientation);
     }
+    if (shownPaper_ != std::pair(layout_.Paper, layout_.Fit)) {
+        shownPaper_ = std::pair(layout_.Paper, layout_.Fit);
+        Q_EMIT paperShown();
+    }
 }
 
 void CertificateCanvas::showDateDirection()
@@ -317,8 +321,8 @@ void CertificateCanvas::settingsToControls()
     limitDayToMonth();
     daySpin_->setValue(ini_.Day); // 2月31日 of a file shows as the month's last day
     showNumerals();
-    for (QLabel* label : {labels_[CertificateText::School], labels_[CertificateText::Principal],
-                          dateLabels_[DatePart::Era]})
+    for (QLabel* label :
+         {labels_[CertificateText::School], labels_[CertificateText::Principal], dateLabels_[DatePart::Era]})
         label->adjustSize();
 }
 
@@ -385,10 +389,14 @@ void CertificateCanvas::showBodyText()
 QLabel* CertificateCanvas::labelOf(EditableText which) const
 {
     switch (which) {
-    case EditableText::Body: return labels_[CertificateText::Body];
-    case EditableText::School: return labels_[CertificateText::School];
-    case EditableText::Principal: return labels_[CertificateText::Principal];
-    case EditableText::Era: return dateLabels_[DatePart::Era];
+    case EditableText::Body:
+        return labels_[CertificateText::Body];
+    case EditableText::School:
+        return labels_[CertificateText::School];
+    case EditableText::Principal:
+        return labels_[CertificateText::Principal];
+    case EditableText::Era:
+        return dateLabels_[DatePart::Era];
     }
     return nullptr;
 }

@@ -17,6 +17,7 @@
 #include "render/CertificateRenderer.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -88,16 +89,16 @@ QRect KeepOnDesktop(QRect window, const QRect& desktop)
     return window;
 }
 
-DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout,
-                               PrinterSession& printers, QWidget* parent)
+DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
+                               QWidget* parent)
     : DesignerWindow(ini, table, layout, printers, SystemPrompts(), parent)
 {
 }
 
-DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout,
-                               PrinterSession& printers, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
+                               Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint)
     , ini_(ini)
     , table_(table)
     , layout_(layout)
@@ -109,6 +110,7 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
     setCentralWidget(canvas_);
     connect(canvas_, &CertificateCanvas::pictureRefused, this, [this](const QString& text) { tell(text); });
     connect(canvas_, &CertificateCanvas::orientationShown, this, &DesignerWindow::showOrientation);
+    connect(canvas_, &CertificateCanvas::paperShown, this, &DesignerWindow::showPaper);
     buildMenus();
     editor_ = new LayoutEditor(*canvas_, layout_, prompts_, this);
     if (QMenu* edit = findChild<QMenu*>(QStringLiteral("editMenu"))) {
@@ -204,6 +206,21 @@ void DesignerWindow::buildMenus()
         editor_->setOrientation(checked ? PageOrientation::Portrait : PageOrientation::Landscape);
     });
     portrait->setCheckable(true);
+    QMenu* paperMenu = edit->addMenu(QStringLiteral("用紙サイズ(&Z)"));
+    paperMenu->setObjectName(QStringLiteral("paperMenu"));
+    auto* papers = new QActionGroup(paperMenu);
+    for (PaperSize paper : kPaperSizes) {
+        const bool jis = paper == PaperSize::B5 || paper == PaperSize::B4;
+        QAction* action = paperMenu->addAction(PaperSizeName(paper) + (jis ? QStringLiteral(" (JIS)") : QString()));
+        action->setObjectName(QStringLiteral("paper") + PaperSizeName(paper) + QStringLiteral("Action"));
+        action->setCheckable(true);
+        action->setActionGroup(papers);
+        connect(action, &QAction::triggered, this, [this, paper] { editor_->setPaper(paper); });
+    }
+    QAction* sheet = add(edit, "sheetPlacementAction", "用紙全体に合わせる", [this](bool checked) {
+        editor_->setPlacement(checked ? Placement::Sheet : Placement::PrintableArea);
+    });
+    sheet->setCheckable(true);
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("設定(&O)"));
     settings->setObjectName(QStringLiteral("settingsMenu"));
@@ -269,6 +286,7 @@ void DesignerWindow::startUp()
     adjustSize();
     setFixedSize(sizeHint());
     showOrientation(layout_.Orientation);
+    showPaper();
 
     document_->startAutosave();
     // The application's quit (SIGTERM, a logout) closes the windows one by
@@ -328,8 +346,8 @@ void DesignerWindow::reportLoad(const FileResult& result)
 
 void DesignerWindow::updateTitle()
 {
-    setWindowTitle(AppTitle + QStringLiteral(" [") + QFileInfo(document_->fileName()).fileName() +
-                   QStringLiteral("][*]"));
+    setWindowTitle(AppTitle + QStringLiteral(" [") + QFileInfo(document_->fileName()).fileName()
+                   + QStringLiteral("][*]"));
     setWindowModified(document_->isModified());
 }
 
@@ -379,7 +397,7 @@ void DesignerWindow::openDataFile()
 {
     if (hasUnsavedChanges()) {
         const auto answer = ask(QStringLiteral("現在の氏名データを保存しますか"),
-                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes && saveData() != SaveOutcome::Saved)
@@ -399,7 +417,13 @@ void DesignerWindow::openDataFile()
 
 PrintContext DesignerWindow::printContext()
 {
-    return {ini_,  table_, layout_, printers_, [this] { controlsToSettings(); }, pos(), measureNonClientHeight(),
+    return {ini_,
+            table_,
+            layout_,
+            printers_,
+            [this] { controlsToSettings(); },
+            pos(),
+            measureNonClientHeight(),
             AppPaths::ReadOnlyFile(kSealFileName)};
 }
 
@@ -456,7 +480,8 @@ void DesignerWindow::openAbout()
 void DesignerWindow::saveLayoutAsDefault()
 {
     if (ask(QStringLiteral("現在の文字の位置や装飾などを既定値として保存してもよいですか"),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        != QMessageBox::Yes)
         return;
     if (!SaveLayoutFile(AppPaths::ProgramFile(kDefaultLayoutFile), layout_))
         tell(QStringLiteral("既定の書式( %1 )を保存できませんでした。").arg(kDefaultLayoutFile));
@@ -465,8 +490,9 @@ void DesignerWindow::saveLayoutAsDefault()
 void DesignerWindow::restoreDefaultLayout()
 {
     // Going back throws away the arrangement on screen: Enter keeps it.
-    if (ask(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (ask(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"), QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::No)
+        != QMessageBox::Yes)
         return;
     const CertificateLayout before = layout_;
     const FileResult read = LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_);
@@ -489,6 +515,16 @@ void DesignerWindow::showOrientation(PageOrientation orientation)
     adjustSize();
     setFixedSize(sizeHint());
     pullOntoDesktop();
+}
+
+void DesignerWindow::showPaper()
+{
+    const QString paperAction = QStringLiteral("paper") + PaperSizeName(layout_.Paper) + QStringLiteral("Action");
+    if (QAction* paper = actionNamed(paperAction))
+        paper->setChecked(true);
+    if (QAction* sheet = actionNamed(QStringLiteral("sheetPlacementAction")))
+        sheet->setChecked(layout_.Fit == Placement::Sheet);
+    printers_.SetPaperSize(PageSizeFor(layout_.Paper));
 }
 
 int DesignerWindow::measureNonClientHeight() const
@@ -548,12 +584,12 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
         path = askSaveFileName();
     if (!SaveSettings(ini_, pos(), AppPaths::SettingsFile()))
         tell(QStringLiteral("設定ファイル( %1 )を保存できませんでした。\n"
-                                     "組や委員名などの設定の変更は保存されていません。")
-                          .arg(QDir::toNativeSeparators(AppPaths::SettingsFile())));
+                            "組や委員名などの設定の変更は保存されていません。")
+                 .arg(QDir::toNativeSeparators(AppPaths::SettingsFile())));
     if (!SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_))
         tell(QStringLiteral("書式ファイル( %1 )を保存できませんでした。\n"
-                                     "文字の位置や装飾の変更は保存されていません。")
-                          .arg(QDir::toNativeSeparators(AppPaths::ProgramFile(kNowLayoutFile))));
+                            "文字の位置や装飾の変更は保存されていません。")
+                 .arg(QDir::toNativeSeparators(AppPaths::ProgramFile(kNowLayoutFile))));
     // Names that found no data file (the save was cancelled or failed) stay
     // in the recovery file, offered again at the next start.
     document_->settleRecovery();

@@ -26,11 +26,11 @@ class PrinterSession;
 class Prompts;
 struct PrintContext;
 
-inline const QString kRecoveryQuestion = QStringLiteral("前回終了時に保存されていない氏名データがあります。復元しますか");
+inline const QString kRecoveryQuestion = QStringLiteral(
+    "前回終了時に保存されていない氏名データがあります。復元しますか");
 
 // Moves and shrinks window so that it lies on desktop.
 QRect KeepOnDesktop(QRect window, const QRect& desktop);
-
 
 class DesignerWindow : public QMainWindow
 {
@@ -89,6 +89,8 @@ private:
     void showLockState(bool locked);
     // The window's shape, the menu's check and the paper for the layout's orientation.
     void showOrientation(PageOrientation orientation);
+    // The menu's checks and the printer's paper for the layout's paper size and placement.
+    void showPaper();
     // Tells the user why a data file could not be read, or what of it could not.
     void reportLoad(const FileResult& result);
     // Tells the user what went wrong, or once for each file that it was saved as UTF-8.

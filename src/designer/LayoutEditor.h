@@ -67,6 +67,10 @@ public:
     // Turns the certificate, as a layout change. Items whose corner would lie
     // off the turned certificate are brought just inside its edge.
     void setOrientation(PageOrientation orientation);
+    // The paper the certificate is printed on, and whether it is fitted to
+    // the whole sheet, each as a layout change.
+    void setPaper(PaperSize paper);
+    void setPlacement(Placement placement);
     // The date panel's menu: the calendar and the numerals.
     QMenu* createDateMenu(QWidget* parent);
 
@@ -92,7 +96,7 @@ private:
     };
     struct Drag {
         MovableItem item;
-        QPoint offset;             // grab point relative to the frame's corner
+        QPoint offset;              // grab point relative to the frame's corner
         bool offsetPending = false; // the term box takes it at the first move
         Qt::MouseButton button = Qt::LeftButton;
         QWidget* pressed = nullptr; // for a double click that arrives mid-drag
@@ -107,8 +111,7 @@ private:
     bool dragEvent(QWidget* receiver, QEvent* event);
     bool arrowKey(QEvent* event);
 
-    void beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button, QWidget* pressed,
-                   QPoint at);
+    void beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button, QWidget* pressed, QPoint at);
     void dragOver(QPoint at);
     void drop(QPoint at);
     void endDrag();

@@ -12,11 +12,12 @@
 #include "layout/EnumArray.h"
 
 #include <array>
+#include <optional>
 
 namespace tsubasa {
 
-constexpr int kScreenPpi = 96;          // the designer's pixels per inch
-constexpr int kClientWidth = 512;       // designer client area
+constexpr int kScreenPpi = 96;    // the designer's pixels per inch
+constexpr int kClientWidth = 512; // designer client area
 constexpr int kClientHeight = 393;
 constexpr int kToolBarHeight = 29;
 constexpr qint32 kWindowTextColor = -16777208; // system colour "window text"
@@ -32,16 +33,16 @@ constexpr int kMaxFontPoints = 999;
 
 struct LayoutFont {
     QString Face;
-    int Height = -27;                 // pixels at 96 ppi; negative = character height
-    qint32 Color = kWindowTextColor;  // 0x00BBGGRR, or negative system colour
+    int Height = -27;                // pixels at 96 ppi; negative = character height
+    qint32 Color = kWindowTextColor; // 0x00BBGGRR, or negative system colour
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
-    bool Vertical = false;            // 縦書き: one column, top to bottom
+    bool Vertical = false; // 縦書き: one column, top to bottom
 
-    int SizePt() const;            // -Height * 72 / 96, halves away from zero
-    void SetSizePt(int points);    // Height = -(points * 96 / 72), halves away from zero
+    int SizePt() const;         // -Height * 72 / 96, halves away from zero
+    void SetSizePt(int points); // Height = -(points * 96 / 72), halves away from zero
     bool operator==(const LayoutFont& o) const;
 };
 
@@ -53,9 +54,9 @@ struct LayoutItem {
 
 // The five text items of the certificate, in the layout file's record order.
 enum class CertificateText { GradeClass, Name, Body, School, Principal };
-inline constexpr std::array<CertificateText, 5> kCertificateTexts{
-    CertificateText::GradeClass, CertificateText::Name, CertificateText::Body, CertificateText::School,
-    CertificateText::Principal};
+inline constexpr std::array<CertificateText, 5> kCertificateTexts{CertificateText::GradeClass, CertificateText::Name,
+                                                                  CertificateText::Body, CertificateText::School,
+                                                                  CertificateText::Principal};
 
 // The four labels of the date panel, in the layout file's record order.
 enum class DatePart { Era, Year, Month, Day };
@@ -64,6 +65,22 @@ inline constexpr std::array<DatePart, 4> kDateParts{DatePart::Era, DatePart::Yea
 // The shape of the certificate. Landscape is the background area 512 × 364
 // below the tool bar; portrait turns it to 364 × 512.
 enum class PageOrientation { Landscape, Portrait };
+
+// The sheet the certificate is printed on. B5 and B4 are the Japanese (JIS)
+// sizes sold as certificate paper.
+enum class PaperSize { A4, B5, B4, A3, Letter };
+inline constexpr std::array<PaperSize, 5> kPaperSizes{PaperSize::A4, PaperSize::B5, PaperSize::B4, PaperSize::A3,
+                                                      PaperSize::Letter};
+
+// The name a paper size goes by in the layout file and on the command line
+// ("A4", "B5", "B4", "A3", "Letter"), and back, in any case.
+QString PaperSizeName(PaperSize paper);
+std::optional<PaperSize> PaperSizeNamed(const QString& name);
+
+// What the certificate is fitted to: the printer's printable area (its
+// width, from the top of the area), or the whole sheet, so that the same
+// layout lands on the same spot of the paper whatever the printer's margins.
+enum class Placement { PrintableArea, Sheet };
 
 // The designer's client area for an orientation: the background with the
 // tool bar strip above it.
@@ -76,12 +93,14 @@ struct CertificateLayout {
     int TermWidth = 129;
     QPoint SealPos{384, 288};
     QSize SealSize{65, 60};
-    QPoint DatePanelPos{120, 225};      // not kept in the layout files
+    QPoint DatePanelPos{120, 225}; // not kept in the layout files
     QSize DatePanelSize{297, 41};
     QRect BackgroundRect{0, kToolBarHeight, kClientWidth, kClientHeight - kToolBarHeight};
     // How the date and the grade-and-class line write their numbers.
     Numerals DateNumerals = Numerals::Arabic;
     PageOrientation Orientation = PageOrientation::Landscape;
+    PaperSize Paper = PaperSize::A4;
+    Placement Fit = Placement::PrintableArea;
 
     CertificateLayout(); // the built-in places and fonts
     // Turns the certificate (the background area follows); places stay.

@@ -30,12 +30,20 @@ constexpr int kTextRoom = 100000;
 
 constexpr int kPdfResolution = 600;
 
-QPageLayout PdfPageLayout(QPageLayout::Orientation orientation)
+QPageLayout PdfPageLayout(QPageLayout::Orientation orientation, PaperSize paper)
 {
-    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(PageSizeFor(paper), orientation, QMarginsF(0, 0, 0, 0));
 }
 
-bool IsPictureFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+QPageLayout::Orientation PaperOrientationOf(PageOrientation orientation)
+{
+    return orientation == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
+bool IsPictureFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
 
 // Loads a picture that may be absent. A file that is there but gives no
 // picture (broken, or of a kind nothing here draws) is an error.
@@ -61,7 +69,10 @@ struct DesignerPlace {
     qint64 y = 0;
 };
 
-DesignerPlace PlaceOf(QPoint pos) { return {pos.x(), pos.y()}; }
+DesignerPlace PlaceOf(QPoint pos)
+{
+    return {pos.x(), pos.y()};
+}
 
 DesignerPlace PlaceWithin(QPoint parent, QPoint child)
 {
@@ -76,7 +87,7 @@ QPoint DevicePos(DesignerPlace place, const PrintScales& scales)
 }
 
 PageText PrepareText(const LayoutFont& font, DesignerPlace place, const PrintScales& scales, int dpiY,
-                     bool honourStrikeOut)
+                     bool honourStrikeOut, QPoint origin)
 {
     PageText text;
     text.Visible = !(honourStrikeOut && font.StrikeOut);
@@ -84,7 +95,7 @@ PageText PrepareText(const LayoutFont& font, DesignerPlace place, const PrintSca
     const int height = ScaleTrunc(PrinterFontHeight(font.SizePt(), dpiY), scales.FontScale);
     text.Font = QtFontFor(font, height);
     text.Color = ColorFromWin(font.Color);
-    text.Pos = DevicePos(place, scales);
+    text.Pos = DevicePos(place, scales) + origin;
     return text;
 }
 
@@ -109,9 +120,9 @@ void DrawVerticalText(QPainter& painter, const PageText& text, const QString& co
     DrawVertical(painter, text.Pos, column);
     if (text.Font.strikeOut()) {
         const qreal thickness = qMax<qreal>(1, QFontMetricsF(text.Font).lineWidth());
-        painter.fillRect(QRectF(text.Pos.x() + column.width / 2 - thickness / 2, text.Pos.y(), thickness,
-                                column.height),
-                         text.Color);
+        painter.fillRect(
+            QRectF(text.Pos.x() + column.width / 2 - thickness / 2, text.Pos.y(), thickness, column.height),
+            text.Color);
     }
 }
 
@@ -187,10 +198,10 @@ QString DateText(const QString& era, int year, int month, int day, Numerals nume
     if (numerals == Numerals::Arabic) {
         const QString eraPart = western ? QString() : era + QLatin1Char(' ');
         return eraPart + yearPart + QStringLiteral(" 年 ") + QString::number(month) + QStringLiteral(" 月 ")
-            + QString::number(day) + QStringLiteral(" 日");
+               + QString::number(day) + QStringLiteral(" 日");
     }
     return (western ? QString() : era) + yearPart + QStringLiteral("年") + NumberText(month, numerals)
-        + QStringLiteral("月") + NumberText(day, numerals) + QStringLiteral("日");
+           + QStringLiteral("月") + NumberText(day, numerals) + QStringLiteral("日");
 }
 
 QString GradeClassText(const QString& grade, Numerals numerals)
@@ -223,28 +234,28 @@ bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layo
     return true;
 }
 
-PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY)
+PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY, QPoint origin)
 {
     const CertificateLayout& layout = source.Layout;
     PageDrawing drawing;
     drawing.Background = source.Background;
-    drawing.BackgroundRect = QRect(0, 0, ScaleTrunc(layout.BackgroundRect.width(), scales.ScaleX),
-                                   ScaleTrunc(layout.BackgroundRect.height(), scales.ScaleY));
+    drawing.BackgroundRect = QRect(origin, QSize(ScaleTrunc(layout.BackgroundRect.width(), scales.ScaleX),
+                                                 ScaleTrunc(layout.BackgroundRect.height(), scales.ScaleY)));
     if (!source.Seal.isNull() && source.Seal.width() > 0) {
         drawing.Seal = source.Seal;
-        drawing.SealRect = SealRect(layout, source.Seal, scales);
+        drawing.SealRect = SealRect(layout, source.Seal, scales).translated(origin);
     }
     for (CertificateText text : kCertificateTexts)
-        drawing.Labels[text] =
-            PrepareText(layout.Labels[text].Font, PlaceOf(layout.Labels[text].Pos), scales, dpiY, true);
+        drawing.Labels[text] = PrepareText(layout.Labels[text].Font, PlaceOf(layout.Labels[text].Pos), scales, dpiY,
+                                           true, origin);
     drawing.SchoolLine = source.SchoolLine;
     drawing.PrincipalLine = source.PrincipalLine;
     // The term is printed whatever its style, struck through if so.
-    drawing.Term = PrepareText(layout.Term.Font, PlaceOf(layout.Term.Pos), scales, dpiY, false);
+    drawing.Term = PrepareText(layout.Term.Font, PlaceOf(layout.Term.Pos), scales, dpiY, false, origin);
     drawing.TermText = source.TermText;
     // The date prints as one text in the era label's font, at the era label.
     const LayoutItem& era = layout.DateLabels[DatePart::Era];
-    drawing.Date = PrepareText(era.Font, PlaceWithin(layout.DatePanelPos, era.Pos), scales, dpiY, true);
+    drawing.Date = PrepareText(era.Font, PlaceWithin(layout.DatePanelPos, era.Pos), scales, dpiY, true, origin);
     drawing.DateText = DateText(source.Era, source.Year, source.Month, source.Day, layout.DateNumerals);
     drawing.GradeNumerals = layout.DateNumerals;
     return drawing;
@@ -259,8 +270,7 @@ void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QStri
         painter.drawImage(drawing.BackgroundRect, drawing.Background);
     if (!drawing.Seal.isNull())
         painter.drawImage(drawing.SealRect, drawing.Seal);
-    DrawText(painter, drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals),
-             drawn);
+    DrawText(painter, drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals), drawn);
     DrawText(painter, drawing.Labels[CertificateText::Name], name, drawn);
     DrawText(painter, drawing.Labels[CertificateText::Body], body, drawn);
     DrawText(painter, drawing.Labels[CertificateText::School], drawing.SchoolLine, drawn);
@@ -276,8 +286,8 @@ void DrawCertificatePage(QPainter& painter, const CertificateSource& source, con
     DrawPreparedPage(painter, PreparePageDrawing(source, scales, dpiY), grade, name, body);
 }
 
-PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source,
-                                 const PrintQueue& queue, const PageProgress& progress, DrawnTexts* drawn)
+PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source, const PrintQueue& queue,
+                                 const PageProgress& progress, DrawnTexts* drawn)
 {
     // Callers should offer only pages of entries just written; a range that
     // strays outside the queue is cut to it rather than read past its end.
@@ -289,9 +299,10 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
     QPainter painter;
     if (!painter.begin(&device))
         return Failed(QStringLiteral("印刷を開始できませんでした"));
-    const PrintScales scales =
-        PrintScalesFor(source.Layout, device.width(), device.logicalDpiX(), device.logicalDpiY());
-    const PageDrawing drawing = PreparePageDrawing(source, scales, device.logicalDpiY());
+    const PageArea area = PageAreaOf(device);
+    const CertificateFrame frame = FrameOnPage(source.Layout.Fit, area);
+    const PrintScales scales = PrintScalesFor(source.Layout, frame.Width, area.DpiX, area.DpiY);
+    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin);
 
     PrintRunResult result;
     const int total = last - first + 1;
@@ -320,19 +331,57 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
 
 PageArea PageAreaOf(const QPaintDevice& device)
 {
-    return {QSize(device.width(), device.height()), device.logicalDpiX(), device.logicalDpiY()};
+    PageArea area{QSize(device.width(), device.height()), device.logicalDpiX(), device.logicalDpiY(), QRect()};
+    // A printer's device pixels start at the corner of its printable area;
+    // its page layout says where that lies on the sheet.
+    if (const auto* paged = dynamic_cast<const QPagedPaintDevice*>(&device)) {
+        const QPageLayout page = paged->pageLayout();
+        const QRect full = page.fullRectPixels(area.DpiX);
+        const QRect paint = page.paintRectPixels(area.DpiX);
+        if (full.isValid())
+            area.Sheet = full.translated(-paint.topLeft());
+    }
+    return area;
 }
 
-PageArea PdfPageArea(PageOrientation orientation)
+CertificateFrame FrameOnPage(Placement placement, const PageArea& area)
 {
-    const QPageLayout::Orientation paper =
-        orientation == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
-    return {PdfPageLayout(paper).fullRectPixels(kPdfResolution).size(), kPdfResolution, kPdfResolution};
+    if (placement == Placement::Sheet && !area.Sheet.isEmpty())
+        return {area.Sheet.width(), area.Sheet.topLeft()};
+    return {area.Size.width(), QPoint()};
+}
+
+QPageSize PageSizeFor(PaperSize paper)
+{
+    switch (paper) {
+    case PaperSize::A4:
+        return QPageSize(QPageSize::A4);
+    case PaperSize::B5:
+        return QPageSize(QPageSize::JisB5);
+    case PaperSize::B4:
+        return QPageSize(QPageSize::JisB4);
+    case PaperSize::A3:
+        return QPageSize(QPageSize::A3);
+    case PaperSize::Letter:
+        return QPageSize(QPageSize::Letter);
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+PageArea PdfPageArea(PageOrientation orientation, PaperSize paper)
+{
+    const QRect sheet = PdfPageLayout(PaperOrientationOf(orientation), paper).fullRectPixels(kPdfResolution);
+    return {sheet.size(), kPdfResolution, kPdfResolution, sheet};
+}
+
+PageArea PdfPageArea(const CertificateLayout& layout)
+{
+    return PdfPageArea(layout.Orientation, layout.Paper);
 }
 
 QPageLayout::Orientation PaperOrientation(const CertificateLayout& layout)
 {
-    return layout.Orientation == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    return PaperOrientationOf(layout.Orientation);
 }
 
 PrintScales PrintScalesFor(const CertificateLayout& layout, int printableWidth, int dpiX, int dpiY)
@@ -340,8 +389,8 @@ PrintScales PrintScalesFor(const CertificateLayout& layout, int printableWidth, 
     return ComputePrintScales(printableWidth, dpiX, dpiY, layout.ClientSize().width());
 }
 
-QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade,
-                                   const QString& name, const QString& body)
+QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade, const QString& name,
+                                   const QString& body)
 {
     const QRectF paper(QPointF(0, 0), QSizeF(page));
     // The ink of the text as DrawText puts it: its top at the item's place.
@@ -375,8 +424,7 @@ QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const
     return overflowing;
 }
 
-QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name,
-                          const QString& body)
+QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name, const QString& body)
 {
     QString missing;
     const auto note = [&missing](const PageText& text, const QString& content) {
@@ -405,12 +453,13 @@ QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, c
     const int last = std::min(queue.ToPage, queue.Count());
     if (first > last || area.Size.isEmpty())
         return pages;
-    const PrintScales scales = PrintScalesFor(source.Layout, area.Size.width(), area.DpiX, area.DpiY);
-    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY);
+    const CertificateFrame frame = FrameOnPage(source.Layout.Fit, area);
+    const PrintScales scales = PrintScalesFor(source.Layout, frame.Width, area.DpiX, area.DpiY);
+    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin);
     for (int page = first; page <= last; ++page) {
         const int entry = page - 1;
-        const QVector<PageItem> items =
-            OverflowingItems(drawing, area.Size, queue.Grade[entry], queue.Name[entry], queue.Body[entry]);
+        const QVector<PageItem> items = OverflowingItems(drawing, area.Size, queue.Grade[entry], queue.Name[entry],
+                                                         queue.Body[entry]);
         const QString missing = MissingCharacters(drawing, queue.Grade[entry], queue.Name[entry], queue.Body[entry]);
         if (!items.isEmpty() || !missing.isEmpty())
             pages.append({page, queue.Grade[entry], queue.Name[entry], items, missing});
@@ -422,13 +471,20 @@ QString OverflowWarning(const QVector<OverflowingPage>& pages)
 {
     const auto itemName = [](PageItem item) {
         switch (item) {
-        case PageItem::GradeClass: return QStringLiteral("学年・組");
-        case PageItem::Name: return QStringLiteral("氏名");
-        case PageItem::Body: return QStringLiteral("本文");
-        case PageItem::School: return QStringLiteral("学校名");
-        case PageItem::Principal: return QStringLiteral("校長名");
-        case PageItem::Term: return QStringLiteral("学期");
-        case PageItem::Date: return QStringLiteral("日付");
+        case PageItem::GradeClass:
+            return QStringLiteral("学年・組");
+        case PageItem::Name:
+            return QStringLiteral("氏名");
+        case PageItem::Body:
+            return QStringLiteral("本文");
+        case PageItem::School:
+            return QStringLiteral("学校名");
+        case PageItem::Principal:
+            return QStringLiteral("校長名");
+        case PageItem::Term:
+            return QStringLiteral("学期");
+        case PageItem::Date:
+            return QStringLiteral("日付");
         }
         return QString();
     };
@@ -439,9 +495,8 @@ QString OverflowWarning(const QVector<OverflowingPage>& pages)
         QString text;
         for (int i = 0; i < std::min<int>(kListed, listed.size()); ++i) {
             const OverflowingPage& page = *listed.at(i);
-            text += QStringLiteral("\n　%1 ページ　%2　%3（%4）")
-                        .arg(page.Page)
-                        .arg(page.Grade, page.Name, detail(page));
+            text +=
+                QStringLiteral("\n　%1 ページ　%2　%3（%4）").arg(page.Page).arg(page.Grade, page.Name, detail(page));
         }
         if (listed.size() > kListed)
             text += QStringLiteral("\n　ほか %1 枚").arg(listed.size() - kListed);
@@ -465,7 +520,8 @@ QString OverflowWarning(const QVector<OverflowingPage>& pages)
                            return items.join(QStringLiteral("・"));
                        });
     if (!lacking.isEmpty())
-        parts << QStringLiteral("次の認証状には、どのフォントにもない文字があります。その文字は空の四角で印刷されます。\n")
+        parts << QStringLiteral(
+                     "次の認証状には、どのフォントにもない文字があります。その文字は空の四角で印刷されます。\n")
                      + listPages(lacking, [](const OverflowingPage& page) {
                            return Characters(page.Missing).join(QStringLiteral("・"));
                        });
@@ -492,7 +548,7 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
         writer.setTitle(kPrintJobTitle);
         writer.setCreator(AppTitle);
         writer.setResolution(kPdfResolution);
-        writer.setPageLayout(PdfPageLayout(PaperOrientation(source.Layout)));
+        writer.setPageLayout(PdfPageLayout(PaperOrientation(source.Layout), source.Layout.Paper));
         result = PrintCertificates(writer, source, queue, progress, &drawn);
     }
     if (!result.ok || result.cancelled) {

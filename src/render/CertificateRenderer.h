@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -62,8 +63,8 @@ struct CertificateSource {
     int Year = 10;
     int Month = 10;
     int Day = 10;
-    QImage Seal;        // null: no seal printed
-    QImage Background;  // null: no background
+    QImage Seal;       // null: no seal printed
+    QImage Background; // null: no background
 };
 
 // Loads "stamp.bmp" from sealPath and data.BackgroundFile afresh and fills
@@ -103,7 +104,11 @@ struct PageDrawing {
     Numerals GradeNumerals = Numerals::Arabic;
 };
 
-PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY);
+// origin: where the certificate's top-left corner lies on the device (the
+// sheet's corner when it is fitted to the sheet, left of and above the
+// printable area).
+PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY,
+                               QPoint origin = QPoint());
 // Draws one page; every text drawn is also noted in `drawn` when given.
 void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QString& grade, const QString& name,
                       const QString& body, DrawnTexts* drawn = nullptr);
@@ -114,13 +119,29 @@ struct PageArea {
     QSize Size;
     int DpiX = kScreenPpi;
     int DpiY = kScreenPpi;
+    // The whole sheet in the same pixels, its corner left of and above the
+    // printable area's; empty when the printable area is the whole sheet.
+    QRect Sheet;
 };
+
+// Where a certificate goes on a page: the width it spans and where its
+// top-left corner lies, in the page's device pixels.
+struct CertificateFrame {
+    int Width = 0;
+    QPoint Origin;
+};
+CertificateFrame FrameOnPage(Placement placement, const PageArea& area);
 
 // The page of a QPrinter or any other paged device as it is set up now.
 PageArea PageAreaOf(const QPaintDevice& device);
 
-// The page ExportPdf writes: A4 without margins, turned as the certificate.
-PageArea PdfPageArea(PageOrientation orientation = PageOrientation::Landscape);
+// The paper of a paper size.
+QPageSize PageSizeFor(PaperSize paper);
+
+// The page ExportPdf writes: the paper without margins, turned as the
+// certificate.
+PageArea PdfPageArea(PageOrientation orientation = PageOrientation::Landscape, PaperSize paper = PaperSize::A4);
+PageArea PdfPageArea(const CertificateLayout& layout);
 
 // The paper a certificate of the layout is printed on.
 QPageLayout::Orientation PaperOrientation(const CertificateLayout& layout);
@@ -134,8 +155,8 @@ enum class PageItem { GradeClass, Name, Body, School, Principal, Term, Date };
 
 // The items of one certificate whose text runs past an edge of a page of
 // the given size: the part outside is not printed.
-QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade,
-                                   const QString& name, const QString& body);
+QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade, const QString& name,
+                                   const QString& body);
 
 struct OverflowingPage {
     int Page = 0; // 1-based, as the print dialog counts
@@ -149,8 +170,7 @@ struct OverflowingPage {
 
 // The characters of the vertical texts of one certificate that no
 // installed font has, each once.
-QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name,
-                          const QString& body);
+QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name, const QString& body);
 
 // The pages FromPage..ToPage of queue that have text running off the page
 // or characters no font has.
@@ -178,11 +198,10 @@ struct PrintRunResult {
 // The painter is begun and ended here on every path. The texts drawn are
 // noted in `drawn` when given, for correcting a PDF's text layer afterwards
 // (see PdfTextLayer.h).
-PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source,
-                                 const PrintQueue& queue, const PageProgress& progress = {},
-                                 DrawnTexts* drawn = nullptr);
+PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source, const PrintQueue& queue,
+                                 const PageProgress& progress = {}, DrawnTexts* drawn = nullptr);
 
-// Writes the queue's page range to a PDF file (A4 as the layout is turned, no margins)
+// Writes the queue's page range to a PDF file (the layout's paper as it is turned, no margins)
 // whose text layer holds the characters drawn.
 PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
                          const PageProgress& progress = {});
