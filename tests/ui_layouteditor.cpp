@@ -418,15 +418,21 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
         const char* what;
         std::function<void()> leave;
     } cases[] = {
-        {"press on the background", [this] { press(QPoint(480, 380)); release(QPoint(480, 380)); }},
-        {"press on the window above the background", [this] {
+        {"press on the background",
+         [this] {
+             press(QPoint(480, 380));
+             release(QPoint(480, 380));
+         }},
+        {"press on the window above the background",
+         [this] {
              BackgroundImage(*window).hide();
              press(QPoint(480, 380));
              release(QPoint(480, 380));
              BackgroundImage(*window).show();
          }},
         {"a drag begins", [this] { drag(on(label(CertificateText::Name)), on(label(CertificateText::Name))); }},
-        {"right click on the term box", [this] {
+        {"right click on the term box",
+         [this] {
              press(on(&TermBox(*window)), Qt::RightButton);
              release(on(&TermBox(*window)), Qt::RightButton);
          }},
@@ -450,7 +456,8 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
             }
             c.leave();
             EXPECT_EQ(inPlaceEditor(), nullptr);
-            EXPECT_EQ(label(CertificateText::Principal)->text(), typed + (composing ? QStringLiteral("たろう") : QString()));
+            EXPECT_EQ(label(CertificateText::Principal)->text(),
+                      typed + (composing ? QStringLiteral("たろう") : QString()));
         }
     }
     EXPECT_EQ(ini.PrincipalLine, QStringLiteral("校長 14たろう")) << "the print dialog saw the typed text";
@@ -578,18 +585,24 @@ TEST_F(Editing, EveryKindOfChangeIsUndoneAndRedone)
         const char* what;
         std::function<void()> change;
     } cases[] = {
-        {"move", [this] { drag(on(label(CertificateText::GradeClass)), on(label(CertificateText::GradeClass)) + QPoint(5, 7)); }},
-        {"font", [this, bigger] {
+        {"move",
+         [this] {
+             drag(on(label(CertificateText::GradeClass)), on(label(CertificateText::GradeClass)) + QPoint(5, 7));
+         }},
+        {"font",
+         [this, bigger] {
              fontAnswer = bigger;
              press(on(label(CertificateText::Principal)), Qt::RightButton);
              release(on(label(CertificateText::Principal)), Qt::RightButton);
          }},
-        {"body text", [this] {
+        {"body text",
+         [this] {
              doubleClick(on(label(CertificateText::Body)));
              inPlaceEditor()->setText(QStringLiteral("□ を命ずる"));
              QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
          }},
-        {"era text", [this] {
+        {"era text",
+         [this] {
              doubleClick(on(dateLabel(DatePart::Day)));
              inPlaceEditor()->setText(QStringLiteral("令和"));
              QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
@@ -643,7 +656,7 @@ TEST_F(Editing, UndoAndRedoSitInTheEditMenuWithTheirKeys)
         items << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
     EXPECT_EQ(items.join(QLatin1Char(' ')), QStringLiteral("nameInputAction | undoAction redoAction | editLockAction "
                                                            "saveLayoutAsDefaultAction restoreDefaultLayoutAction | "
-                                                           "portraitAction"));
+                                                           "portraitAction paperMenuAction sheetPlacementAction"));
     EXPECT_EQ(editor->undoAction()->text(), QStringLiteral("元に戻す(&U)"));
     EXPECT_EQ(editor->undoAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
     EXPECT_TRUE(editor->redoAction()->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
@@ -780,7 +793,8 @@ TEST(ItemFontDialogTest, OnlyFacesOfTheListCanBeTaken)
     EXPECT_FALSE(Child<QPushButton>(dialog, "okButton").isEnabled());
     Child<QLineEdit>(dialog, "faceEdit").clear();
     Child<QLineEdit>(dialog, "faceEdit").insert(QStringLiteral("ｍｓ ゴシック"));
-    EXPECT_TRUE(Child<QPushButton>(dialog, "okButton").isEnabled()) << "names compare as Windows compares them, without case";
+    EXPECT_TRUE(Child<QPushButton>(dialog, "okButton").isEnabled())
+        << "names compare as Windows compares them, without case";
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ ゴシック"));
     Child<QListWidget>(dialog, "faceList").setCurrentRow(offered.indexOf(QStringLiteral("ＭＳ Ｐゴシック")) + 1);
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ Ｐゴシック"));
@@ -913,6 +927,19 @@ TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
              EXPECT_EQ(layout.SealPos, QPoint(364 - 1 - 32, 288));
              EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(159, 101)) << "the others stay";
          }},
+        {"B4 paper", [&] { Child<QAction>(*window, "paperB4Action").trigger(); },
+         [&] {
+             EXPECT_EQ(layout.Paper, PaperSize::B4);
+             EXPECT_TRUE(Child<QAction>(*window, "paperB4Action").isChecked());
+             EXPECT_FALSE(Child<QAction>(*window, "paperA4Action").isChecked());
+             EXPECT_TRUE(printers.Printer().pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::JisB4)));
+             EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(159, 101)) << "the items stay";
+         }},
+        {"whole sheet", [&] { Child<QAction>(*window, "sheetPlacementAction").trigger(); },
+         [&] {
+             EXPECT_EQ(layout.Fit, Placement::Sheet);
+             EXPECT_TRUE(Child<QAction>(*window, "sheetPlacementAction").isChecked());
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -932,6 +959,9 @@ TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
         EXPECT_TRUE(TermBox(*window).isVisible());
         EXPECT_FALSE(Child<QAction>(*window, "portraitAction").isChecked());
         EXPECT_EQ(printers.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_TRUE(Child<QAction>(*window, "paperA4Action").isChecked());
+        EXPECT_FALSE(Child<QAction>(*window, "sheetPlacementAction").isChecked());
+        EXPECT_TRUE(printers.Printer().pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::A4)));
 
         editor->redoAction()->trigger();
         EXPECT_EQ(layout, after);

@@ -208,6 +208,7 @@ void DesignerWindow::buildMenus()
     portrait->setCheckable(true);
     QMenu* paperMenu = edit->addMenu(QStringLiteral("用紙サイズ(&Z)"));
     paperMenu->setObjectName(QStringLiteral("paperMenu"));
+    paperMenu->menuAction()->setObjectName(QStringLiteral("paperMenuAction"));
     auto* papers = new QActionGroup(paperMenu);
     for (PaperSize paper : kPaperSizes) {
         const bool jis = paper == PaperSize::B5 || paper == PaperSize::B4;
