@@ -648,3 +648,70 @@ TEST_F(LayoutFileTest, OrientationAndDirectionAsAPersonMightEditThem)
         EXPECT_FALSE(layout.Labels[CertificateText::Body].Font.Vertical);
     }
 }
+
+TEST_F(LayoutFileTest, PaperAndPlacementAreKeptOnLinesAfterTheRecords)
+{
+    const struct {
+        PaperSize paper;
+        Placement fit;
+        QByteArray extra; // what follows the eleven records
+    } cases[] = {
+        {PaperSize::A4, Placement::PrintableArea, QByteArray()},
+        {PaperSize::B5, Placement::PrintableArea, "Paper=B5\r\n"},
+        {PaperSize::B4, Placement::Sheet, "Paper=B4\r\nPlacement=Sheet\r\n"},
+        {PaperSize::A3, Placement::PrintableArea, "Paper=A3\r\n"},
+        {PaperSize::Letter, Placement::PrintableArea, "Paper=Letter\r\n"},
+        {PaperSize::A4, Placement::Sheet, "Placement=Sheet\r\n"},
+    };
+    const QByteArray windowsFile = FileBytes(Fixture("layout_custom.tsb"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra.toStdString());
+        CertificateLayout layout = CustomLayout();
+        layout.Paper = c.paper;
+        layout.Fit = c.fit;
+        const QString path = Path(QStringLiteral("paper.tsb"));
+        ASSERT_TRUE(SaveLayoutFile(path, layout));
+        EXPECT_EQ(FileBytes(path), windowsFile + c.extra);
+
+        CertificateLayout again;
+        ASSERT_TRUE(LoadLayoutFile(path, again));
+        EXPECT_TRUE(again == layout);
+
+        // The eleven records alone (the Windows program's file) are A4 on
+        // the printable area, whatever the layout read over had.
+        const QString elevenLines = Path(QStringLiteral("eleven.tsb"));
+        ASSERT_TRUE(WriteBytes(elevenLines, FirstLines(FileBytes(path), 11)));
+        CertificateLayout windows = layout;
+        ASSERT_TRUE(LoadLayoutFile(elevenLines, windows));
+        EXPECT_EQ(windows.Paper, PaperSize::A4);
+        EXPECT_EQ(windows.Fit, Placement::PrintableArea);
+    }
+}
+
+TEST_F(LayoutFileTest, PaperLinesAsAPersonMightEditThem)
+{
+    const struct {
+        const char* extra;
+        PaperSize paper;
+        Placement fit;
+        PageOrientation orientation;
+    } cases[] = {
+        {"paper = b4\r\nplacement = sheet", PaperSize::B4, Placement::Sheet, PageOrientation::Landscape},
+        {"Paper=LETTER\r\nOrientation=Portrait\r\n", PaperSize::Letter, Placement::PrintableArea,
+         PageOrientation::Portrait},
+        {"Paper=B6\r\nPlacement=Edge\r\n", PaperSize::A4, Placement::PrintableArea, PageOrientation::Landscape},
+        {"Paper=\r\nPlacement\r\n", PaperSize::A4, Placement::PrintableArea, PageOrientation::Landscape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra);
+        const QString path = Path(QStringLiteral("edited.tsb"));
+        ASSERT_TRUE(WriteBytes(path, FileBytes(Fixture("layout_custom.tsb")) + QByteArray(c.extra)));
+        CertificateLayout layout;
+        layout.Paper = PaperSize::A3;
+        layout.Fit = Placement::Sheet;
+        ASSERT_TRUE(LoadLayoutFile(path, layout));
+        EXPECT_EQ(layout.Paper, c.paper);
+        EXPECT_EQ(layout.Fit, c.fit);
+        EXPECT_EQ(layout.Orientation, c.orientation);
+    }
+}

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -485,7 +486,7 @@ TEST(OverflowingText, TellsWhichTextsOfWhichPagesRunPastTheEdge)
     queue.ToPage = queue.Count();
 
     // A page as a printer and the PDF have it: the same places at any size.
-    for (const PageArea& area : {PageArea{QSize(kWidth, 800), 192, 192}, PdfPageArea()}) {
+    for (const PageArea& area : {PageArea{QSize(kWidth, 800), 192, 192, {}}, PdfPageArea()}) {
         SCOPED_TRACE(area.Size.width());
         const QVector<OverflowingPage> pages = FindOverflowingPages(FullSource(), queue, area);
         ASSERT_EQ(pages.size(), 3);
@@ -650,3 +651,128 @@ TEST(ExportPdf, FailuresAndCancelLeaveNoFileBehind)
 }
 
 } // namespace
+
+namespace {
+
+// ---- paper sizes and placement ---------------------------------------------
+
+// The inked part of the first page of a PDF, as fractions of the page.
+QRectF InkedPart(const QString& pdf)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    if (page.isNull())
+        return QRectF();
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return QRectF(double(ink.x()) / page.width(), double(ink.y()) / page.height(), double(ink.width()) / page.width(),
+                  double(ink.height()) / page.height());
+}
+
+QSizeF PdfPageSizePoints(const QString& pdf)
+{
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    const QRegularExpressionMatch match = size.match(RunTool(QStringLiteral("pdfinfo"), {pdf}));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+// A certificate whose background is black: its ink is the certificate.
+CertificateSource BlackCertificate(PaperSize paper, PageOrientation orientation)
+{
+    CertificateSource source = FullSource();
+    source.Background = QImage(64, 64, QImage::Format_RGB32);
+    source.Background.fill(Qt::black);
+    source.Layout.SetOrientation(orientation);
+    source.Layout.Paper = paper;
+    return source;
+}
+
+PrintQueue OnePage()
+{
+    PrintQueue queue = FiveEntries();
+    queue.ToPage = 1;
+    return queue;
+}
+
+} // namespace
+
+TEST(ExportPdf, EachPaperSizeInEachOrientation)
+{
+    const struct {
+        PaperSize paper;
+        double shortMm, longMm;
+    } papers[] = {
+        {PaperSize::A4, 210, 297}, {PaperSize::B5, 182, 257},         {PaperSize::B4, 257, 364},
+        {PaperSize::A3, 297, 420}, {PaperSize::Letter, 215.9, 279.4},
+    };
+    for (const auto& c : papers) {
+        for (PageOrientation orientation : {PageOrientation::Landscape, PageOrientation::Portrait}) {
+            SCOPED_TRACE(testing::Message() << PaperSizeName(c.paper).toStdString() << " "
+                                            << (orientation == PageOrientation::Portrait ? "portrait" : "landscape"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("paper.pdf"));
+            const CertificateSource source = BlackCertificate(c.paper, orientation);
+            ASSERT_TRUE(ExportPdf(path, source, OnePage()).ok);
+
+            const bool portrait = orientation == PageOrientation::Portrait;
+            const QSizeF mm = portrait ? QSizeF(c.shortMm, c.longMm) : QSizeF(c.longMm, c.shortMm);
+            const QSizeF points = PdfPageSizePoints(path);
+            EXPECT_NEAR(points.width(), mm.width() * 72 / 25.4, 1);
+            EXPECT_NEAR(points.height(), mm.height() * 72 / 25.4, 1);
+
+            // The certificate spans the page's width from its top-left
+            // corner, at its own proportions (cut at the foot where the
+            // paper is shorter than that).
+            const QSizeF certificate(source.Layout.BackgroundRect.size());
+            const double heightPart = std::min(1.0,
+                                               mm.width() * certificate.height() / certificate.width() / mm.height());
+            const QRectF ink = InkedPart(path);
+            EXPECT_NEAR(ink.left(), 0, 0.01);
+            EXPECT_NEAR(ink.top(), 0, 0.01);
+            EXPECT_NEAR(ink.width(), 1, 0.01);
+            EXPECT_NEAR(ink.height(), heightPart, 0.01);
+        }
+    }
+}
+
+TEST(PrintCertificates, PlacementOnAPrinterWithMargins)
+{
+    // A printer that cannot print within 12 mm of the sides and 8 mm of the
+    // top and foot of an A4 landscape sheet.
+    const double marginX = 12, marginY = 8;
+    const struct {
+        Placement fit;
+        QRectF inkMm; // where the certificate lands on the sheet
+    } cases[] = {
+        {Placement::PrintableArea, QRectF(marginX, marginY, 297 - 2 * marginX, (297 - 2 * marginX) * 364 / 512)},
+        {Placement::Sheet, QRectF(0, 0, 297, 210)}, // 211 mm high, cut at the foot
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.fit));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("printer.pdf"));
+        {
+            // Device pixels start at the printable area's corner, as a printer's do.
+            QPdfWriter printer(path);
+            printer.setResolution(600);
+            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                              QMarginsF(marginX, marginY, marginX, marginY), QPageLayout::Millimeter));
+            CertificateSource source = BlackCertificate(PaperSize::A4, PageOrientation::Landscape);
+            source.Layout.Fit = c.fit;
+            ASSERT_TRUE(PrintCertificates(printer, source, OnePage()).ok);
+        }
+
+        const QRectF ink = InkedPart(path);
+        const double mmPerPart = 297, mmPerHeight = 210;
+        EXPECT_NEAR(ink.left() * mmPerPart, c.inkMm.left(), 1);
+        EXPECT_NEAR(ink.top() * mmPerHeight, c.inkMm.top(), 1);
+        EXPECT_NEAR(ink.width() * mmPerPart, c.inkMm.width(), 1);
+        EXPECT_NEAR(ink.height() * mmPerHeight, c.inkMm.height(), 1);
+    }
+}

@@ -656,7 +656,7 @@ TEST_F(Editing, UndoAndRedoSitInTheEditMenuWithTheirKeys)
         items << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
     EXPECT_EQ(items.join(QLatin1Char(' ')), QStringLiteral("nameInputAction | undoAction redoAction | editLockAction "
                                                            "saveLayoutAsDefaultAction restoreDefaultLayoutAction | "
-                                                           "portraitAction"));
+                                                           "portraitAction paperMenuAction sheetPlacementAction"));
     EXPECT_EQ(editor->undoAction()->text(), QStringLiteral("元に戻す(&U)"));
     EXPECT_EQ(editor->undoAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
     EXPECT_TRUE(editor->redoAction()->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
@@ -927,6 +927,19 @@ TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
              EXPECT_EQ(layout.SealPos, QPoint(364 - 1 - 32, 288));
              EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(159, 101)) << "the others stay";
          }},
+        {"B4 paper", [&] { Child<QAction>(*window, "paperB4Action").trigger(); },
+         [&] {
+             EXPECT_EQ(layout.Paper, PaperSize::B4);
+             EXPECT_TRUE(Child<QAction>(*window, "paperB4Action").isChecked());
+             EXPECT_FALSE(Child<QAction>(*window, "paperA4Action").isChecked());
+             EXPECT_TRUE(printers.Printer().pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::JisB4)));
+             EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(159, 101)) << "the items stay";
+         }},
+        {"whole sheet", [&] { Child<QAction>(*window, "sheetPlacementAction").trigger(); },
+         [&] {
+             EXPECT_EQ(layout.Fit, Placement::Sheet);
+             EXPECT_TRUE(Child<QAction>(*window, "sheetPlacementAction").isChecked());
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -946,6 +959,9 @@ TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
         EXPECT_TRUE(TermBox(*window).isVisible());
         EXPECT_FALSE(Child<QAction>(*window, "portraitAction").isChecked());
         EXPECT_EQ(printers.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_TRUE(Child<QAction>(*window, "paperA4Action").isChecked());
+        EXPECT_FALSE(Child<QAction>(*window, "sheetPlacementAction").isChecked());
+        EXPECT_TRUE(printers.Printer().pageLayout().pageSize().isEquivalentTo(QPageSize(QPageSize::A4)));
 
         editor->redoAction()->trigger();
         EXPECT_EQ(layout, after);

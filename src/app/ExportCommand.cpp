@@ -12,6 +12,7 @@
 #include <QMap>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace tsubasa {
 
@@ -70,7 +71,10 @@ int RunExportCommand(const QStringList& arguments)
                                     QStringLiteral("What to print: all, committee, council, grade1, grade2, grade3 "
                                                    "or special (default: all)."),
                                     QStringLiteral("WHAT"), QStringLiteral("all"));
-    parser.addOptions({exportOption, dataOption, selectOption});
+    QCommandLineOption paperOption(QStringLiteral("paper"),
+                                   QStringLiteral("The paper size: A4, B5, B4, A3 or Letter (default: the layout's)."),
+                                   QStringLiteral("SIZE"));
+    parser.addOptions({exportOption, dataOption, selectOption, paperOption});
     parser.process(arguments); // --help and --version exit here
 
     const QString out = parser.value(exportOption);
@@ -85,6 +89,16 @@ int RunExportCommand(const QStringList& arguments)
         return 2;
     }
 
+    std::optional<PaperSize> paper;
+    if (parser.isSet(paperOption)) {
+        paper = PaperSizeNamed(parser.value(paperOption));
+        if (!paper) {
+            fail(QStringLiteral("unknown --paper value \"%1\": A4, B5, B4, A3 or Letter (see --help)")
+                     .arg(parser.value(paperOption)));
+            return 2;
+        }
+    }
+
     IniData ini;
     QPoint place(kDesignedLeft, kDesignedTop);
     // Warnings about the settings and layout files: the export goes on with
@@ -96,6 +110,8 @@ int RunExportCommand(const QStringList& arguments)
     const QString layoutWarning = LoadProgramLayout(layout);
     if (!layoutWarning.isEmpty())
         fail(layoutWarning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
+    if (paper)
+        layout.Paper = *paper;
 
     AppointeeTable table;
     ini.LastFile = QFileInfo(dataFile).absoluteFilePath();
@@ -121,7 +137,7 @@ int RunExportCommand(const QStringList& arguments)
     }
     // A warning: the PDF is written all the same, as the windows let the
     // teacher do.
-    const QString overflow = OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(layout.Orientation)));
+    const QString overflow = OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(layout)));
     if (!overflow.isEmpty())
         fail(overflow);
     const PrintRunResult result = ExportPdf(out, source, queue);

@@ -273,6 +273,10 @@ void CertificateCanvas::applyLayout()
         if (turned)
             Q_EMIT orientationShown(layout_.Orientation);
     }
+    if (shownPaper_ != std::pair(layout_.Paper, layout_.Fit)) {
+        shownPaper_ = std::pair(layout_.Paper, layout_.Fit);
+        Q_EMIT paperShown();
+    }
 }
 
 void CertificateCanvas::showDateDirection()

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <optional>
+#include <utility>
 #include <QSet>
 #include <QWidget>
 class QComboBox;
@@ -95,6 +96,8 @@ Q_SIGNALS:
     void pictureRefused(const QString& message);
     // The certificate was turned: the canvas has the other shape.
     void orientationShown(PageOrientation orientation);
+    // The paper size or the placement on it differs from what was shown.
+    void paperShown();
 
 private:
     void reportPicture(const QString& path, bool failed, const QString& message);
@@ -118,6 +121,7 @@ private:
     VerticalLabel* verticalDate_ = nullptr;
     VerticalLabel* verticalTerm_ = nullptr;
     std::optional<PageOrientation> shownOrientation_;
+    std::optional<std::pair<PaperSize, Placement>> shownPaper_;
     QWidget* toolBar_ = nullptr;
     QImage seal_;
     QSet<QString> reportedPictures_;

@@ -17,6 +17,7 @@
 #include "render/CertificateRenderer.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -109,6 +110,7 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
     setCentralWidget(canvas_);
     connect(canvas_, &CertificateCanvas::pictureRefused, this, [this](const QString& text) { tell(text); });
     connect(canvas_, &CertificateCanvas::orientationShown, this, &DesignerWindow::showOrientation);
+    connect(canvas_, &CertificateCanvas::paperShown, this, &DesignerWindow::showPaper);
     buildMenus();
     editor_ = new LayoutEditor(*canvas_, layout_, prompts_, this);
     if (QMenu* edit = findChild<QMenu*>(QStringLiteral("editMenu"))) {
@@ -204,6 +206,22 @@ void DesignerWindow::buildMenus()
         editor_->setOrientation(checked ? PageOrientation::Portrait : PageOrientation::Landscape);
     });
     portrait->setCheckable(true);
+    QMenu* paperMenu = edit->addMenu(QStringLiteral("用紙サイズ(&Z)"));
+    paperMenu->setObjectName(QStringLiteral("paperMenu"));
+    paperMenu->menuAction()->setObjectName(QStringLiteral("paperMenuAction"));
+    auto* papers = new QActionGroup(paperMenu);
+    for (PaperSize paper : kPaperSizes) {
+        const bool jis = paper == PaperSize::B5 || paper == PaperSize::B4;
+        QAction* action = paperMenu->addAction(PaperSizeName(paper) + (jis ? QStringLiteral(" (JIS)") : QString()));
+        action->setObjectName(QStringLiteral("paper") + PaperSizeName(paper) + QStringLiteral("Action"));
+        action->setCheckable(true);
+        action->setActionGroup(papers);
+        connect(action, &QAction::triggered, this, [this, paper] { editor_->setPaper(paper); });
+    }
+    QAction* sheet = add(edit, "sheetPlacementAction", "用紙全体に合わせる", [this](bool checked) {
+        editor_->setPlacement(checked ? Placement::Sheet : Placement::PrintableArea);
+    });
+    sheet->setCheckable(true);
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("設定(&O)"));
     settings->setObjectName(QStringLiteral("settingsMenu"));
@@ -269,6 +287,7 @@ void DesignerWindow::startUp()
     adjustSize();
     setFixedSize(sizeHint());
     showOrientation(layout_.Orientation);
+    showPaper();
 
     document_->startAutosave();
     // The application's quit (SIGTERM, a logout) closes the windows one by
@@ -497,6 +516,16 @@ void DesignerWindow::showOrientation(PageOrientation orientation)
     adjustSize();
     setFixedSize(sizeHint());
     pullOntoDesktop();
+}
+
+void DesignerWindow::showPaper()
+{
+    const QString paperAction = QStringLiteral("paper") + PaperSizeName(layout_.Paper) + QStringLiteral("Action");
+    if (QAction* paper = actionNamed(paperAction))
+        paper->setChecked(true);
+    if (QAction* sheet = actionNamed(QStringLiteral("sheetPlacementAction")))
+        sheet->setChecked(layout_.Fit == Placement::Sheet);
+    printers_.SetPaperSize(PageSizeFor(layout_.Paper));
 }
 
 int DesignerWindow::measureNonClientHeight() const

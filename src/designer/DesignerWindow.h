@@ -89,6 +89,8 @@ private:
     void showLockState(bool locked);
     // The window's shape, the menu's check and the paper for the layout's orientation.
     void showOrientation(PageOrientation orientation);
+    // The menu's checks and the printer's paper for the layout's paper size and placement.
+    void showPaper();
     // Tells the user why a data file could not be read, or what of it could not.
     void reportLoad(const FileResult& result);
     // Tells the user what went wrong, or once for each file that it was saved as UTF-8.

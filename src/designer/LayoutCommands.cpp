@@ -28,6 +28,8 @@ void copyEditablePart(const CertificateLayout& from, CertificateLayout& to)
     to.DatePanelPos = from.DatePanelPos;
     to.DateNumerals = from.DateNumerals;
     to.SetOrientation(from.Orientation);
+    to.Paper = from.Paper;
+    to.Fit = from.Fit;
 }
 
 } // namespace
@@ -94,7 +96,8 @@ void SetItemPos(CertificateLayout& layout, MovableItem item, QPoint pos)
 bool SameEditableLayout(const CertificateLayout& a, const CertificateLayout& b)
 {
     return a.Labels == b.Labels && a.DateLabels == b.DateLabels && a.Term == b.Term && a.SealPos == b.SealPos
-           && a.DatePanelPos == b.DatePanelPos && a.DateNumerals == b.DateNumerals && a.Orientation == b.Orientation;
+           && a.DatePanelPos == b.DatePanelPos && a.DateNumerals == b.DateNumerals && a.Orientation == b.Orientation
+           && a.Paper == b.Paper && a.Fit == b.Fit;
 }
 
 LayoutChange::LayoutChange(CertificateLayout& layout, CertificateCanvas& canvas, const CertificateLayout& before,

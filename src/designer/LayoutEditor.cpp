@@ -585,6 +585,20 @@ void LayoutEditor::setOrientation(PageOrientation orientation)
     changeLayout(after, QStringLiteral("用紙の向き"));
 }
 
+void LayoutEditor::setPaper(PaperSize paper)
+{
+    CertificateLayout after = layout_;
+    after.Paper = paper;
+    changeLayout(after, QStringLiteral("用紙サイズ"));
+}
+
+void LayoutEditor::setPlacement(Placement placement)
+{
+    CertificateLayout after = layout_;
+    after.Fit = placement;
+    changeLayout(after, QStringLiteral("用紙全体に合わせる"));
+}
+
 void LayoutEditor::setDateNumerals(Numerals numerals)
 {
     CertificateLayout after = layout_;

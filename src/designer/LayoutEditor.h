@@ -67,6 +67,10 @@ public:
     // Turns the certificate, as a layout change. Items whose corner would lie
     // off the turned certificate are brought just inside its edge.
     void setOrientation(PageOrientation orientation);
+    // The paper the certificate is printed on, and whether it is fitted to
+    // the whole sheet, each as a layout change.
+    void setPaper(PaperSize paper);
+    void setPlacement(Placement placement);
     // The date panel's menu: the calendar and the numerals.
     QMenu* createDateMenu(QWidget* parent);
 

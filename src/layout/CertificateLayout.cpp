@@ -118,7 +118,7 @@ bool CertificateLayout::operator==(const CertificateLayout& o) const
     return Labels == o.Labels && DateLabels == o.DateLabels && Term == o.Term && TermWidth == o.TermWidth
            && SealPos == o.SealPos && SealSize == o.SealSize && DatePanelPos == o.DatePanelPos
            && DatePanelSize == o.DatePanelSize && BackgroundRect == o.BackgroundRect && DateNumerals == o.DateNumerals
-           && Orientation == o.Orientation;
+           && Orientation == o.Orientation && Paper == o.Paper && Fit == o.Fit;
 }
 
 QSize ClientSizeFor(PageOrientation orientation)
@@ -134,6 +134,32 @@ void CertificateLayout::SetOrientation(PageOrientation orientation)
     Orientation = orientation;
     const QSize client = ClientSizeFor(orientation);
     BackgroundRect = QRect(0, kToolBarHeight, client.width(), client.height() - kToolBarHeight);
+}
+
+QString PaperSizeName(PaperSize paper)
+{
+    switch (paper) {
+    case PaperSize::A4:
+        return QStringLiteral("A4");
+    case PaperSize::B5:
+        return QStringLiteral("B5");
+    case PaperSize::B4:
+        return QStringLiteral("B4");
+    case PaperSize::A3:
+        return QStringLiteral("A3");
+    case PaperSize::Letter:
+        return QStringLiteral("Letter");
+    }
+    return QString();
+}
+
+std::optional<PaperSize> PaperSizeNamed(const QString& name)
+{
+    for (PaperSize paper : kPaperSizes) {
+        if (name.trimmed().compare(PaperSizeName(paper), Qt::CaseInsensitive) == 0)
+            return paper;
+    }
+    return std::nullopt;
 }
 
 int PointsFromHeight(int height, int ppi)

@@ -12,6 +12,7 @@
 #include "layout/EnumArray.h"
 
 #include <array>
+#include <optional>
 
 namespace tsubasa {
 
@@ -65,6 +66,22 @@ inline constexpr std::array<DatePart, 4> kDateParts{DatePart::Era, DatePart::Yea
 // below the tool bar; portrait turns it to 364 × 512.
 enum class PageOrientation { Landscape, Portrait };
 
+// The sheet the certificate is printed on. B5 and B4 are the Japanese (JIS)
+// sizes sold as certificate paper.
+enum class PaperSize { A4, B5, B4, A3, Letter };
+inline constexpr std::array<PaperSize, 5> kPaperSizes{PaperSize::A4, PaperSize::B5, PaperSize::B4, PaperSize::A3,
+                                                      PaperSize::Letter};
+
+// The name a paper size goes by in the layout file and on the command line
+// ("A4", "B5", "B4", "A3", "Letter"), and back, in any case.
+QString PaperSizeName(PaperSize paper);
+std::optional<PaperSize> PaperSizeNamed(const QString& name);
+
+// What the certificate is fitted to: the printer's printable area (its
+// width, from the top of the area), or the whole sheet, so that the same
+// layout lands on the same spot of the paper whatever the printer's margins.
+enum class Placement { PrintableArea, Sheet };
+
 // The designer's client area for an orientation: the background with the
 // tool bar strip above it.
 QSize ClientSizeFor(PageOrientation orientation);
@@ -82,6 +99,8 @@ struct CertificateLayout {
     // How the date and the grade-and-class line write their numbers.
     Numerals DateNumerals = Numerals::Arabic;
     PageOrientation Orientation = PageOrientation::Landscape;
+    PaperSize Paper = PaperSize::A4;
+    Placement Fit = Placement::PrintableArea;
 
     CertificateLayout(); // the built-in places and fonts
     // Turns the certificate (the background area follows); places stay.

@@ -23,6 +23,9 @@ const QString kLineEnd = QStringLiteral("\r\n");
 // layout that uses none is the very file the Windows program writes.
 const QString kNumeralsKey = QStringLiteral("Numerals");
 const QString kOrientationKey = QStringLiteral("Orientation");
+const QString kPaperKey = QStringLiteral("Paper");
+const QString kPlacementKey = QStringLiteral("Placement");
+const QString kSheetPlacement = QStringLiteral("Sheet");
 
 struct NumeralsName {
     Numerals numerals;
@@ -62,6 +65,10 @@ QStringList LayoutSettingLines(const CertificateLayout& layout)
                 lines.append(kOrientationKey + QLatin1Char('=') + entry.name);
         }
     }
+    if (layout.Paper != PaperSize::A4)
+        lines.append(kPaperKey + QLatin1Char('=') + PaperSizeName(layout.Paper));
+    if (layout.Fit == Placement::Sheet)
+        lines.append(kPlacementKey + QLatin1Char('=') + kSheetPlacement);
     return lines;
 }
 
@@ -70,6 +77,8 @@ QStringList LayoutSettingLines(const CertificateLayout& layout)
 void ApplyLayoutSettings(const QStringList& lines, CertificateLayout& layout)
 {
     layout.DateNumerals = Numerals::Arabic;
+    layout.Paper = PaperSize::A4;
+    layout.Fit = Placement::PrintableArea;
     PageOrientation orientation = PageOrientation::Landscape;
     for (const QString& line : lines) {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -87,6 +96,11 @@ void ApplyLayoutSettings(const QStringList& lines, CertificateLayout& layout)
                 if (value.compare(entry.name, Qt::CaseInsensitive) == 0)
                     orientation = entry.orientation;
             }
+        } else if (key.compare(kPaperKey, Qt::CaseInsensitive) == 0) {
+            layout.Paper = PaperSizeNamed(value).value_or(PaperSize::A4);
+        } else if (key.compare(kPlacementKey, Qt::CaseInsensitive) == 0) {
+            layout.Fit = value.compare(kSheetPlacement, Qt::CaseInsensitive) == 0 ? Placement::Sheet
+                                                                                  : Placement::PrintableArea;
         }
     }
     layout.SetOrientation(orientation);

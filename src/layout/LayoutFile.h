@@ -1,7 +1,8 @@
 #pragma once
 // The layout files "NowFont.tsb" (current) and "IniFont.tsb" (default):
 // eleven comma-separated records of places and fonts, then this program's
-// own settings as "Key=Value" lines (Numerals=Kanji, Orientation=Portrait),
+// own settings as "Key=Value" lines (Numerals=Kanji, Orientation=Portrait,
+// Paper=B4, Placement=Sheet),
 // which the Windows program does not read. A setting at its default is not
 // written. A vertical item's font record has a tenth field "V"; the Windows
 // program reads the first nine.

@@ -147,8 +147,7 @@ bool PrintRun::savePdf(PrintQueue entries, const QString& suggestedPath)
     if (!prepareSource(&source))
         return false;
     const PrintQueue all = WholeQueue(std::move(entries));
-    if (!goesOn(prompts_, parent_,
-                OverflowQuestion(source, all, PdfPageArea(source.Layout.Orientation), kGoOnSavingPdf)))
+    if (!goesOn(prompts_, parent_, OverflowQuestion(source, all, PdfPageArea(source.Layout), kGoOnSavingPdf)))
         return false;
     FileChoice choice;
     choice.mode = FileChoice::Mode::Save;

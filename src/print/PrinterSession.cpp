@@ -9,6 +9,7 @@ QPrinter& PrinterSession::Printer()
 {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setPageSize(paperSize_);
         printer_->setPageOrientation(paperOrientation_);
         printer_->setDocName(kPrintJobTitle);
         printer_->setCreator(AppTitle);
@@ -21,6 +22,13 @@ void PrinterSession::SetPaperOrientation(QPageLayout::Orientation orientation)
     paperOrientation_ = orientation;
     if (printer_)
         printer_->setPageOrientation(orientation);
+}
+
+void PrinterSession::SetPaperSize(const QPageSize& size)
+{
+    paperSize_ = size;
+    if (printer_)
+        printer_->setPageSize(size);
 }
 
 void PrinterSession::Discard()

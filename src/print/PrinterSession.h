@@ -37,6 +37,9 @@ public:
     // The certificate was turned: the current printer and every new one
     // take the paper that way.
     void SetPaperOrientation(QPageLayout::Orientation orientation);
+    // The certificate's paper size changed: the current printer and every
+    // new one are asked for it.
+    void SetPaperSize(const QPageSize& size);
     bool HasPrinter() const { return printer_ != nullptr; }
 
     // Discards the printer now, or when the last use has ended.
@@ -49,6 +52,7 @@ private:
     int users_ = 0;
     bool discardPending_ = false;
     QPageLayout::Orientation paperOrientation_ = QPageLayout::Landscape;
+    QPageSize paperSize_{QPageSize::A4};
 };
 
 } // namespace tsubasa

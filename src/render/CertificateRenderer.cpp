@@ -30,9 +30,14 @@ constexpr int kTextRoom = 100000;
 
 constexpr int kPdfResolution = 600;
 
-QPageLayout PdfPageLayout(QPageLayout::Orientation orientation)
+QPageLayout PdfPageLayout(QPageLayout::Orientation orientation, PaperSize paper)
 {
-    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(PageSizeFor(paper), orientation, QMarginsF(0, 0, 0, 0));
+}
+
+QPageLayout::Orientation PaperOrientationOf(PageOrientation orientation)
+{
+    return orientation == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
 }
 
 bool IsPictureFile(const QString& path)
@@ -82,7 +87,7 @@ QPoint DevicePos(DesignerPlace place, const PrintScales& scales)
 }
 
 PageText PrepareText(const LayoutFont& font, DesignerPlace place, const PrintScales& scales, int dpiY,
-                     bool honourStrikeOut)
+                     bool honourStrikeOut, QPoint origin)
 {
     PageText text;
     text.Visible = !(honourStrikeOut && font.StrikeOut);
@@ -90,7 +95,7 @@ PageText PrepareText(const LayoutFont& font, DesignerPlace place, const PrintSca
     const int height = ScaleTrunc(PrinterFontHeight(font.SizePt(), dpiY), scales.FontScale);
     text.Font = QtFontFor(font, height);
     text.Color = ColorFromWin(font.Color);
-    text.Pos = DevicePos(place, scales);
+    text.Pos = DevicePos(place, scales) + origin;
     return text;
 }
 
@@ -229,28 +234,28 @@ bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layo
     return true;
 }
 
-PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY)
+PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY, QPoint origin)
 {
     const CertificateLayout& layout = source.Layout;
     PageDrawing drawing;
     drawing.Background = source.Background;
-    drawing.BackgroundRect = QRect(0, 0, ScaleTrunc(layout.BackgroundRect.width(), scales.ScaleX),
-                                   ScaleTrunc(layout.BackgroundRect.height(), scales.ScaleY));
+    drawing.BackgroundRect = QRect(origin, QSize(ScaleTrunc(layout.BackgroundRect.width(), scales.ScaleX),
+                                                 ScaleTrunc(layout.BackgroundRect.height(), scales.ScaleY)));
     if (!source.Seal.isNull() && source.Seal.width() > 0) {
         drawing.Seal = source.Seal;
-        drawing.SealRect = SealRect(layout, source.Seal, scales);
+        drawing.SealRect = SealRect(layout, source.Seal, scales).translated(origin);
     }
     for (CertificateText text : kCertificateTexts)
         drawing.Labels[text] = PrepareText(layout.Labels[text].Font, PlaceOf(layout.Labels[text].Pos), scales, dpiY,
-                                           true);
+                                           true, origin);
     drawing.SchoolLine = source.SchoolLine;
     drawing.PrincipalLine = source.PrincipalLine;
     // The term is printed whatever its style, struck through if so.
-    drawing.Term = PrepareText(layout.Term.Font, PlaceOf(layout.Term.Pos), scales, dpiY, false);
+    drawing.Term = PrepareText(layout.Term.Font, PlaceOf(layout.Term.Pos), scales, dpiY, false, origin);
     drawing.TermText = source.TermText;
     // The date prints as one text in the era label's font, at the era label.
     const LayoutItem& era = layout.DateLabels[DatePart::Era];
-    drawing.Date = PrepareText(era.Font, PlaceWithin(layout.DatePanelPos, era.Pos), scales, dpiY, true);
+    drawing.Date = PrepareText(era.Font, PlaceWithin(layout.DatePanelPos, era.Pos), scales, dpiY, true, origin);
     drawing.DateText = DateText(source.Era, source.Year, source.Month, source.Day, layout.DateNumerals);
     drawing.GradeNumerals = layout.DateNumerals;
     return drawing;
@@ -294,9 +299,10 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
     QPainter painter;
     if (!painter.begin(&device))
         return Failed(QStringLiteral("印刷を開始できませんでした"));
-    const PrintScales scales = PrintScalesFor(source.Layout, device.width(), device.logicalDpiX(),
-                                              device.logicalDpiY());
-    const PageDrawing drawing = PreparePageDrawing(source, scales, device.logicalDpiY());
+    const PageArea area = PageAreaOf(device);
+    const CertificateFrame frame = FrameOnPage(source.Layout.Fit, area);
+    const PrintScales scales = PrintScalesFor(source.Layout, frame.Width, area.DpiX, area.DpiY);
+    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin);
 
     PrintRunResult result;
     const int total = last - first + 1;
@@ -325,19 +331,57 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
 
 PageArea PageAreaOf(const QPaintDevice& device)
 {
-    return {QSize(device.width(), device.height()), device.logicalDpiX(), device.logicalDpiY()};
+    PageArea area{QSize(device.width(), device.height()), device.logicalDpiX(), device.logicalDpiY(), QRect()};
+    // A printer's device pixels start at the corner of its printable area;
+    // its page layout says where that lies on the sheet.
+    if (const auto* paged = dynamic_cast<const QPagedPaintDevice*>(&device)) {
+        const QPageLayout page = paged->pageLayout();
+        const QRect full = page.fullRectPixels(area.DpiX);
+        const QRect paint = page.paintRectPixels(area.DpiX);
+        if (full.isValid())
+            area.Sheet = full.translated(-paint.topLeft());
+    }
+    return area;
 }
 
-PageArea PdfPageArea(PageOrientation orientation)
+CertificateFrame FrameOnPage(Placement placement, const PageArea& area)
 {
-    const QPageLayout::Orientation paper = orientation == PageOrientation::Portrait ? QPageLayout::Portrait
-                                                                                    : QPageLayout::Landscape;
-    return {PdfPageLayout(paper).fullRectPixels(kPdfResolution).size(), kPdfResolution, kPdfResolution};
+    if (placement == Placement::Sheet && !area.Sheet.isEmpty())
+        return {area.Sheet.width(), area.Sheet.topLeft()};
+    return {area.Size.width(), QPoint()};
+}
+
+QPageSize PageSizeFor(PaperSize paper)
+{
+    switch (paper) {
+    case PaperSize::A4:
+        return QPageSize(QPageSize::A4);
+    case PaperSize::B5:
+        return QPageSize(QPageSize::JisB5);
+    case PaperSize::B4:
+        return QPageSize(QPageSize::JisB4);
+    case PaperSize::A3:
+        return QPageSize(QPageSize::A3);
+    case PaperSize::Letter:
+        return QPageSize(QPageSize::Letter);
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+PageArea PdfPageArea(PageOrientation orientation, PaperSize paper)
+{
+    const QRect sheet = PdfPageLayout(PaperOrientationOf(orientation), paper).fullRectPixels(kPdfResolution);
+    return {sheet.size(), kPdfResolution, kPdfResolution, sheet};
+}
+
+PageArea PdfPageArea(const CertificateLayout& layout)
+{
+    return PdfPageArea(layout.Orientation, layout.Paper);
 }
 
 QPageLayout::Orientation PaperOrientation(const CertificateLayout& layout)
 {
-    return layout.Orientation == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    return PaperOrientationOf(layout.Orientation);
 }
 
 PrintScales PrintScalesFor(const CertificateLayout& layout, int printableWidth, int dpiX, int dpiY)
@@ -409,8 +453,9 @@ QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, c
     const int last = std::min(queue.ToPage, queue.Count());
     if (first > last || area.Size.isEmpty())
         return pages;
-    const PrintScales scales = PrintScalesFor(source.Layout, area.Size.width(), area.DpiX, area.DpiY);
-    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY);
+    const CertificateFrame frame = FrameOnPage(source.Layout.Fit, area);
+    const PrintScales scales = PrintScalesFor(source.Layout, frame.Width, area.DpiX, area.DpiY);
+    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin);
     for (int page = first; page <= last; ++page) {
         const int entry = page - 1;
         const QVector<PageItem> items = OverflowingItems(drawing, area.Size, queue.Grade[entry], queue.Name[entry],
@@ -503,7 +548,7 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
         writer.setTitle(kPrintJobTitle);
         writer.setCreator(AppTitle);
         writer.setResolution(kPdfResolution);
-        writer.setPageLayout(PdfPageLayout(PaperOrientation(source.Layout)));
+        writer.setPageLayout(PdfPageLayout(PaperOrientation(source.Layout), source.Layout.Paper));
         result = PrintCertificates(writer, source, queue, progress, &drawn);
     }
     if (!result.ok || result.cancelled) {

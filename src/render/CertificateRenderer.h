@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -103,7 +104,11 @@ struct PageDrawing {
     Numerals GradeNumerals = Numerals::Arabic;
 };
 
-PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY);
+// origin: where the certificate's top-left corner lies on the device (the
+// sheet's corner when it is fitted to the sheet, left of and above the
+// printable area).
+PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScales& scales, int dpiY,
+                               QPoint origin = QPoint());
 // Draws one page; every text drawn is also noted in `drawn` when given.
 void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QString& grade, const QString& name,
                       const QString& body, DrawnTexts* drawn = nullptr);
@@ -114,13 +119,29 @@ struct PageArea {
     QSize Size;
     int DpiX = kScreenPpi;
     int DpiY = kScreenPpi;
+    // The whole sheet in the same pixels, its corner left of and above the
+    // printable area's; empty when the printable area is the whole sheet.
+    QRect Sheet;
 };
+
+// Where a certificate goes on a page: the width it spans and where its
+// top-left corner lies, in the page's device pixels.
+struct CertificateFrame {
+    int Width = 0;
+    QPoint Origin;
+};
+CertificateFrame FrameOnPage(Placement placement, const PageArea& area);
 
 // The page of a QPrinter or any other paged device as it is set up now.
 PageArea PageAreaOf(const QPaintDevice& device);
 
-// The page ExportPdf writes: A4 without margins, turned as the certificate.
-PageArea PdfPageArea(PageOrientation orientation = PageOrientation::Landscape);
+// The paper of a paper size.
+QPageSize PageSizeFor(PaperSize paper);
+
+// The page ExportPdf writes: the paper without margins, turned as the
+// certificate.
+PageArea PdfPageArea(PageOrientation orientation = PageOrientation::Landscape, PaperSize paper = PaperSize::A4);
+PageArea PdfPageArea(const CertificateLayout& layout);
 
 // The paper a certificate of the layout is printed on.
 QPageLayout::Orientation PaperOrientation(const CertificateLayout& layout);
@@ -180,7 +201,7 @@ struct PrintRunResult {
 PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source, const PrintQueue& queue,
                                  const PageProgress& progress = {}, DrawnTexts* drawn = nullptr);
 
-// Writes the queue's page range to a PDF file (A4 as the layout is turned, no margins)
+// Writes the queue's page range to a PDF file (the layout's paper as it is turned, no margins)
 // whose text layer holds the characters drawn.
 PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
                          const PageProgress& progress = {});

@@ -45,15 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CertificateLayout layout;
     LoadStartupLayout(path, QDir(folder).filePath(kDefaultLayoutFile), layout);
 
-    // A page 7016 dots wide at 600 dpi: the scales the PDF export uses
-    // (A4 landscape), for the layout's designer width.
-    const PrintScales scales = PrintScalesFor(layout, 7016, 600, 600);
-    const PageDrawing drawing = PreparePageDrawing(SourceFor(layout), scales, 600);
+    // The page the PDF export writes for the layout: its paper, turned as
+    // the certificate, and where the certificate sits on it.
+    const PageArea area = PdfPageArea(layout);
+    const CertificateFrame frame = FrameOnPage(layout.Fit, area);
+    const PrintScales scales = PrintScalesFor(layout, frame.Width, area.DpiX, area.DpiY);
+    const PageDrawing drawing = PreparePageDrawing(SourceFor(layout), scales, area.DpiY, frame.Origin);
     QImage page(96, 64, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
         QPainter painter(&page);
-        painter.scale(96.0 / 7016, 96.0 / 7016);
+        painter.scale(96.0 / area.Size.width(), 96.0 / area.Size.width());
         DrawPreparedPage(painter, drawing, QStringLiteral("第１学年１組"), QStringLiteral("山田　太郎"),
                          QStringLiteral("本期間 学級委員 であることを認証する"));
     }
