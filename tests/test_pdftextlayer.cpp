@@ -1,6 +1,7 @@
 // The text layer of the PDF files: what a search or a copy gets out of them.
 #include "render/CertificateRenderer.h"
 #include "render/PdfTextLayer.h"
+#include "render/VerticalText.h"
 #include "support/PdfFile.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -473,6 +476,173 @@ TEST(PdfTextLayer, DrawnTextsNoteEachGlyphOnce)
     ASSERT_EQ(face.glyphs.size(), 2);
     EXPECT_EQ(face.text.value(face.glyphs[0]), QStringLiteral("長"));
     EXPECT_EQ(face.text.value(face.glyphs[1]), QStringLiteral("山"));
+}
+
+// ---- vertical columns ----------------------------------------------------
+
+// What pdftotext makes of the file, page by page.
+QStringList PdfPagesText(const QString& path)
+{
+    const auto text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    return text ? QString::fromUtf8(*text).split(QLatin1Char('\f')) : QStringList();
+}
+
+bool IsPresentationForm(char32_t c)
+{
+    return (c >= 0xFE10 && c <= 0xFE19) || (c >= 0xFE30 && c <= 0xFE4F);
+}
+
+// A portrait certificate with every item written vertically.
+CertificateSource VerticalSource(Numerals numerals)
+{
+    CertificateSource source = Source();
+    source.Layout.SetOrientation(PageOrientation::Portrait);
+    for (LayoutItem& item : source.Layout.Labels)
+        item.Font.Vertical = true;
+    source.Layout.Term.Font.Vertical = true;
+    source.Layout.DateLabels[DatePart::Era].Font.Vertical = true;
+    source.Layout.DateNumerals = numerals;
+    source.Year = 8;
+    source.Month = 12;
+    source.Day = 15;
+    return source;
+}
+
+TEST(PdfTextLayer, AVerticalSchoolSearchesAsItReads)
+{
+    if (!RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-v")}))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const char* kanji[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+    const struct {
+        Numerals numerals;
+        const char* date;
+        int classes;
+    } cases[] = {
+        // One run a column.
+        {Numerals::Kanji, "令和八年十二月十五日", 10},
+        // Several: the half-width numbers stand across or lie on their side.
+        {Numerals::Arabic, "令和 8 年 12 月 15 日", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        // Every class of three grades, two names each, the names drawn from
+        // kanji that share their glyph with a radical (山, 長, 田 …).
+        const char* families[] = {"山田", "長谷川", "田中", "日野", "𠮷田", "高山", "小林"};
+        const char* givens[] = {"太郎", "花子", "一生", "月子", "立子", "長介"};
+        PrintQueue queue;
+        QStringList classLines;
+        int n = 0;
+        for (int grade = 1; grade <= 3; ++grade) {
+            for (int cls = 1; cls <= c.classes; ++cls) {
+                for (int k = 0; k < 2; ++k, ++n) {
+                    const QString name = QString::fromUtf8(families[n % 7]) + QStringLiteral("　")
+                                         + QString::fromUtf8(givens[(n / 7) % 6]);
+                    const QString line = QStringLiteral("第%1学年%2組").arg(grade).arg(cls);
+                    queue.Add(line, name, QStringLiteral("本期間「学級委員」であることを認証する"));
+                    classLines << (c.numerals == Numerals::Kanji ? QStringLiteral("第%1学年%2組")
+                                                                       .arg(QString::fromUtf8(kanji[grade - 1]),
+                                                                            QString::fromUtf8(kanji[cls - 1]))
+                                                                 : line);
+                }
+            }
+        }
+        queue.FromPage = 1;
+        queue.ToPage = queue.Count();
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("縦書き.pdf"));
+        ASSERT_TRUE(ExportPdf(path, VerticalSource(c.numerals), queue).ok);
+
+        // The maps name the characters, not their vertical forms or radicals.
+        for (const PdfTextMap& map : ReadPdfTextMaps(ReadFile(path)))
+            for (const QString& text : map.codes)
+                for (char32_t ch : text.toUcs4())
+                    EXPECT_FALSE(IsPresentationForm(ch) || IsRadical(ch))
+                        << map.baseFont.toStdString() << " " << text.toStdString();
+
+        const QStringList pages = PdfPagesText(path);
+        ASSERT_GE(pages.size(), queue.Count());
+        for (int page = 0; page < queue.Count(); ++page) {
+            SCOPED_TRACE(page + 1);
+            const QString& text = pages[page];
+            for (const QString& expected : {queue.Name[page], classLines[page], QString::fromUtf8(c.date),
+                                            QStringLiteral("本期間「学級委員」であることを認証する"),
+                                            QStringLiteral("山田市立山田中学校長"), QStringLiteral("田中　一生")})
+                EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
+        }
+    }
+}
+
+// A column drawn as two runs: 山田 and 𠮷 (its glyphs are codes 1 to 3 in a
+// file laid out as Qt writes one), and its text "山田𠮷".
+struct DrawnColumn {
+    DrawnTexts drawn;
+    QByteArray name;
+};
+
+DrawnColumn DrawnYamadaColumn()
+{
+    DrawnColumn column;
+    QFont font(QStringLiteral("Noto Serif CJK JP"));
+    font.setPixelSize(40);
+    const QRawFont raw = QRawFont::fromFont(font);
+    VerticalLayout layout;
+    const QStringList runs[] = {{QStringLiteral("山"), QStringLiteral("田")}, {QStringLiteral("𠮷")}};
+    for (const QStringList& characters : runs) {
+        VerticalRun run;
+        run.glyphs.setRawFont(raw);
+        run.glyphs.setGlyphIndexes(raw.glyphIndexesForString(characters.join(QString())));
+        run.glyphTexts = characters;
+        layout.runs.append(run);
+    }
+    column.drawn.AddColumn(font, QStringLiteral("山田𠮷"), layout);
+    if (column.drawn.Faces().size() == 1 && column.drawn.Faces()[0].glyphs.size() == 3)
+        column.name = column.drawn.Faces()[0].postScriptName;
+    return column;
+}
+
+// The actual texts the page's marked content gives, in order, as hex.
+QByteArrayList ActualTexts(const QByteArray& pdf)
+{
+    QByteArrayList texts;
+    static const QRegularExpression actual(QStringLiteral("/ActualText <(\\w*)>"));
+    for (const auto& match : actual.globalMatch(QString::fromLatin1(PdfPageContents(pdf))))
+        texts << match.captured(1).toLatin1();
+    return texts;
+}
+
+TEST(PdfTextLayer, AVerticalColumnIsMarkedAsOneText)
+{
+    const DrawnColumn column = DrawnYamadaColumn();
+    ASSERT_FALSE(column.name.isEmpty()) << "Noto Serif CJK JP is not installed as expected";
+    // Qt names 山 and 田 (as ⼭ and 田) and cannot name 𠮷.
+    const QByteArray map = StreamObject("", CMap("1 beginbfrange\n<0001> <0002> [<2F2D> <7530>]\nendbfrange\n"));
+    const QByteArray yamada = "FEFF5C717530D842DFB7";
+    const QByteArray run1 = "BT /F4 20 Tf 0 -20 Td <0001> Tj 0 -20 Td <0002> Tj ET";
+    const QByteArray run2 = "BT /F4 20 Tf <0003> Tj ET";
+    const struct {
+        const char* what;
+        QByteArray content;
+        QByteArrayList actualTexts; // "" for an empty one
+    } cases[] = {
+        {"the column's runs, a turn between them", "q " + run1 + " Q q 0 1 -1 0 5 5 cm " + run2 + " Q", {yamada, ""}},
+        {"the column twice", run1 + " " + run2 + " " + run1 + " " + run2, {yamada, "", yamada, ""}},
+        {"its first run only", "q " + run1 + " Q", {}},
+        {"its runs apart", run1 + " BT /F4 20 Tf <0002> Tj ET " + run2, {}},
+        {"its last run only", run2, {}},
+        {"one run with codes the map does not name", "BT /F4 20 Tf <0001> Tj <0009> Tj ET " + run2, {}},
+        {"a run inside marked content of the file's own",
+         "/P << /MCID 0 >> BDC " + run1 + " EMC " + run2,
+         {yamada, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QByteArray> corrected = CorrectPdfTextLayer(MakePdf(column.name, map, {}, c.content),
+                                                                        column.drawn);
+        ASSERT_TRUE(corrected); // the map is corrected in any case
+        EXPECT_EQ(ReadPdfTextMaps(*corrected).value(0).codes, Codes({{1, "山"}, {2, "田"}, {3, "𠮷"}}));
+        EXPECT_EQ(ActualTexts(*corrected), c.actualTexts) << PdfPageContents(*corrected).toStdString();
+    }
 }
 
 } // namespace

@@ -113,9 +113,11 @@ QRect SealRect(const CertificateLayout& layout, const QImage& seal, const PrintS
 
 // A vertical text: one column from its top-left corner down. A struck-out
 // one (the term prints struck) has its line down the column's middle.
-void DrawVerticalText(QPainter& painter, const PageText& text, const QString& content)
+void DrawVerticalText(QPainter& painter, const PageText& text, const QString& content, DrawnTexts* drawn)
 {
     const VerticalLayout column = LayOutVertical(text.Font, content);
+    if (drawn)
+        drawn->AddColumn(text.Font, content, column);
     painter.setPen(text.Color);
     DrawVertical(painter, text.Pos, column);
     if (text.Font.strikeOut()) {
@@ -131,7 +133,7 @@ void DrawText(QPainter& painter, const PageText& text, const QString& content, D
     if (!text.Visible || content.isEmpty())
         return;
     if (text.Vertical) {
-        DrawVerticalText(painter, text, content);
+        DrawVerticalText(painter, text, content, drawn);
         return;
     }
     painter.setFont(text.Font);

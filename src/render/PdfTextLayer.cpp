@@ -1,5 +1,7 @@
 #include "render/PdfTextLayer.h"
 
+#include "render/VerticalText.h"
+
 #include <QFile>
 #include <QGlyphRun>
 #include <QSaveFile>
@@ -133,6 +135,38 @@ void DrawnTexts::Add(const QFont& font, const QString& text)
             }
         }
     }
+}
+
+void DrawnTexts::AddColumn(const QFont& font, const QString& text, const VerticalLayout& column)
+{
+    if (text.isEmpty() || column.runs.isEmpty())
+        return;
+    FontNotes& notes = fonts_[font];
+    if (notes.columns.contains(text))
+        return;
+    notes.columns.insert(text);
+
+    QStringList shown;
+    for (const VerticalRun& run : column.runs) {
+        Face& face = faces_[FaceOf(run.glyphs.rawFont())];
+        const QList<quint32> glyphs = run.glyphs.glyphIndexes();
+        QString runText;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const quint32 glyph = glyphs[i];
+            if (glyph == 0) {
+                // The missing glyph: the PDF's code 0, which stands for U+0000.
+                runText += QChar(0);
+                continue;
+            }
+            if (!face.text.contains(glyph)) {
+                face.glyphs.append(glyph);
+                face.text.insert(glyph, run.glyphTexts.value(i));
+            }
+            runText += face.text.value(glyph);
+        }
+        shown.append(runText);
+    }
+    columns_.insert(shown, text);
 }
 
 namespace {
@@ -408,132 +442,224 @@ bool AppendShown(QString* text, const Token& operand, const CodeMap* font)
     return true;
 }
 
-// Passes a page's content through, wrapping each text object that draws a
-// space to keep in marked content that carries its actual text. A text
-// object holding anything this filter does not follow (codes no map names,
-// marked content or pictures of its own) is left as it is.
-class SpaceMarker : public QPDFObjectHandle::TokenFilter
+// "[<codes> 120 <codes> …]": the operands of a TJ.
+bool AppendShownArray(QString* text, const std::vector<Token>& operands, const CodeMap* font)
 {
-public:
-    // fonts: resource name ("/F4") → the map its codes read through
-    explicit SpaceMarker(QHash<QByteArray, const CodeMap*> fonts)
-        : fonts_(std::move(fonts))
-    {
-    }
-
-    int Marked() const { return marked_; }
-
-    void handleToken(const Token& token) override
-    {
-        const auto type = token.getType();
-        if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment) {
-            Pass(token);
-            return;
+    if (operands.size() < 2 || operands.front().getType() != QPDFTokenizer::tt_array_open
+        || operands.back().getType() != QPDFTokenizer::tt_array_close)
+        return false;
+    for (size_t i = 1; i + 1 < operands.size(); ++i) {
+        const auto type = operands[i].getType();
+        if (type == QPDFTokenizer::tt_string) {
+            if (!AppendShown(text, operands[i], font))
+                return false;
+        } else if (type != QPDFTokenizer::tt_integer && type != QPDFTokenizer::tt_real) {
+            return false;
         }
+    }
+    return true;
+}
+
+// A text object (BT … ET) of a page's content: where it lies in the bytes
+// and what it shows. Not known when it holds anything not followed here:
+// codes no map names, marked content or pictures of its own.
+struct TextObject {
+    size_t begin = 0; // at its BT
+    size_t end = 0;   // just after its ET
+    QString text;
+    bool known = true;
+};
+
+// The text objects of a page's content, read with qpdf's tokenizer; nothing
+// when the content does not read.
+std::optional<std::vector<TextObject>> TextObjects(Buffer& content, const QHash<QByteArray, const CodeMap*>& fonts)
+{
+    const auto input = std::make_shared<BufferInputSource>("page content", &content);
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
+    std::vector<TextObject> objects;
+    std::vector<Token> operands;
+    const CodeMap* font = nullptr;
+    std::vector<const CodeMap*> savedFonts; // the font at each open "q"
+    bool inText = false;
+    TextObject object;
+    for (;;) {
+        Token token = tokenizer.readToken(input, "page content", false);
+        const auto type = token.getType();
+        if (type == QPDFTokenizer::tt_eof)
+            break;
+        if (type == QPDFTokenizer::tt_bad)
+            return std::nullopt;
         if (type != QPDFTokenizer::tt_word) {
-            operands_.push_back(token);
-            Pass(token);
-            return;
+            operands.push_back(std::move(token));
+            continue;
         }
         const std::string& op = token.getValue();
         if (op == "BT") {
-            if (inText_)
-                known_ = false;
-            else
-                StartText();
+            if (inText) {
+                object.known = false;
+            } else {
+                inText = true;
+                object = TextObject();
+                object.begin = size_t(input->getLastOffset());
+            }
+        } else if (op == "ET") {
+            if (inText) {
+                inText = false;
+                object.end = size_t(input->getLastOffset()) + op.size();
+                objects.push_back(std::move(object));
+            }
         } else if (op == "Tf") {
-            font_ = operands_.size() == 2 && operands_[0].getType() == QPDFTokenizer::tt_name
-                        ? fonts_.value(QByteArray::fromStdString(operands_[0].getValue()))
-                        : nullptr;
+            font = operands.size() == 2 && operands[0].getType() == QPDFTokenizer::tt_name
+                       ? fonts.value(QByteArray::fromStdString(operands[0].getValue()))
+                       : nullptr;
         } else if (op == "q") {
-            savedFonts_.push_back(font_);
+            savedFonts.push_back(font);
         } else if (op == "Q") {
-            if (!savedFonts_.empty()) {
-                font_ = savedFonts_.back();
-                savedFonts_.pop_back();
+            if (!savedFonts.empty()) {
+                font = savedFonts.back();
+                savedFonts.pop_back();
             }
-        } else if (inText_) {
+        } else if (op == "ID") {
+            // An inline image's data follows.
+            tokenizer.expectInlineImage(input);
+        }
+        if (inText && object.known) {
             if (op == "Tj" || op == "'" || op == "\"")
-                known_ = known_ && !operands_.empty() && AppendShown(&text_, operands_.back(), font_);
+                object.known = !operands.empty() && AppendShown(&object.text, operands.back(), font);
             else if (op == "TJ")
-                known_ = known_ && AppendShownArray();
+                object.known = AppendShownArray(&object.text, operands, font);
             else if (op == "BDC" || op == "BMC" || op == "EMC" || op == "BI")
-                known_ = false;
+                object.known = false;
         }
-        operands_.clear();
-        Pass(token);
-        if (op == "ET" && inText_)
-            EndText(known_ && HasSpaceToKeep(text_));
+        operands.clear();
     }
+    return objects;
+}
 
-    void handleEOF() override
+// The vertical columns drawn, each as the texts its runs' text objects
+// show, in order.
+struct ColumnIndex {
+    QHash<QStringList, QString> columns; // → the column's text
+    QSet<QStringList> unfinished;        // the first runs of a longer column
+
+    explicit ColumnIndex(const QHash<QStringList, QString>& drawn)
+        : columns(drawn)
     {
-        if (inText_)
-            EndText(false);
+        for (auto it = drawn.constBegin(); it != drawn.constEnd(); ++it)
+            for (qsizetype n = 1; n < it.key().size(); ++n)
+                unfinished.insert(it.key().mid(0, n));
     }
-
-private:
-    void Pass(const Token& token)
-    {
-        if (inText_)
-            held_ += token.getRawValue();
-        else
-            writeToken(token);
-    }
-
-    void StartText()
-    {
-        inText_ = true;
-        known_ = true;
-        held_.clear();
-        text_.clear();
-    }
-
-    void EndText(bool mark)
-    {
-        inText_ = false;
-        if (mark) {
-            std::string actual = "/Span << /ActualText <FEFF";
-            for (QChar unit : text_)
-                actual += Hex4(unit.unicode()).toStdString();
-            write(actual + "> >> BDC\n");
-            write(held_);
-            write("\nEMC");
-            ++marked_;
-        } else {
-            write(held_);
-        }
-        held_.clear();
-    }
-
-    // "[<codes> 120 <codes> …] TJ"
-    bool AppendShownArray()
-    {
-        if (operands_.size() < 2 || operands_.front().getType() != QPDFTokenizer::tt_array_open
-            || operands_.back().getType() != QPDFTokenizer::tt_array_close)
-            return false;
-        for (size_t i = 1; i + 1 < operands_.size(); ++i) {
-            const auto type = operands_[i].getType();
-            if (type == QPDFTokenizer::tt_string) {
-                if (!AppendShown(&text_, operands_[i], font_))
-                    return false;
-            } else if (type != QPDFTokenizer::tt_integer && type != QPDFTokenizer::tt_real) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    QHash<QByteArray, const CodeMap*> fonts_;
-    const CodeMap* font_ = nullptr;
-    std::vector<const CodeMap*> savedFonts_; // the font at each open "q"
-    std::vector<Token> operands_;
-    bool inText_ = false;
-    bool known_ = true;
-    std::string held_; // the text object so far, as written
-    QString text_;     // what it shows
-    int marked_ = 0;
 };
+
+void AppendHex(QByteArray* out, const QString& text)
+{
+    for (QChar unit : text)
+        *out += Hex4(unit.unicode());
+}
+
+// The marked content that gives a text object its actual text.
+struct Mark {
+    const TextObject* object;
+    QString actualText;
+};
+
+// Which text objects of a page get their actual text. Each vertical column
+// is read as one text, though it is drawn as a text object per run: its
+// first run carries the column's text and the others an empty one. A text
+// object that draws a space to keep carries what it shows.
+std::vector<Mark> MarksOf(const std::vector<TextObject>& objects, const ColumnIndex& index)
+{
+    std::vector<Mark> marks;
+    for (size_t i = 0; i < objects.size();) {
+        QStringList runs;
+        size_t matched = 0;
+        QString column;
+        for (size_t j = i; j < objects.size() && objects[j].known; ++j) {
+            runs.append(objects[j].text);
+            const auto found = index.columns.constFind(runs);
+            if (found != index.columns.constEnd()) {
+                matched = size_t(runs.size());
+                column = *found;
+            }
+            if (!index.unfinished.contains(runs))
+                break;
+        }
+        if (matched > 0) {
+            marks.push_back({&objects[i], column});
+            for (size_t j = i + 1; j < i + matched; ++j)
+                marks.push_back({&objects[j], QString()});
+            i += matched;
+            continue;
+        }
+        if (objects[i].known && HasSpaceToKeep(objects[i].text))
+            marks.push_back({&objects[i], objects[i].text});
+        ++i;
+    }
+    return marks;
+}
+
+// The content with each marked text object wrapped in marked content that
+// carries its actual text.
+std::string Marked(const Buffer& content, const std::vector<Mark>& marks)
+{
+    const char* bytes = reinterpret_cast<const char*>(content.getBuffer());
+    QByteArray out;
+    out.reserve(qsizetype(content.getSize() + marks.size() * 48));
+    size_t at = 0;
+    for (const Mark& mark : marks) {
+        out.append(bytes + at, qsizetype(mark.object->begin - at));
+        out += "/Span << /ActualText <";
+        if (!mark.actualText.isEmpty()) {
+            out += "FEFF";
+            AppendHex(&out, mark.actualText);
+        }
+        out += "> >> BDC\n";
+        out.append(bytes + mark.object->begin, qsizetype(mark.object->end - mark.object->begin));
+        out += "\nEMC";
+        at = mark.object->end;
+    }
+    out.append(bytes + at, qsizetype(content.getSize() - at));
+    return out.toStdString();
+}
+
+// Marks the page's content; false when nothing on it needed marking or it
+// does not read.
+bool MarkPage(QPDF& file, QPDFPageObjectHelper& page, const QHash<QByteArray, const CodeMap*>& fonts,
+              const ColumnIndex& columns)
+{
+    QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+    std::shared_ptr<Buffer> content;
+    if (contents.isStream()) {
+        content = contents.getStreamData(qpdf_dl_generalized);
+    } else if (contents.isArray()) {
+        // Several streams are read as one: a token may run across them.
+        std::string joined;
+        for (QPDFObjectHandle stream : contents.getArrayAsVector()) {
+            if (!stream.isStream())
+                return false;
+            const std::shared_ptr<Buffer> part = stream.getStreamData(qpdf_dl_generalized);
+            joined.append(reinterpret_cast<const char*>(part->getBuffer()), part->getSize());
+            joined += '\n';
+        }
+        content = std::make_shared<Buffer>(joined.size());
+        std::copy(joined.begin(), joined.end(), content->getBuffer());
+    } else {
+        return false;
+    }
+    const auto objects = TextObjects(*content, fonts);
+    if (!objects)
+        return false;
+    const std::vector<Mark> marks = MarksOf(*objects, columns);
+    if (marks.empty())
+        return false;
+    const std::string marked = Marked(*content, marks);
+    if (contents.isStream())
+        contents.replaceStreamData(marked, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    else
+        page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&file, marked));
+    return true;
+}
 
 // ---- the file ------------------------------------------------------------
 
@@ -551,7 +677,8 @@ std::optional<QByteArray> Correct(const QByteArray& pdf, const DrawnTexts& drawn
     // map that cannot be read, which is left as it is.
     std::map<QPDFObjGen, std::optional<CodeMap>> maps;
     std::set<QPDFObjGen> contentsDone;
-    std::vector<std::shared_ptr<SpaceMarker>> markers;
+    const ColumnIndex columns(drawn.Columns());
+    bool marked = false;
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(file).getAllPages()) {
         QHash<QByteArray, const CodeMap*> fonts;
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
@@ -590,10 +717,10 @@ std::optional<QByteArray> Correct(const QByteArray& pdf, const DrawnTexts& drawn
         QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
         if (fonts.isEmpty() || (contents.isStream() && !contentsDone.insert(contents.getObjGen()).second))
             continue;
-        markers.push_back(std::make_shared<SpaceMarker>(std::move(fonts)));
-        page.addContentTokenFilter(markers.back());
+        if (MarkPage(file, page, fonts, columns))
+            marked = true;
     }
-    if (file.anyWarnings())
+    if (file.anyWarnings() || (!mapsChanged && !marked))
         return std::nullopt;
 
     QPDFWriter writer(file);
@@ -601,10 +728,7 @@ std::optional<QByteArray> Correct(const QByteArray& pdf, const DrawnTexts& drawn
     writer.setCompressStreams(true);
     writer.setDecodeLevel(qpdf_dl_generalized);
     writer.write();
-    // The page contents are marked as they are written.
-    const bool spacesMarked = std::any_of(markers.cbegin(), markers.cend(),
-                                          [](const auto& marker) { return marker->Marked() > 0; });
-    if (file.anyWarnings() || (!mapsChanged && !spacesMarked))
+    if (file.anyWarnings())
         return std::nullopt;
     const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
     return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));

@@ -11,7 +11,14 @@
 // glyph stands for the characters it was drawn for. Text extractors take a
 // lone space character for a gap between words, so a text object that draws
 // an ideographic space also gets its actual text (marked content) and keeps
-// that space in a search or a copy. What is drawn is left as Qt wrote it.
+// that space in a search or a copy.
+//
+// A vertical column is drawn glyph by glyph down the page, one text object
+// per run, with vertical forms of brackets and marks that no character
+// maps to: its glyphs are noted as drawn, and its text objects are marked
+// with the column's text, so that it searches and copies as one string
+// (山田　太郎, not one character a line). What is drawn is left as Qt wrote
+// it.
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
@@ -19,9 +26,12 @@
 #include <QRawFont>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tsubasa {
+
+struct VerticalLayout;
 
 class DrawnTexts
 {
@@ -42,24 +52,33 @@ public:
     // drawText; texts drawn before with the same font cost one lookup.
     void Add(const QFont& font, const QString& text);
 
+    // Notes a vertical column of text drawn with font, as laid out: the
+    // glyphs of its runs in drawing order. Call it in drawing order too.
+    void AddColumn(const QFont& font, const QString& text, const VerticalLayout& column);
+
     const QList<Face>& Faces() const { return faces_; }
+    // The columns drawn: for each, the texts its runs show through the
+    // maps as corrected, mapped to the column's text.
+    const QHash<QStringList, QString>& Columns() const { return columns_; }
     bool IsEmpty() const { return faces_.isEmpty(); }
 
 private:
     struct FontNotes {
         QSet<QString> texts;
         QSet<QString> clusters;
+        QSet<QString> columns;
     };
     int FaceOf(const QRawFont& font);
 
     QHash<QFont, FontNotes> fonts_;
     QHash<QRawFont, int> faceOfFont_;
     QList<Face> faces_;
+    QHash<QStringList, QString> columns_;
 };
 
 // The PDF with the ToUnicode map of every font drawn in `drawn` rewritten
 // from the texts drawn, and the text objects that draw a space other than
-// U+0020 marked with their actual text. Nothing when the file does not read
+// U+0020 or a vertical column marked with their actual text. Nothing when the file does not read
 // without a flaw, is encrypted, or needed no change: the caller then keeps it
 // as Qt wrote it.
 std::optional<QByteArray> CorrectPdfTextLayer(const QByteArray& pdf, const DrawnTexts& drawn);
