@@ -1,6 +1,7 @@
 #pragma once
 // Drawing certificates: one page-drawing path shared by the printer, the PDF
 // export, the preview and the tests.
+#include "graphics/VectorPicture.h"
 #include "layout/CertificateLayout.h"
 #include "render/PrintQueue.h"
 #include <QColor>
@@ -63,7 +64,8 @@ struct CertificateSource {
     int Month = 10;
     int Day = 10;
     QImage Seal;        // null: no seal printed
-    QImage Background;  // null: no background
+    QImage Background;  // null: no background, or one drawn as vectors
+    VectorPicture BackgroundDrawing; // an SVG background; null: none
 };
 
 // Loads "stamp.bmp" from sealPath and data.BackgroundFile afresh and fills
@@ -90,6 +92,7 @@ struct PageText {
 
 struct PageDrawing {
     QImage Background;
+    VectorPicture BackgroundDrawing;
     QRect BackgroundRect;
     QImage Seal;
     QRect SealRect;
