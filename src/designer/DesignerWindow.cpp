@@ -208,6 +208,7 @@ void DesignerWindow::buildMenus()
     portrait->setCheckable(true);
     QMenu* samples = edit->addMenu(QStringLiteral("書式の見本(&S)"));
     samples->setObjectName(QStringLiteral("sampleMenu"));
+    samples->menuAction()->setObjectName(QStringLiteral("sampleMenuAction"));
     add(samples, "landscapeSampleAction", "横書きの認証状(&Y)", [this] { applySampleLayout(false); });
     add(samples, "portraitSampleAction", "縦書きの認証状(&V)", [this] { applySampleLayout(true); });
 

@@ -27,7 +27,7 @@ CertificateLayout LandscapeSampleLayout()
     Place(layout.Term, 380, 110, 14);
     Place(layout.Labels[CertificateText::GradeClass], 50, 112, 18);
     Place(layout.Labels[CertificateText::Name], 156, 140, 30);
-    Place(layout.Labels[CertificateText::Body], 58, 194, 18, false, true);
+    Place(layout.Labels[CertificateText::Body], 50, 194, 17, false, true);
     // The date stays where the designer keeps its panel; only the labels'
     // places within it reach the layout files.
     for (DatePart part : kDateParts)
@@ -48,7 +48,7 @@ CertificateLayout PortraitSampleLayout()
     Place(layout.Term, 300, 128, 14, true);
     Place(layout.Labels[CertificateText::GradeClass], 298, 196, 16, true);
     Place(layout.Labels[CertificateText::Name], 246, 160, 27, true);
-    Place(layout.Labels[CertificateText::Body], 192, 136, 16, true);
+    Place(layout.Labels[CertificateText::Body], 192, 129, 15, true);
     // A vertical date prints at the era label; the panel keeps its place, so
     // the column's place is the era label's within the panel.
     const QPoint date(146, 200);
