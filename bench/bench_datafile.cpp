@@ -28,7 +28,8 @@ struct FullSchool {
                     table.Slot(block, row, slot) = QStringLiteral("山田　太郎") + ToFullWidthDigits(row * 100 + slot);
         for (int post = 1; post <= kMaxPosts; ++post) {
             table.Slot(4, 1, post) = QStringLiteral("生徒会　花子") + ToFullWidthDigits(post);
-            table.Slot(4, 1, kMaxPosts + post) = QStringLiteral("第３学年") + ToFullWidthDigits(post) + QStringLiteral("組");
+            table.Slot(4, 1, kMaxPosts + post) = QStringLiteral("第３学年") + ToFullWidthDigits(post)
+                                                 + QStringLiteral("組");
         }
     }
 };

@@ -38,8 +38,10 @@ struct LargeRoster {
         QStringList lines;
         for (int c = 1; c <= kClasses; ++c)
             for (int s = 0; s < kStudentsPerClass; ++s)
-                lines << QStringLiteral("%1,%2,%3").arg(c * 100 + s).arg(s % 2 ? QStringLiteral("女") : QStringLiteral("男"),
-                                                                           StudentName(c * kStudentsPerClass + s));
+                lines << QStringLiteral("%1,%2,%3")
+                             .arg(c * 100 + s)
+                             .arg(s % 2 ? QStringLiteral("女") : QStringLiteral("男"),
+                                  StudentName(c * kStudentsPerClass + s));
         path = QDir(dir.path()).filePath(QStringLiteral("grade1.csv"));
         QFile file(path);
         file.open(QIODevice::WriteOnly);

@@ -11,7 +11,10 @@
 //       /usr/bin/time -v build-bench/bench/$t $n /tmp/${t}_$n.pdf 2>&1 | grep -E "pages|Maximum resident"
 //     done
 //   done
-// or bench/export_vs_floor.sh, which runs exactly that.
+// or bench/export_vs_floor.sh, which runs exactly that. A third argument
+// "vertical" exports the same school on a portrait certificate with every
+// item written vertically (縦書き, 漢数字 dates), to compare the two forms:
+//   tool_export_run 1815 /tmp/v.pdf vertical   against   tool_export_run 1815 /tmp/h.pdf
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "layout/Fonts.h"
@@ -29,7 +32,6 @@
 
 using namespace tsubasa;
 
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -38,6 +40,17 @@ int main(int argc, char** argv)
     InstallFontSubstitutions();
     const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1815;
     const QString out = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/tmp/tsubasa_export_run.pdf");
+    const bool vertical = argc > 3 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("vertical");
+    CertificateLayout layout;
+    if (vertical) {
+        for (LayoutItem& item : layout.Labels)
+            item.Font.Vertical = true;
+        for (LayoutItem& item : layout.DateLabels)
+            item.Font.Vertical = true;
+        layout.Term.Font.Vertical = true;
+        layout.DateNumerals = Numerals::Kanji;
+        layout.SetOrientation(PageOrientation::Portrait);
+    }
 
     IniData data;
     AppointeeTable table;
@@ -54,7 +67,7 @@ int main(int argc, char** argv)
 
     CertificateSource source;
     QString error;
-    if (!PrepareCertificateSource(data, CertificateLayout(), sealPath, &source, &error)) {
+    if (!PrepareCertificateSource(data, layout, sealPath, &source, &error)) {
         std::fprintf(stderr, "pictures: %s\n", qPrintable(error));
         return 1;
     }

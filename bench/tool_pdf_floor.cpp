@@ -41,17 +41,21 @@ std::vector<Page> SchoolPages()
     std::vector<QString> names;
     for (int n = 0; n < 3 * 20 * 30 + 15; ++n)
         names.push_back(StudentName(n));
-    auto body = [](const QString& post) { return QStringLiteral("本期間 ") + post + QStringLiteral("であることを認証する"); };
+    auto body = [](const QString& post) {
+        return QStringLiteral("本期間 ") + post + QStringLiteral("であることを認証する");
+    };
     for (int g = 1; g <= 3; ++g)
         for (int c = 1; c <= 20; ++c)
             for (int k = 1; k <= 15; ++k)
                 for (int slot : {k, 15 + k}) {
-                    const QString grade = QStringLiteral("第") + Wide(g) + QStringLiteral("学年") + Wide(c) + QStringLiteral("組");
+                    const QString grade = QStringLiteral("第") + Wide(g) + QStringLiteral("学年") + Wide(c)
+                                          + QStringLiteral("組");
                     pages.push_back({grade, names[((g - 1) * 20 + (c - 1)) * 30 + slot - 1],
                                      body(QStringLiteral("学級委員%1").arg(k))});
                 }
     for (int k = 1; k <= 15; ++k)
-        pages.push_back({QStringLiteral("第３学年１組"), names[1800 + k - 1], body(QStringLiteral("生徒会役員%1").arg(k))});
+        pages.push_back(
+            {QStringLiteral("第３学年１組"), names[1800 + k - 1], body(QStringLiteral("生徒会役員%1").arg(k))});
     return pages;
 }
 

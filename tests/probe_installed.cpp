@@ -38,7 +38,8 @@ protected:
 
 TEST_F(Installed, KeepsWhatItWritesInThePerUserFolder)
 {
-    EXPECT_EQ(AppPaths::ProgramFolder(), QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("tsubasa")));
+    EXPECT_EQ(AppPaths::ProgramFolder(),
+              QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("tsubasa")));
     EXPECT_TRUE(AppPaths::SettingsFile().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
 }
 

@@ -24,17 +24,22 @@ TEST(DaysInMonth, GivesEachMonthItsLengthAndFebruaryByTheEraYear)
         int days;
     };
     const Case cases[] = {
-        {"令和", 6, 1, 31},   {"令和", 6, 4, 30},  {"令和", 6, 6, 30},   {"令和", 6, 9, 30},
-        {"令和", 6, 11, 30},  {"令和", 6, 12, 31}, {"令和", 6, 3, 31},
+        {"令和", 6, 1, 31},
+        {"令和", 6, 4, 30},
+        {"令和", 6, 6, 30},
+        {"令和", 6, 9, 30},
+        {"令和", 6, 11, 30},
+        {"令和", 6, 12, 31},
+        {"令和", 6, 3, 31},
         // February by the Gregorian year of the era year.
-        {"令和", 6, 2, 29},   // 2024
-        {"令和", 5, 2, 28},   // 2023
-        {"令和", 2, 2, 29},   // 2020
-        {"平成", 12, 2, 29},  // 2000, a leap year though divisible by 100
-        {"平成", 11, 2, 28},  // 1999
-        {"平成", 20, 2, 29},  // 2008
-        {"昭和", 63, 2, 29},  // 1988
-        {"昭和", 62, 2, 28},  // 1987
+        {"令和", 6, 2, 29},  // 2024
+        {"令和", 5, 2, 28},  // 2023
+        {"令和", 2, 2, 29},  // 2020
+        {"平成", 12, 2, 29}, // 2000, a leap year though divisible by 100
+        {"平成", 11, 2, 28}, // 1999
+        {"平成", 20, 2, 29}, // 2008
+        {"昭和", 63, 2, 29}, // 1988
+        {"昭和", 62, 2, 28}, // 1987
         {"西暦", 2100, 2, 28},
         {"西暦", 2024, 2, 29},
         {"西暦", 2023, 2, 28},
@@ -83,9 +88,8 @@ TEST(JapaneseDate, EraAndYearComeFromTheCalendarAtEachBoundary)
         const char* era;
         int year;
     } const cases[] = {
-        {2019, 4, 30, "平成", 31}, {2019, 5, 1, "令和", 1},  {1989, 1, 7, "昭和", 64},
-        {1989, 1, 8, "平成", 1},   {1926, 12, 24, "大正", 15}, {1926, 12, 25, "昭和", 1},
-        {2026, 12, 15, "令和", 8}, {2024, 2, 29, "令和", 6},
+        {2019, 4, 30, "平成", 31},  {2019, 5, 1, "令和", 1},   {1989, 1, 7, "昭和", 64},  {1989, 1, 8, "平成", 1},
+        {1926, 12, 24, "大正", 15}, {1926, 12, 25, "昭和", 1}, {2026, 12, 15, "令和", 8}, {2024, 2, 29, "令和", 6},
     };
     for (const Case& c : cases) {
         const QDate day(c.y, c.m, c.d);
@@ -115,12 +119,15 @@ TEST(JapaneseDate, ADayOfAnEraThatCannotBePlacedHasNoGregorianDay)
 
 // 1 to 31 as written in kanji, index = number.
 const char* const kKanji[] = {
-    "〇",   "一",   "二",   "三",   "四",   "五",   "六",   "七",     "八",     "九",     "十",
-    "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八",   "十九",   "二十",   "二十一",
+    "〇",     "一",     "二",     "三",     "四",     "五",     "六",     "七",     "八",   "九",     "十",
+    "十一",   "十二",   "十三",   "十四",   "十五",   "十六",   "十七",   "十八",   "十九", "二十",   "二十一",
     "二十二", "二十三", "二十四", "二十五", "二十六", "二十七", "二十八", "二十九", "三十", "三十一",
 };
 
-QString Kanji(int n) { return QString::fromUtf8(kKanji[n]); }
+QString Kanji(int n)
+{
+    return QString::fromUtf8(kKanji[n]);
+}
 
 QString Wide(int n)
 {
@@ -135,8 +142,9 @@ TEST(Numerals, KanjiNumbersAreCounted)
     for (int n = 0; n <= 31; ++n)
         EXPECT_EQ(KanjiNumber(n), Kanji(n)) << n;
     const std::pair<int, const char*> more[] = {
-        {40, "四十"},   {64, "六十四"},   {99, "九十九"},     {100, "百"},   {105, "百五"},
-        {110, "百十"},  {1000, "千"},     {2026, "二千二十六"}, {9999, "九千九百九十九"},
+        {40, "四十"},          {64, "六十四"},       {99, "九十九"},
+        {100, "百"},           {105, "百五"},        {110, "百十"},
+        {1000, "千"},          {2026, "二千二十六"}, {9999, "九千九百九十九"},
         {12345, "一二三四五"}, {-3, "－三"},
     };
     for (const auto& [n, text] : more)
@@ -201,8 +209,7 @@ TEST(Numerals, DatesAsTheyArePrinted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printed);
-        EXPECT_EQ(DateText(QString::fromUtf8(c.era), c.year, c.month, c.day, c.numerals),
-                  QString::fromUtf8(c.printed));
+        EXPECT_EQ(DateText(QString::fromUtf8(c.era), c.year, c.month, c.day, c.numerals), QString::fromUtf8(c.printed));
     }
 }
 
@@ -213,16 +220,11 @@ TEST(Numerals, GradeAndClassLines)
         Numerals numerals;
         const char* printed;
     } const cases[] = {
-        {"第１学年１組", Numerals::Arabic, "第１学年１組"},
-        {"第１学年１組", Numerals::FullWidth, "第１学年１組"},
-        {"第１学年１組", Numerals::Kanji, "第一学年一組"},
-        {"第３学年２０組", Numerals::Kanji, "第三学年二十組"},
-        {"第2学年12組", Numerals::Kanji, "第二学年十二組"},
-        {"第2学年12組", Numerals::FullWidth, "第２学年１２組"},
-        {"第2学年12組", Numerals::Arabic, "第2学年12組"},
-        {"特別支援学級", Numerals::Kanji, "特別支援学級"},
-        {"なかよし05", Numerals::Kanji, "なかよし〇五"},
-        {"", Numerals::Kanji, ""},
+        {"第１学年１組", Numerals::Arabic, "第１学年１組"}, {"第１学年１組", Numerals::FullWidth, "第１学年１組"},
+        {"第１学年１組", Numerals::Kanji, "第一学年一組"},  {"第３学年２０組", Numerals::Kanji, "第三学年二十組"},
+        {"第2学年12組", Numerals::Kanji, "第二学年十二組"}, {"第2学年12組", Numerals::FullWidth, "第２学年１２組"},
+        {"第2学年12組", Numerals::Arabic, "第2学年12組"},   {"特別支援学級", Numerals::Kanji, "特別支援学級"},
+        {"なかよし05", Numerals::Kanji, "なかよし〇五"},    {"", Numerals::Kanji, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printed);
@@ -233,8 +235,8 @@ TEST(Numerals, GradeAndClassLines)
 TEST(Numerals, TypedNumbersInAnyStyle)
 {
     const std::pair<const char*, int> read[] = {
-        {"12", 12},     {"１２", 12},   {"十二", 12},     {"一二", 12},  {"二十", 20},  {"三十一", 31},
-        {"元", 1},      {"二〇二六", 2026}, {"二千二十六", 2026}, {"百", 100}, {" 8 ", 8},   {"〇", 0},
+        {"12", 12}, {"１２", 12},       {"十二", 12},         {"一二", 12}, {"二十", 20}, {"三十一", 31},
+        {"元", 1},  {"二〇二六", 2026}, {"二千二十六", 2026}, {"百", 100},  {" 8 ", 8},   {"〇", 0},
     };
     for (const auto& [text, value] : read)
         EXPECT_EQ(ParseNumerals(QString::fromUtf8(text)), std::optional<int>(value)) << text;

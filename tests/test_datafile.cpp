@@ -150,10 +150,11 @@ TEST(DataFileSpecialSupport, KeptAfterTheFourBlocksAndReadBack)
 
     const struct {
         const char* what;
-        QByteArray tail;        // after the four blocks
-        QString first, second;  // slots 1 and 17 of the special-support row afterwards
+        QByteArray tail;       // after the four blocks
+        QString first, second; // slots 1 and 17 of the special-support row afterwards
     } cases[] = {
-        {"the fifth block replaces the names", EncodeCp932(QStringLiteral("1,2\r\n新,,,\r\n")), QStringLiteral("新"), QString()},
+        {"the fifth block replaces the names", EncodeCp932(QStringLiteral("1,2\r\n新,,,\r\n")), QStringLiteral("新"),
+         QString()},
         // The names of the file open before never stay in the next one.
         {"a Windows file has none", QByteArray(), QString(), QString()},
         {"anything else after the blocks is ignored", QByteArray("x,y\r\n"), QString(), QString()},
@@ -308,7 +309,8 @@ TEST(DataFileLoad, CharactersThatCannotBeReadAreLoadedAndNamedInAWarning)
     const FileResult result = LoadDataFile(data, table);
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
     EXPECT_TRUE(result.message.isEmpty());
-    EXPECT_TRUE(result.warning.startsWith(QStringLiteral("データファイル( 読めない字.meb )の 3 行目に読めない文字があります。")))
+    EXPECT_TRUE(result.warning.startsWith(
+        QStringLiteral("データファイル( 読めない字.meb )の 3 行目に読めない文字があります。")))
         << result.warning.toStdString();
     EXPECT_EQ(result.warning, UnreadableCharactersWarning(QStringLiteral("データファイル"), data.LastFile, 3));
 
@@ -423,7 +425,8 @@ TEST(DataFileLoad, AnUnreadableFileChangesNothingAndNamesTheLine)
     };
     const QStringList example = SplitFileLines(DecodeFileText(FileBytes(Fixture("data_example.meb"))));
     const Case cases[] = {
-        {"cut short after the first grade", SplitFileLines(DecodeFileText(FileBytes(Fixture("data_cut_short.meb")))), 5},
+        {"cut short after the first grade", SplitFileLines(DecodeFileText(FileBytes(Fixture("data_cut_short.meb")))),
+         5},
         {"empty file", {}, 1},
         {"year is no number", {QStringLiteral("１学期,二十一,4,10")}, 1},
         {"day missing", {QStringLiteral("１学期,21,4")}, 1},

@@ -105,11 +105,13 @@ TEST(IniFileRead, IntegersAreDecimalOrHexadecimalElseTheDefault)
         int result;
     };
     const Case cases[] = {
-        {QStringLiteral("12"), 12},      {QStringLiteral(" 12 "), 12},    {QStringLiteral("-3"), -3},
-        {QStringLiteral("0x0C"), 12},    {QStringLiteral("0X0c"), 12},    {QStringLiteral("$0C"), 12},
-        {QStringLiteral("-0x10"), -16},  {QStringLiteral("\"7\""), 7},    {QStringLiteral("abc"), -99},
-        {QStringLiteral("12x"), -99},    {QStringLiteral(""), -99},       {QStringLiteral("１２"), -99},
-        {QStringLiteral("1.5"), -99},    {QStringLiteral("99999999999"), -99},
+        {QStringLiteral("12"), 12},     {QStringLiteral(" 12 "), 12},
+        {QStringLiteral("-3"), -3},     {QStringLiteral("0x0C"), 12},
+        {QStringLiteral("0X0c"), 12},   {QStringLiteral("$0C"), 12},
+        {QStringLiteral("-0x10"), -16}, {QStringLiteral("\"7\""), 7},
+        {QStringLiteral("abc"), -99},   {QStringLiteral("12x"), -99},
+        {QStringLiteral(""), -99},      {QStringLiteral("１２"), -99},
+        {QStringLiteral("1.5"), -99},   {QStringLiteral("99999999999"), -99},
     };
     for (const Case& c : cases) {
         IniFile ini;
@@ -199,7 +201,8 @@ TEST(IniFileSave, WritesCp932OrUtf8WithAMarkWhenAValueDoesNotFit)
         {"CP932", QStringLiteral("１学期"), QByteArray("[Data]\r\n\x8a\x77\x8a\xfa=\x82\x50\x8a\x77\x8a\xfa\r\n")},
         {"CP932, a typed wave dash as Windows writes it", QStringLiteral("4月〜"),
          QByteArray("[Data]\r\n\x8a\x77\x8a\xfa=4\x8c\x8e\x81\x60\r\n")},
-        {"UTF-8", QStringLiteral("𠮷"), QByteArray("\xef\xbb\xbf[Data]\r\n\xe5\xad\xa6\xe6\x9c\x9f=\xf0\xa0\xae\xb7\r\n")},
+        {"UTF-8", QStringLiteral("𠮷"),
+         QByteArray("\xef\xbb\xbf[Data]\r\n\xe5\xad\xa6\xe6\x9c\x9f=\xf0\xa0\xae\xb7\r\n")},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;

@@ -98,13 +98,11 @@ TEST(FontSizeTest, HeightsAndPointsAt96Ppi)
         int height;
         int points;
     } const cases[] = {
-        {-27, 20}, {-40, 30}, {-16, 12}, {-21, 16}, {-19, 14},
-        {-13, 10},  // 9.75 rounds up
-        {-2, 2},    // 1.5: half away from zero
-        {-1, 1},    // 0.75
-        {0, 0},
-        {27, -20},  // a cell height gives a negative size
-        {2, -2},    // -1.5: half away from zero
+        {-27, 20}, {-40, 30}, {-16, 12}, {-21, 16}, {-19, 14}, {-13, 10}, // 9.75 rounds up
+        {-2, 2},                                                          // 1.5: half away from zero
+        {-1, 1},                                                          // 0.75
+        {0, 0},    {27, -20},                                             // a cell height gives a negative size
+        {2, -2},                                                          // -1.5: half away from zero
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
@@ -121,14 +119,10 @@ TEST(FontSizeTest, PointsAndHeightsAt96Ppi)
         int points;
         int height;
     } const cases[] = {
-        {20, -27}, {30, -40}, {12, -16}, {16, -21}, {14, -19},
-        {9, -12},
-        {10, -13},  // 13.33
-        {11, -15},  // 14.67
-        {3, -4},
-        {0, 0},
-        {-20, 27},
-        {2147483647, -2147483647 - 1}, // kept within range, no overflow
+        {20, -27}, {30, -40}, {12, -16}, {16, -21},
+        {14, -19}, {9, -12},  {10, -13},                                // 13.33
+        {11, -15},                                                      // 14.67
+        {3, -4},   {0, 0},    {-20, 27}, {2147483647, -2147483647 - 1}, // kept within range, no overflow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.points);
@@ -160,11 +154,11 @@ TEST(ColorTest, WindowsColorValues)
         QColor color;
     } const cases[] = {
         {kWindowTextColor, QColor(0, 0, 0)},
-        {qint32(0x80000008), QColor(0, 0, 0)},     // window text, API spelling
-        {qint32(0xFF000005), QColor(255, 255, 255)}, // window
+        {qint32(0x80000008), QColor(0, 0, 0)},          // window text, API spelling
+        {qint32(0xFF000005), QColor(255, 255, 255)},    // window
         {qint32(0xFF00000F), QColor(0xF0, 0xF0, 0xF0)}, // button face
-        {qint32(0xFF000012), QColor(0, 0, 0)},     // button text
-        {qint32(0xFF00000E), QColor(255, 255, 255)}, // highlight text
+        {qint32(0xFF000012), QColor(0, 0, 0)},          // button text
+        {qint32(0xFF00000E), QColor(255, 255, 255)},    // highlight text
         {0x000000FF, QColor(255, 0, 0)},
         {0x0000FF00, QColor(0, 255, 0)},
         {0x00FF0000, QColor(0, 0, 255)},
@@ -230,12 +224,15 @@ TEST(QtFontTest, WindowsFacesResolveToJapaneseFaces)
         QStringList expected;
     } const cases[] = {
         {kMincho, {QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAMincho")}},
-        {QStringLiteral("ＭＳ Ｐ明朝"), {QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")}},
+        {QStringLiteral("ＭＳ Ｐ明朝"),
+         {QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")}},
         {QStringLiteral("ＭＳ ゴシック"), {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")}},
         {kPGothic, {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}},
-        {QStringLiteral("MS UI Gothic"), {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}},
+        {QStringLiteral("MS UI Gothic"),
+         {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}},
         {QStringLiteral("MS 明朝"), {QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAMincho")}},
-        {QStringLiteral("MS Pゴシック"), {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}},
+        {QStringLiteral("MS Pゴシック"),
+         {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.face.toStdString());

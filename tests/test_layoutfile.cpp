@@ -58,7 +58,8 @@ CertificateLayout CustomLayout()
     return l;
 }
 
-class LayoutFileTest : public ::testing::Test {
+class LayoutFileTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -205,9 +206,9 @@ TEST_F(LayoutFileTest, BadFieldsStopTheRead)
     const QByteArray good = "1,2,20,255,\"Arial\",B,x,x,x\r\n";
     struct {
         const char* what;
-        QByteArray record;     // stands in line 1
+        QByteArray record; // stands in line 1
         bool ok;
-        QPoint pos;            // of the grade-and-class label afterwards
+        QPoint pos; // of the grade-and-class label afterwards
         int height;
         qint32 color;
         bool bold;
@@ -215,16 +216,24 @@ TEST_F(LayoutFileTest, BadFieldsStopTheRead)
     } const cases[] = {
         {"good", good, true, QPoint(1, 2), -27, 255, true, "Arial"},
         {"extra fields ignored", "1,2,20,255,\"Arial\",B,x,x,x,9,9,9\r\n", true, QPoint(1, 2), -27, 255, true, "Arial"},
-        {"blanks around commas", "  1 , 2 ,20,\t255, \"Arial\" ,B,x,x,x\r\n", true, QPoint(1, 2), -27, 255, true, "Arial"},
-        {"signed numbers", "+1,-2,20,-2147483648,\"Arial\",B,x,x,x\r\n", true, QPoint(1, -2), -27, qint32(0x80000000), true, "Arial"},
+        {"blanks around commas", "  1 , 2 ,20,\t255, \"Arial\" ,B,x,x,x\r\n", true, QPoint(1, 2), -27, 255, true,
+         "Arial"},
+        {"signed numbers", "+1,-2,20,-2147483648,\"Arial\",B,x,x,x\r\n", true, QPoint(1, -2), -27, qint32(0x80000000),
+         true, "Arial"},
         {"empty face keeps the face", "1,2,20,255,\"\",B,x,x,x\r\n", true, QPoint(1, 2), -27, 255, true, "ＭＳ 明朝"},
         {"empty line", "\r\n", false, QPoint(41, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
-        {"left too large", "2147483648,2,20,255,\"Arial\",B,x,x,x\r\n", false, QPoint(41, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
-        {"top not a number", "1,top,20,255,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
-        {"top a decimal", "1,2.5,20,255,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 68), -27, kWindowTextColor, false, "ＭＳ 明朝"},
-        {"size in hex", "1,2,0x14,255,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 2), -27, kWindowTextColor, false, "ＭＳ 明朝"},
-        {"colour empty", "1,2,30,,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 2), -40, kWindowTextColor, false, "ＭＳ 明朝"},
-        {"colour too small", "1,2,30,-2147483649,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 2), -40, kWindowTextColor, false, "ＭＳ 明朝"},
+        {"left too large", "2147483648,2,20,255,\"Arial\",B,x,x,x\r\n", false, QPoint(41, 68), -27, kWindowTextColor,
+         false, "ＭＳ 明朝"},
+        {"top not a number", "1,top,20,255,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 68), -27, kWindowTextColor, false,
+         "ＭＳ 明朝"},
+        {"top a decimal", "1,2.5,20,255,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 68), -27, kWindowTextColor, false,
+         "ＭＳ 明朝"},
+        {"size in hex", "1,2,0x14,255,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 2), -27, kWindowTextColor, false,
+         "ＭＳ 明朝"},
+        {"colour empty", "1,2,30,,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 2), -40, kWindowTextColor, false,
+         "ＭＳ 明朝"},
+        {"colour too small", "1,2,30,-2147483649,\"Arial\",B,x,x,x\r\n", false, QPoint(1, 2), -40, kWindowTextColor,
+         false, "ＭＳ 明朝"},
         {"no face", "1,2,30,255\r\n", false, QPoint(1, 2), -40, 255, false, "ＭＳ 明朝"},
         {"style fields missing", "1,2,30,255,\"Arial\",B,x\r\n", false, QPoint(1, 2), -40, 255, true, "Arial"},
         {"LF only", "1,2,20,255,\"Arial\",B,x,x,x\n", true, QPoint(1, 2), -27, 255, true, "Arial"},
@@ -255,7 +264,7 @@ TEST_F(LayoutFileTest, PlacesAndSizesOutOfBoundsBreakTheFile)
         const char* what;
         const char* record; // stands in line 1
         bool ok;
-        QPoint pos;         // of the grade-and-class label afterwards
+        QPoint pos; // of the grade-and-class label afterwards
         int points;
     } const cases[] = {
         {"left far out", "677720808,2,20,255,\"Arial\",B,x,x,x", false, QPoint(41, 68), 20},
@@ -359,8 +368,8 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
 {
     struct {
         const char* what;
-        const char* now;       // fixture copied to NowFont.tsb, or null
-        const char* initial;   // fixture copied to IniFont.tsb, or null
+        const char* now;     // fixture copied to NowFont.tsb, or null
+        const char* initial; // fixture copied to IniFont.tsb, or null
         CertificateLayout expected;
     } const cases[] = {
         {"no files", nullptr, nullptr, CertificateLayout()},
@@ -416,7 +425,9 @@ TEST_F(LayoutFileTest, StartupFallsBackToTheDefaultFile)
         ASSERT_TRUE(QFile::remove(folder.filePath(kDefaultLayoutFile)));
         ASSERT_TRUE(QFile::copy(folder.filePath(kNowLayoutFile), folder.filePath(kDefaultLayoutFile)));
         CertificateLayout neither;
-        EXPECT_EQ(LoadStartupLayout(folder.filePath(kNowLayoutFile), folder.filePath(kDefaultLayoutFile), neither).count(QStringLiteral("を読めませんでした")), 2)
+        EXPECT_EQ(LoadStartupLayout(folder.filePath(kNowLayoutFile), folder.filePath(kDefaultLayoutFile), neither)
+                      .count(QStringLiteral("を読めませんでした")),
+                  2)
             << "both files named";
         EXPECT_TRUE(neither == CertificateLayout());
     }
@@ -631,8 +642,8 @@ TEST_F(LayoutFileTest, OrientationAndDirectionAsAPersonMightEditThem)
         CertificateLayout layout = VerticalPortraitLayout();
         ASSERT_TRUE(LoadLayoutFile(path, layout));
         EXPECT_EQ(layout.Orientation, c.orientation);
-        EXPECT_EQ(layout.BackgroundRect.size(), c.orientation == PageOrientation::Portrait ? QSize(364, 512)
-                                                                                           : QSize(512, 364));
+        EXPECT_EQ(layout.BackgroundRect.size(),
+                  c.orientation == PageOrientation::Portrait ? QSize(364, 512) : QSize(512, 364));
         EXPECT_EQ(layout.Labels[CertificateText::Name].Font.Vertical, c.verticalName);
         EXPECT_FALSE(layout.Labels[CertificateText::Body].Font.Vertical);
     }

@@ -45,7 +45,10 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-bool IsRadical(char32_t c) { return c >= 0x2E80 && c <= 0x2FDF; }
+bool IsRadical(char32_t c)
+{
+    return c >= 0x2E80 && c <= 0x2FDF;
+}
 
 // Characters a correct text layer never holds for these certificates: the
 // radicals that share a glyph with kanji, and the em space that shares one
@@ -78,10 +81,8 @@ struct Certificate {
 };
 
 const Certificate kCertificates[] = {
-    {"山田　花子", "生徒会長"},
-    {"長谷川　一子", "委員長"},
-    {"田中　月子", "副会長"},
-    {"𠮷田　立子", "学級委員"}, // beyond U+FFFF
+    {"山田　花子", "生徒会長"}, {"長谷川　一子", "委員長"},
+    {"田中　月子", "副会長"},   {"𠮷田　立子", "学級委員"}, // beyond U+FFFF
     {"日野　山生", "書記"},
 };
 
@@ -122,9 +123,9 @@ TEST(PdfTextLayer, ExportedPagesHoldTheCharactersDrawn)
     for (int page = 1; page <= int(std::size(kCertificates)); ++page) {
         const Certificate& c = kCertificates[page - 1];
         SCOPED_TRACE(c.name);
-        const QString text = QString::fromUtf8(*RunTool(
-            QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                          QString::number(page), path, QStringLiteral("-")}));
+        const QString text = QString::fromUtf8(
+            *RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                   QString::number(page), path, QStringLiteral("-")}));
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.name))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("本期間 %1 であることを認証する").arg(QString::fromUtf8(c.post))))
             << text.toStdString();
@@ -156,7 +157,8 @@ TEST(PdfTextLayer, KanjiNumeralsArePrintedAndFoundAsDrawn)
         source.Month = 12;
         source.Day = 15;
         PrintQueue queue;
-        queue.Add(QStringLiteral("第２学年１２組"), QStringLiteral("山田　花子"), QStringLiteral("本期間 書記 であることを認証する"));
+        queue.Add(QStringLiteral("第２学年１２組"), QStringLiteral("山田　花子"),
+                  QStringLiteral("本期間 書記 であることを認証する"));
         queue.FromPage = queue.ToPage = 1;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("認証状.pdf"));
@@ -197,9 +199,9 @@ TEST(PdfTextLayer, PagesStayAsQtDrewThem)
     if (!RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}))
         GTEST_SKIP() << "pdftoppm is not installed";
     for (const char* file : {"qt", "corrected"})
-        ASSERT_TRUE(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"),
-                                                         dir.filePath(QString::fromUtf8(file) + ".pdf"),
-                                                         dir.filePath(QString::fromUtf8(file))}));
+        ASSERT_TRUE(RunTool(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-r"), QStringLiteral("40"), dir.filePath(QString::fromUtf8(file) + ".pdf"),
+                             dir.filePath(QString::fromUtf8(file))}));
     for (const char* page : {"-1.ppm", "-2.ppm"}) {
         SCOPED_TRACE(page);
         const QByteArray before = ReadFile(dir.filePath(QStringLiteral("qt") + page));
@@ -217,8 +219,7 @@ TEST(PdfTextLayer, PagesStayAsQtDrewThem)
 
 QByteArray StreamObject(const QByteArray& dict, const QByteArray& content)
 {
-    return "<< " + dict + " /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
-        + "\nendstream";
+    return "<< " + dict + " /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
 }
 
 const QByteArray kShowCodes =
@@ -258,7 +259,7 @@ QByteArray MakePdf(const QByteArray& baseFont, const QByteArray& toUnicode, cons
     for (qsizetype offset : offsets)
         pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
+           + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
 
@@ -268,7 +269,7 @@ QByteArray CMap(const QByteArray& entries)
            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
-        + entries + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+           + entries + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
 // The file with an incremental update appended that replaces one object.
@@ -282,8 +283,8 @@ QByteArray WithUpdate(const QByteArray& pdf, int object, const QByteArray& body)
     out += QByteArray::number(object) + " 0 obj\n" + body + "\nendobj\n";
     const qsizetype xref = out.size();
     out += "xref\n0 1\n0000000000 65535 f \n" + QByteArray::number(object) + " 1\n"
-        + QByteArray::number(at).rightJustified(10, '0') + " 00000 n \ntrailer\n<< /Size " + size
-        + " /Root 1 0 R /Prev " + previous + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+           + QByteArray::number(at).rightJustified(10, '0') + " 00000 n \ntrailer\n<< /Size " + size
+           + " /Root 1 0 R /Prev " + previous + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return out;
 }
 
@@ -344,7 +345,8 @@ QMap<int, QString> Codes(std::initializer_list<std::pair<int, const char*>> entr
     return codes;
 }
 
-const QByteArray kQtRanges = "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> [<2F2D> <7530> <2003> ]\nendbfrange\n";
+const QByteArray kQtRanges =
+    "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> [<2F2D> <7530> <2003> ]\nendbfrange\n";
 
 struct MapCase {
     const char* what;
@@ -362,8 +364,8 @@ TEST(PdfTextLayer, MapsAreRewrittenFromTheDrawing)
     allButNotdef.remove(0);
 
     const QByteArray qtMap = StreamObject("", CMap(kQtRanges));
-    const QByteArray singleCodes =
-        StreamObject("", CMap("3 beginbfchar\n<0001> <2F2D>\n<0002> <7530>\n<0003> <2003>\nendbfchar\n"));
+    const QByteArray singleCodes = StreamObject(
+        "", CMap("3 beginbfchar\n<0001> <2F2D>\n<0002> <7530>\n<0003> <2003>\nendbfchar\n"));
     const QByteArray asQtWrites = MakePdf(face.name, qtMap);
     const QByteArray yamada = "FEFF5C7175303000D842DFB7"; // 山田　𠮷
     const MapCase cases[] = {
@@ -404,7 +406,8 @@ TEST(PdfTextLayer, MapsAreRewrittenFromTheDrawing)
         if (c.actualText.isEmpty())
             EXPECT_FALSE(contents.contains("/ActualText")) << contents.toStdString();
         else
-            EXPECT_TRUE(contents.contains("/Span << /ActualText <" + c.actualText + "> >> BDC")) << contents.toStdString();
+            EXPECT_TRUE(contents.contains("/Span << /ActualText <" + c.actualText + "> >> BDC"))
+                << contents.toStdString();
     }
 }
 
@@ -429,7 +432,8 @@ TEST(PdfTextLayer, FilesNotLaidOutAsExpectedAreLeftAlone)
         {"cut short", good.left(good.size() / 2)},
         {"startxref pointing elsewhere", wrongStart},
         {"objects not where the table says", shifted},
-        {"a previous cross-reference table that is not there", QByteArray(good).replace("<< /Size", "<< /Prev 9 /Size")},
+        {"a previous cross-reference table that is not there",
+         QByteArray(good).replace("<< /Size", "<< /Prev 9 /Size")},
         {"encrypted", Encrypted(good)},
         {"a map with one-byte codes",
          MakePdf(face.name, StreamObject("", CMap("1 beginbfchar\n<01> <2F2D>\nendbfchar\n")))},

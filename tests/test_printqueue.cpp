@@ -232,13 +232,13 @@ TEST(QuickSelection, EachButtonSetsEveryBox)
     mixed.Special = true;
 
     const QuickCase cases[] = {
-        {QuickChoice::ClearAll, false, false, false, false, false, false}, // 全て印刷解除
-        {QuickChoice::CommitteeOnly, true, true, true, false, false, true},     // 学級委員のみ
+        {QuickChoice::ClearAll, false, false, false, false, false, false},   // 全て印刷解除
+        {QuickChoice::CommitteeOnly, true, true, true, false, false, true},  // 学級委員のみ
         {QuickChoice::Grade1Only, true, false, false, false, false, false},  // １学年のみ
         {QuickChoice::Grade2Only, false, true, false, false, false, false},  // ２学年のみ
         {QuickChoice::Grade3Only, false, false, true, false, false, false},  // ３学年のみ
-        {QuickChoice::CouncilOnly, false, false, false, true, true, false},   // 生徒会のみ
-        {QuickChoice::SpecialOnly, false, false, false, false, false, true},  // 特別支援学級のみ
+        {QuickChoice::CouncilOnly, false, false, false, true, true, false},  // 生徒会のみ
+        {QuickChoice::SpecialOnly, false, false, false, false, false, true}, // 特別支援学級のみ
     };
     for (const QuickCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.choice));

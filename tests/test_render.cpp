@@ -48,11 +48,9 @@ TEST(PrintArithmetic, ScaleTruncatesTowardZero)
         long double value, scale;
         int expected;
     } cases[] = {
-        {41, 9.375L, 384},       // 384.375
-        {10.9L, 1, 10},
-        {-10.9L, 1, -10},
-        {20 - 29, 9.375L, -84},  // an item above the background: -84.375
-        {-167, 1.5L, -250},      // -250.5
+        {41, 9.375L, 384},                                            // 384.375
+        {10.9L, 1, 10},     {-10.9L, 1, -10}, {20 - 29, 9.375L, -84}, // an item above the background: -84.375
+        {-167, 1.5L, -250},                                           // -250.5
         {449, 2, 898},
     };
     for (const Case& c : cases) {
@@ -88,10 +86,9 @@ TEST(PrintArithmetic, PrinterFontHeightRoundsHalvesAwayFromZero)
     struct Case {
         int points, dpiY, expected;
     } cases[] = {
-        {20, 600, -167}, // 166.67
-        {20, 96, -27},   {30, 96, -40}, {12, 96, -16}, {16, 96, -21}, {14, 96, -19},
-        {3, 12, -1},     // exactly 0.5
-        {9, 20, -3},     // exactly 2.5
+        {20, 600, -167},                                                                          // 166.67
+        {20, 96, -27},   {30, 96, -40}, {12, 96, -16}, {16, 96, -21}, {14, 96, -19}, {3, 12, -1}, // exactly 0.5
+        {9, 20, -3},                                                                              // exactly 2.5
         {0, 600, 0},
     };
     for (const Case& c : cases) {
@@ -107,10 +104,8 @@ TEST(PrintArithmetic, DateText)
         int year, month, day;
         const char* expected;
     } cases[] = {
-        {"平成", 21, 4, 1, "平成 21 年 4 月 1 日"},
-        {"平成", 1, 4, 1, "平成 元 年 4 月 1 日"},
-        {"西暦", 2009, 4, 1, "2009 年 4 月 1 日"},
-        {"令和", 12, 10, 31, "令和 12 年 10 月 31 日"},
+        {"平成", 21, 4, 1, "平成 21 年 4 月 1 日"}, {"平成", 1, 4, 1, "平成 元 年 4 月 1 日"},
+        {"西暦", 2009, 4, 1, "2009 年 4 月 1 日"},  {"令和", 12, 10, 31, "令和 12 年 10 月 31 日"},
         {"", 5, 4, 1, " 5 年 4 月 1 日"}, // only the exact word 西暦 drops the era part
     };
     for (const Case& c : cases) {
@@ -186,7 +181,10 @@ QRect BoxOf(const QImage& image, Match match, QRect region = {})
     return left > right ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-bool IsInk(QRgb p) { return qGray(p) < 160; }
+bool IsInk(QRgb p)
+{
+    return qGray(p) < 160;
+}
 
 // The top-left corner of an item's text on a page at twice the designer's size.
 QRect TextCorner(QPoint designerPos)
@@ -196,8 +194,8 @@ QRect TextCorner(QPoint designerPos)
 
 struct StrikeCase {
     const char* what;
-    int item;            // 0-4 the certificate texts in record order, 5 the date (era label), 6 the term
-    bool printedAnyway;  // the term is printed even when struck out
+    int item;           // 0-4 the certificate texts in record order, 5 the date (era label), 6 the term
+    bool printedAnyway; // the term is printed even when struck out
 };
 
 QRect ItemCorner(const CertificateLayout& layout, int item)
@@ -219,9 +217,8 @@ LayoutFont& ItemFont(CertificateLayout& layout, int item)
 TEST(CertificatePage, StrikeOutLeavesAnItemOff)
 {
     const StrikeCase cases[] = {
-        {"grade and class", 0, false}, {"name", 1, false},      {"body text", 2, false},
-        {"school line", 3, false},     {"principal line", 4, false}, {"date", 5, false},
-        {"term", 6, true},
+        {"grade and class", 0, false}, {"name", 1, false}, {"body text", 2, false}, {"school line", 3, false},
+        {"principal line", 4, false},  {"date", 5, false}, {"term", 6, true},
     };
     const CertificateLayout plain;
     const QImage full = Render(FullSource(), BlankPage(192, 192));
@@ -280,14 +277,20 @@ TEST(CertificatePage, TextHangsFromItsCornerAtTheScaledSize)
 struct PictureCase {
     const char* what;
     int dpiX, dpiY;
-    QSize seal;        // empty: no seal
+    QSize seal; // empty: no seal
     bool background;
     QRect sealRect;
     QRect backgroundRect;
 };
 
-bool IsRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
-bool IsBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; }
+bool IsRed(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+bool IsBlue(QRgb p)
+{
+    return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
+}
 
 QImage Filled(QSize size, Qt::GlobalColor colour)
 {
@@ -301,8 +304,13 @@ TEST(CertificatePage, PicturesAreStretchedIntoTheirPlaces)
     // Seal control at (384, 100), 65 x 60 on the designer.
     const PictureCase cases[] = {
         {"a 100 x 200 seal prints twice as high as wide", 192, 192, {100, 200}, false, {768, 142, 130, 260}, {}},
-        {"a square seal prints square whatever the control's height", 192, 192, {100, 100}, false,
-         {768, 142, 130, 130}, {}},
+        {"a square seal prints square whatever the control's height",
+         192,
+         192,
+         {100, 100},
+         false,
+         {768, 142, 130, 130},
+         {}},
         {"half the resolution down halves the seal's dots", 192, 96, {100, 200}, false, {768, 71, 130, 130}, {}},
         {"the background fills the area under the tool bar", 192, 192, {}, true, {}, {0, 0, 1024, 728}},
         {"the background follows the vertical scale", 192, 96, {}, true, {}, {0, 0, 1024, 364}},
@@ -339,10 +347,10 @@ TEST(CertificatePage, PlacesAtTheLayoutBoundsAreWorkedOutExactly)
     const PageDrawing drawing = PreparePageDrawing(source, scales, 600);
     const PageText& grade = drawing.Labels[CertificateText::GradeClass];
     EXPECT_TRUE(grade.Visible);
-    EXPECT_EQ(grade.Pos, QPoint(307190, -307471));      // 32767 x 9.375; (-32768 - 29) x 9.375
-    EXPECT_EQ(grade.Font.pixelSize(), 12487);           // 999 pt: 8325 dots x 1.5
+    EXPECT_EQ(grade.Pos, QPoint(307190, -307471));       // 32767 x 9.375; (-32768 - 29) x 9.375
+    EXPECT_EQ(grade.Font.pixelSize(), 12487);            // 999 pt: 8325 dots x 1.5
     EXPECT_EQ(drawing.Date.Pos, QPoint(308315, 309028)); // panel (120, 225) plus the era label
-    EXPECT_EQ(drawing.Date.Font.pixelSize(), 12);       // 1 pt: 8 dots x 1.5
+    EXPECT_EQ(drawing.Date.Font.pixelSize(), 12);        // 1 pt: 8 dots x 1.5
     EXPECT_EQ(drawing.SealRect, QRect(307190, -307471, 610, 610));
 
     layout.Labels[CertificateText::Name].Pos = QPoint(INT_MIN, INT_MAX);
@@ -465,9 +473,11 @@ struct RangeCase {
 TEST(OverflowingText, TellsWhichTextsOfWhichPagesRunPastTheEdge)
 {
     const QString longName = QString(40, QChar(0x5C71)); // 山 x 40
-    const QString longBody = QStringLiteral("本期間 ") + QString(60, QChar(0x59D4)) + QStringLiteral(" であることを認証する");
+    const QString longBody = QStringLiteral("本期間 ") + QString(60, QChar(0x59D4))
+                             + QStringLiteral(" であることを認証する");
     PrintQueue queue;
-    queue.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　太郎"), QStringLiteral("本期間 委員 であることを認証する"));
+    queue.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　太郎"),
+              QStringLiteral("本期間 委員 であることを認証する"));
     queue.Add(QStringLiteral("第１学年２組"), longName, QStringLiteral("本期間 委員 であることを認証する"));
     queue.Add(QStringLiteral("第２学年１組"), QStringLiteral("川田　花子"), longBody);
     queue.Add(QStringLiteral("第３学年１組"), longName, longBody);
@@ -522,7 +532,8 @@ TEST(OverflowingText, EveryItemMovedOffThePageIsNamed)
     ASSERT_TRUE(FindOverflowingPages(source, queue, PdfPageArea()).isEmpty()) << "the built-in layout fits";
     for (const auto& [item, place] : places) {
         const QPoint before = *place;
-        for (const QPoint off : {QPoint(kClientWidth - 5, before.y()), QPoint(-40, before.y()), QPoint(before.x(), 2000)}) {
+        for (const QPoint off :
+             {QPoint(kClientWidth - 5, before.y()), QPoint(-40, before.y()), QPoint(before.x(), 2000)}) {
             *place = off;
             const QVector<OverflowingPage> pages = FindOverflowingPages(source, queue, PdfPageArea());
             ASSERT_EQ(pages.size(), 1) << int(item) << " at " << off.x() << "," << off.y();
@@ -535,7 +546,8 @@ TEST(OverflowingText, EveryItemMovedOffThePageIsNamed)
 TEST(OverflowingText, TheWarningNamesPageGradeClassNameAndText)
 {
     EXPECT_TRUE(OverflowWarning({}).isEmpty());
-    const QString one = OverflowWarning({{2, QStringLiteral("第１学年２組"), QStringLiteral("山田　太郎"), {PageItem::Name, PageItem::Body}, {}}});
+    const QString one = OverflowWarning(
+        {{2, QStringLiteral("第１学年２組"), QStringLiteral("山田　太郎"), {PageItem::Name, PageItem::Body}, {}}});
     EXPECT_EQ(one, QStringLiteral("次の認証状は、文字が用紙の端からはみ出します。はみ出した部分は印刷されません。\n"
                                   "\n　2 ページ　第１学年２組　山田　太郎（氏名・本文）"));
 
@@ -551,13 +563,9 @@ TEST(OverflowingText, TheWarningNamesPageGradeClassNameAndText)
 TEST(ExportPdf, PrintsTheChosenPages)
 {
     const RangeCase cases[] = {
-        {2, 4, std::pair{2, 4}},
-        {3, 3, std::pair{3, 3}},
-        {1, 5, std::pair{1, 5}},
-        {4, 9, std::pair{4, 5}},  // a range past the queue stops at its end
-        {0, 1, std::pair{1, 1}},
-        {4, 2, std::nullopt},
-        {6, 8, std::nullopt},
+        {2, 4, std::pair{2, 4}}, {3, 3, std::pair{3, 3}}, {1, 5, std::pair{1, 5}},
+        {4, 9, std::pair{4, 5}}, // a range past the queue stops at its end
+        {0, 1, std::pair{1, 1}}, {4, 2, std::nullopt},    {6, 8, std::nullopt},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << "-" << c.to);

@@ -39,23 +39,42 @@ TEST(SplitRosterLine, EndsEveryFieldAtACommaAndKeepsInnerBlanks)
         QStringList fields;
     };
     const Case cases[] = {
-        {"plain fields", QStringLiteral("101,男,山田　太郎"), {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("山田　太郎")}},
-        {"a half-width blank inside a name stays", QStringLiteral("101,男,上田 拓海"),
+        {"plain fields",
+         QStringLiteral("101,男,山田　太郎"),
+         {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("山田　太郎")}},
+        {"a half-width blank inside a name stays",
+         QStringLiteral("101,男,上田 拓海"),
          {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("上田 拓海")}},
-        {"blanks and control characters at the ends of a field go", QStringLiteral("  101 ,\t男 ,  上田  拓海 \r"),
+        {"blanks and control characters at the ends of a field go",
+         QStringLiteral("  101 ,\t男 ,  上田  拓海 \r"),
          {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("上田  拓海")}},
-        {"full-width blanks at the ends stay", QStringLiteral("101,,　花子　"), {QStringLiteral("101"), QString(), QStringLiteral("　花子　")}},
-        {"a quoted name keeps its blank and its comma", QStringLiteral("101,男,\"山田 太郎, 二世\""),
+        {"full-width blanks at the ends stay",
+         QStringLiteral("101,,　花子　"),
+         {QStringLiteral("101"), QString(), QStringLiteral("　花子　")}},
+        {"a quoted name keeps its blank and its comma",
+         QStringLiteral("101,男,\"山田 太郎, 二世\""),
          {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("山田 太郎, 二世")}},
-        {"a doubled quote stands for one", QStringLiteral("1,\"a\"\"b\""), {QStringLiteral("1"), QStringLiteral("a\"b")}},
-        {"an unclosed quote runs to the end", QStringLiteral("1,\"ab,c"), {QStringLiteral("1"), QStringLiteral("ab,c")}},
-        {"text after a closing quote is dropped, the next field stays in place", QStringLiteral("1,\"ab\" cd,e"),
+        {"a doubled quote stands for one",
+         QStringLiteral("1,\"a\"\"b\""),
+         {QStringLiteral("1"), QStringLiteral("a\"b")}},
+        {"an unclosed quote runs to the end",
+         QStringLiteral("1,\"ab,c"),
+         {QStringLiteral("1"), QStringLiteral("ab,c")}},
+        {"text after a closing quote is dropped, the next field stays in place",
+         QStringLiteral("1,\"ab\" cd,e"),
          {QStringLiteral("1"), QStringLiteral("ab"), QStringLiteral("e")}},
-        {"two commas give an empty field", QStringLiteral("101,,花子"), {QStringLiteral("101"), QString(), QStringLiteral("花子")}},
-        {"a blank field between commas is empty", QStringLiteral("1,  ,x"), {QStringLiteral("1"), QString(), QStringLiteral("x")}},
+        {"two commas give an empty field",
+         QStringLiteral("101,,花子"),
+         {QStringLiteral("101"), QString(), QStringLiteral("花子")}},
+        {"a blank field between commas is empty",
+         QStringLiteral("1,  ,x"),
+         {QStringLiteral("1"), QString(), QStringLiteral("x")}},
         {"a leading comma gives an empty first field", QStringLiteral(",男"), {QString(), QStringLiteral("男")}},
-        {"a comma at the very end adds an empty field", QStringLiteral("101,男,"), {QStringLiteral("101"), QStringLiteral("男"), QString()}},
-        {"a fourth field is a field of its own", QStringLiteral("101,男,花子,メモ"),
+        {"a comma at the very end adds an empty field",
+         QStringLiteral("101,男,"),
+         {QStringLiteral("101"), QStringLiteral("男"), QString()}},
+        {"a fourth field is a field of its own",
+         QStringLiteral("101,男,花子,メモ"),
          {QStringLiteral("101"), QStringLiteral("男"), QStringLiteral("花子"), QStringLiteral("メモ")}},
         {"an empty line has no field", QString(), {}},
         {"blanks alone have no field", QStringLiteral("   "), {}},
@@ -75,7 +94,10 @@ protected:
         file.write(bytes);
         return path;
     }
-    QString writeCp932(const QStringList& lines) { return write(EncodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))); }
+    QString writeCp932(const QStringList& lines)
+    {
+        return write(EncodeCp932(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
 
     QTemporaryDir dir;
     int count = 0;
@@ -90,25 +112,47 @@ TEST_F(RosterFiles, ReadsTheStudentsOfEveryLine)
         QStringList names;
     };
     const Case cases[] = {
-        {"number, mark and name", {QStringLiteral("101,男,山田　太郎"), QStringLiteral("102,女,鈴木　花子")},
-         RosterReadResult::Loaded, {QStringLiteral("山田　太郎"), QStringLiteral("鈴木　花子")}},
-        {"a half-width blank inside a name stays", {QStringLiteral("101,男,上田 拓海"), QStringLiteral("102,女, 森  花子 ")},
-         RosterReadResult::Loaded, {QStringLiteral("上田 拓海"), QStringLiteral("森  花子")}},
-        {"a quoted name stays whole", {QStringLiteral("101,男,\"山田 太郎\"")}, RosterReadResult::Loaded, {QStringLiteral("山田 太郎")}},
+        {"number, mark and name",
+         {QStringLiteral("101,男,山田　太郎"), QStringLiteral("102,女,鈴木　花子")},
+         RosterReadResult::Loaded,
+         {QStringLiteral("山田　太郎"), QStringLiteral("鈴木　花子")}},
+        {"a half-width blank inside a name stays",
+         {QStringLiteral("101,男,上田 拓海"), QStringLiteral("102,女, 森  花子 ")},
+         RosterReadResult::Loaded,
+         {QStringLiteral("上田 拓海"), QStringLiteral("森  花子")}},
+        {"a quoted name stays whole",
+         {QStringLiteral("101,男,\"山田 太郎\"")},
+         RosterReadResult::Loaded,
+         {QStringLiteral("山田 太郎")}},
         {"a quoted name loses the blanks and control characters at its ends, as the data file would",
-         {QStringLiteral("101,男,\"  山田　太郎\u0001 \"")}, RosterReadResult::Loaded, {QStringLiteral("山田　太郎")}},
-        {"a short line leaves the name empty", {QStringLiteral("101,男"), QStringLiteral("102,女,花子")},
-         RosterReadResult::Loaded, {QString(), QStringLiteral("花子")}},
-        {"a title line at the top is skipped", {QStringLiteral("番号,性別,氏名"), QStringLiteral("101,男,一郎")},
-         RosterReadResult::Loaded, {QStringLiteral("一郎")}},
-        {"a title line further down leaves no roster", {QStringLiteral("101,男,一郎"), QStringLiteral("番号,性別,氏名")},
-         RosterReadResult::Unusable, {QStringLiteral("一郎")}},
-        {"full-width digits are no number", {QStringLiteral("101,男,一郎"), QStringLiteral("１０２,男,二郎")},
-         RosterReadResult::Unusable, {QStringLiteral("一郎")}},
+         {QStringLiteral("101,男,\"  山田　太郎\u0001 \"")},
+         RosterReadResult::Loaded,
+         {QStringLiteral("山田　太郎")}},
+        {"a short line leaves the name empty",
+         {QStringLiteral("101,男"), QStringLiteral("102,女,花子")},
+         RosterReadResult::Loaded,
+         {QString(), QStringLiteral("花子")}},
+        {"a title line at the top is skipped",
+         {QStringLiteral("番号,性別,氏名"), QStringLiteral("101,男,一郎")},
+         RosterReadResult::Loaded,
+         {QStringLiteral("一郎")}},
+        {"a title line further down leaves no roster",
+         {QStringLiteral("101,男,一郎"), QStringLiteral("番号,性別,氏名")},
+         RosterReadResult::Unusable,
+         {QStringLiteral("一郎")}},
+        {"full-width digits are no number",
+         {QStringLiteral("101,男,一郎"), QStringLiteral("１０２,男,二郎")},
+         RosterReadResult::Unusable,
+         {QStringLiteral("一郎")}},
         {"-1 is no student number", {QStringLiteral("-1,男,一郎")}, RosterReadResult::Unusable, {}},
-        {"a missing number after the first line", {QStringLiteral("101,男,一郎"), QStringLiteral(",男,二郎")},
-         RosterReadResult::Unusable, {QStringLiteral("一郎")}},
-        {"a first line without a comma", {QStringLiteral("名簿"), QStringLiteral("101,男,一郎")}, RosterReadResult::NotCsv, {}},
+        {"a missing number after the first line",
+         {QStringLiteral("101,男,一郎"), QStringLiteral(",男,二郎")},
+         RosterReadResult::Unusable,
+         {QStringLiteral("一郎")}},
+        {"a first line without a comma",
+         {QStringLiteral("名簿"), QStringLiteral("101,男,一郎")},
+         RosterReadResult::NotCsv,
+         {}},
         {"an empty first line", {QString(), QStringLiteral("101,男,一郎")}, RosterReadResult::NotCsv, {}},
     };
     for (const Case& c : cases) {
@@ -121,7 +165,8 @@ TEST_F(RosterFiles, ReadsTheStudentsOfEveryLine)
 
 TEST_F(RosterFiles, AnEmptyLineEndsTheRosterAndTheTeacherIsToldFromWhichLine)
 {
-    const QString notRead = QStringLiteral("名簿ファイルの %1 行目が空行のため、%2 行目から後の生徒は読み込んでいません。");
+    const QString notRead = QStringLiteral(
+        "名簿ファイルの %1 行目が空行のため、%2 行目から後の生徒は読み込んでいません。");
     struct Case {
         const char* what;
         QStringList lines;
@@ -129,17 +174,23 @@ TEST_F(RosterFiles, AnEmptyLineEndsTheRosterAndTheTeacherIsToldFromWhichLine)
         QString message;
     };
     const Case cases[] = {
-        {"an empty line before a student", {QStringLiteral("101,男,一郎"), QString(), QStringLiteral("102,男,二郎")},
-         {QStringLiteral("一郎")}, notRead.arg(2).arg(3)},
+        {"an empty line before a student",
+         {QStringLiteral("101,男,一郎"), QString(), QStringLiteral("102,男,二郎")},
+         {QStringLiteral("一郎")},
+         notRead.arg(2).arg(3)},
         {"a line of commas ends the roster as an empty line does",
-         {QStringLiteral("101,男,一郎"), QStringLiteral(",,"), QStringLiteral("102,男,二郎")}, {QStringLiteral("一郎")},
+         {QStringLiteral("101,男,一郎"), QStringLiteral(",,"), QStringLiteral("102,男,二郎")},
+         {QStringLiteral("一郎")},
          notRead.arg(2).arg(3)},
         {"several empty lines: the first student after them is named",
          {QStringLiteral("番号,性別,氏名"), QStringLiteral("101,男,一郎"), QString(), QStringLiteral(" , "), QString(),
           QStringLiteral("201,女,花子")},
-         {QStringLiteral("一郎")}, notRead.arg(3).arg(6)},
-        {"empty lines at the end say nothing", {QStringLiteral("101,男,一郎"), QString(), QStringLiteral(",,"), QString()},
-         {QStringLiteral("一郎")}, QString()},
+         {QStringLiteral("一郎")},
+         notRead.arg(3).arg(6)},
+        {"empty lines at the end say nothing",
+         {QStringLiteral("101,男,一郎"), QString(), QStringLiteral(",,"), QString()},
+         {QStringLiteral("一郎")},
+         QString()},
     };
     for (const Case& c : cases) {
         const RosterReadResult result = ReadRosterFile(writeCp932(c.lines));
@@ -151,7 +202,8 @@ TEST_F(RosterFiles, AnEmptyLineEndsTheRosterAndTheTeacherIsToldFromWhichLine)
 
 TEST_F(RosterFiles, KeepsNumberAndMarkOfEachStudent)
 {
-    const RosterReadResult result = ReadRosterFile(writeCp932({QStringLiteral("101,,一郎"), QStringLiteral("1203,女,花子")}));
+    const RosterReadResult result = ReadRosterFile(
+        writeCp932({QStringLiteral("101,,一郎"), QStringLiteral("1203,女,花子")}));
     ASSERT_TRUE(result.loaded());
     ASSERT_EQ(result.Rows.size(), 2);
     EXPECT_EQ(result.Rows[0].Number, QStringLiteral("101"));
@@ -259,14 +311,24 @@ TEST(SplitClasses, FindsEachClassByTheHundredsOfItsOwnNumbers)
     const Case cases[] = {
         {"35 and 34 students", twoClasses, 2, {class1, class2}},
         {"a third class with nobody in it", twoClasses, 3, {class1, class2, {}}},
-        {"class 3 missing: 401 is in class 4", Numbered({101, 102, 201, 202, 401, 402}), 4, {{101, 102}, {201, 202}, {}, {401, 402}}},
+        {"class 3 missing: 401 is in class 4",
+         Numbered({101, 102, 201, 202, 401, 402}),
+         4,
+         {{101, 102}, {201, 202}, {}, {401, 402}}},
         {"class 2 missing: class 3 is found", Numbered({101, 102, 301, 302}), 3, {{101, 102}, {}, {301, 302}}},
         {"class 1 missing: 201 is in class 2", Numbered({201, 202}), 2, {{}, {201, 202}}},
         {"fifteen classes", fifteenClasses, 15, fifteen},
-        {"classes in any order", Numbered({1101, 101, 1001, 201, 102}), 11,
+        {"classes in any order",
+         Numbered({1101, 101, 1001, 201, 102}),
+         11,
          {{101, 102}, {201}, {}, {}, {}, {}, {}, {}, {}, {1001}, {1101}}},
-        {"a class beyond the class count stays with the rows before it", Numbered({101, 201, 301, 302}), 2, {{101}, {201, 301, 302}}},
-        {"numbers below 100 stay with the rows before them, the first with class 1", Numbered({5, 101, 201, 7}), 2,
+        {"a class beyond the class count stays with the rows before it",
+         Numbered({101, 201, 301, 302}),
+         2,
+         {{101}, {201, 301, 302}}},
+        {"numbers below 100 stay with the rows before them, the first with class 1",
+         Numbered({5, 101, 201, 7}),
+         2,
          {{5, 101}, {201, 7}}},
         {"one class holds everybody", Numbered({101, 201, 301}), 1, {{101, 201, 301}}},
         {"an empty roster", {}, 3, {{}, {}, {}}},
@@ -285,7 +347,8 @@ TEST(IsBoyMark, TellsBoysByTheirMarks)
 {
     for (const QString& mark : {QString(), QStringLiteral("男"), QStringLiteral("B"), QStringLiteral("1")})
         EXPECT_TRUE(IsBoyMark(mark)) << mark.toStdString();
-    for (const QString& mark : {QStringLiteral("女"), QStringLiteral("2"), QStringLiteral("G"), QStringLiteral("b"), QStringLiteral("男子")})
+    for (const QString& mark :
+         {QStringLiteral("女"), QStringLiteral("2"), QStringLiteral("G"), QStringLiteral("b"), QStringLiteral("男子")})
         EXPECT_FALSE(IsBoyMark(mark)) << mark.toStdString();
 }
 

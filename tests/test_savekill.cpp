@@ -162,7 +162,7 @@ KillCounts KillWhileSaving(const QString& fileName, const Save& save,
         const QByteArray onDisk = FileBytes(path);
         const int version = versionOf(onDisk);
         EXPECT_TRUE(version == 0 || version == 1) << fileName.toStdString() << " after kill " << i << ": "
-                                                 << onDisk.size() << " bytes, neither the old nor the new file";
+                                                  << onDisk.size() << " bytes, neither the old nor the new file";
         counts.old += version == 0 ? 1 : 0;
         counts.fresh += version == 1 ? 1 : 0;
         counts.insideSave += child->saving;
@@ -255,8 +255,7 @@ TEST(SaveKill, LayoutFileIsOldOrNewWhole)
         return SaveLayoutFile(path, version == 0 ? builtIn : moved).ok();
     };
     const int kills = 150;
-    ExpectBothVersionsSeen(
-        KillWhileSaving(kNowLayoutFile, save, ExactVersions(kNowLayoutFile, save), kills), kills);
+    ExpectBothVersionsSeen(KillWhileSaving(kNowLayoutFile, save, ExactVersions(kNowLayoutFile, save), kills), kills);
 }
 
 // A PDF carries its time of writing, so two exports differ in bytes: a
@@ -281,11 +280,14 @@ TEST(SaveKill, PdfIsOldOrNewWhole)
 {
     CertificateSource source;
     PrintQueue one;
-    one.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　太郎"), QStringLiteral("本期間 学級委員 であることを認証する"));
+    one.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　太郎"),
+            QStringLiteral("本期間 学級委員 であることを認証する"));
     one.FromPage = one.ToPage = 1;
     PrintQueue three = one;
-    three.Add(QStringLiteral("第１学年２組"), QStringLiteral("山田　花子"), QStringLiteral("本期間 書記 であることを認証する"));
-    three.Add(QStringLiteral("第２学年１組"), QStringLiteral("鈴木　一郎"), QStringLiteral("本期間 会計 であることを認証する"));
+    three.Add(QStringLiteral("第１学年２組"), QStringLiteral("山田　花子"),
+              QStringLiteral("本期間 書記 であることを認証する"));
+    three.Add(QStringLiteral("第２学年１組"), QStringLiteral("鈴木　一郎"),
+              QStringLiteral("本期間 会計 であることを認証する"));
     three.ToPage = 3;
     const Save save = [&](const QString& path, int version) {
         return ExportPdf(path, source, version == 0 ? one : three).ok;

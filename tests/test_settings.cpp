@@ -123,9 +123,20 @@ TEST(Settings, OnlyAFirstStartIsDatedToday)
         {"no file, first day of an era", {}, QDate(2019, 5, 1), "令和", 1, 5, 1},
         {"no file, last day of the era before", {}, QDate(2019, 4, 30), "平成", 31, 4, 30},
         {"no file, today", {}, QDate::currentDate(), nullptr, 0, 0, 0},
-        {"a file without a date keeps the defaults", {QStringLiteral("[Data]")}, QDate(2026, 12, 15), "平成", 10, 10, 10},
-        {"a file's date stays", {QStringLiteral("[Data]"), QStringLiteral("元号=昭和"), QStringLiteral("年=63")},
-         QDate(2026, 12, 15), "昭和", 63, 10, 10},
+        {"a file without a date keeps the defaults",
+         {QStringLiteral("[Data]")},
+         QDate(2026, 12, 15),
+         "平成",
+         10,
+         10,
+         10},
+        {"a file's date stays",
+         {QStringLiteral("[Data]"), QStringLiteral("元号=昭和"), QStringLiteral("年=63")},
+         QDate(2026, 12, 15),
+         "昭和",
+         63,
+         10,
+         10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,8 +315,8 @@ TEST(Settings, CountsAreKeptWithinTheTables)
         int posts;
     };
     const Case cases[] = {
-        {"20", 20, 15}, {"21", 20, 15}, {"0x7FFFFFFF", 20, 15}, {"15", 15, 15}, {"14", 14, 14},
-        {"0", 0, 0},    {"-1", -1, -1}, {"x", 1, 5},
+        {"20", 20, 15}, {"21", 20, 15}, {"0x7FFFFFFF", 20, 15}, {"15", 15, 15},
+        {"14", 14, 14}, {"0", 0, 0},    {"-1", -1, -1},         {"x", 1, 5},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -330,9 +341,9 @@ TEST(Settings, RosterPathsOfMissingFilesAreEmptied)
     const QString folder = dir.filePath(QStringLiteral("名簿フォルダ"));
     ASSERT_TRUE(WriteLines(present, {QStringLiteral("1101,男,山田　太郎")}));
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(WriteLines(path, {QStringLiteral("[名簿]"), QStringLiteral("1年=") + present,
-                                  QStringLiteral("2年=") + deleted, QStringLiteral("3年=") + folder,
-                                  QStringLiteral("4年=")}));
+    ASSERT_TRUE(
+        WriteLines(path, {QStringLiteral("[名簿]"), QStringLiteral("1年=") + present, QStringLiteral("2年=") + deleted,
+                          QStringLiteral("3年=") + folder, QStringLiteral("4年=")}));
     IniData data;
     QPoint place;
     LoadSettings(data, path, place);

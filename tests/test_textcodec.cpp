@@ -31,15 +31,13 @@ QByteArray Bytes(const char* hex)
 class ReadOnlyFolder
 {
 public:
-    explicit ReadOnlyFolder(const QString& path) : path_(path)
+    explicit ReadOnlyFolder(const QString& path)
+        : path_(path)
     {
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                          | QFile::ReadOther | QFile::ExeOther);
     }
-    ~ReadOnlyFolder()
-    {
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    ~ReadOnlyFolder() { QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
@@ -156,12 +154,9 @@ TEST(EncodeCp932, WritesUnicodeLookAlikesAsWindowsDoes)
         char16_t readBack;
     };
     const Case cases[] = {
-        {"wave dash", 0x301C, Bytes("8160"), 0xFF5E},
-        {"double vertical line", 0x2016, Bytes("8161"), 0x2225},
-        {"minus sign", 0x2212, Bytes("817c"), 0xFF0D},
-        {"cent sign", 0x00A2, Bytes("8191"), 0xFFE0},
-        {"pound sign", 0x00A3, Bytes("8192"), 0xFFE1},
-        {"not sign", 0x00AC, Bytes("81ca"), 0xFFE2},
+        {"wave dash", 0x301C, Bytes("8160"), 0xFF5E},  {"double vertical line", 0x2016, Bytes("8161"), 0x2225},
+        {"minus sign", 0x2212, Bytes("817c"), 0xFF0D}, {"cent sign", 0x00A2, Bytes("8191"), 0xFFE0},
+        {"pound sign", 0x00A3, Bytes("8192"), 0xFFE1}, {"not sign", 0x00AC, Bytes("81ca"), 0xFFE2},
         {"em dash", 0x2014, Bytes("815c"), 0x2015},
     };
     for (const Case& c : cases) {
@@ -283,8 +278,8 @@ TEST(WriteFileAtomically, InAFolderThatTakesNoNewFilesWritesTheFileInPlace)
     struct Case {
         const char* what;
         Old old;
-        int size;         // bytes to write
-        int sizeLimit;    // bytes this process may write into a file; 0 for no limit
+        int size;      // bytes to write
+        int sizeLimit; // bytes this process may write into a file; 0 for no limit
         bool written;
     };
     const Case cases[] = {

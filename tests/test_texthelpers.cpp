@@ -16,7 +16,8 @@ TEST(InsertPostName, PutsTheNameAtTheFirstPlaceholderAndDropsOnlyABlankAfterIt)
     };
     const Case cases[] = {
         // A blank after the placeholder goes: ASCII or full-width.
-        {QStringLiteral("本期間 □ であることを認証する"), QStringLiteral("学級委員"), QStringLiteral("本期間 学級委員であることを認証する")},
+        {QStringLiteral("本期間 □ であることを認証する"), QStringLiteral("学級委員"),
+         QStringLiteral("本期間 学級委員であることを認証する")},
         {QStringLiteral("本期間 □ であることを認証する"), QString(), QStringLiteral("本期間 であることを認証する")},
         {QStringLiteral("本期間　□　である"), QStringLiteral("学級委員"), QStringLiteral("本期間　学級委員である")},
         {QStringLiteral("A□  B"), QStringLiteral("会長"), QStringLiteral("A会長 B")},
@@ -70,7 +71,8 @@ TEST(NextCommaField, CutsTrimmedFieldsOffTheFront)
     const Case cases[] = {
         {"data file first line", QStringLiteral("１学期,21,4,10"), {"１学期", "21", "4", "10"}},
         {"inner full-width space, blanks around a comma, an empty field",
-         QStringLiteral("山田　太郎 , 川田花子,,森"), {"山田　太郎", "川田花子", "", "森"}},
+         QStringLiteral("山田　太郎 , 川田花子,,森"),
+         {"山田　太郎", "川田花子", "", "森"}},
         {"full-width spaces at the ends stay", QStringLiteral("　名前　,x"), {"　名前　", "x"}},
         {"tabs and control characters go", QStringLiteral("\tA\x01,\x1f B "), {"A", "B"}},
         {"a line ending in a comma", QStringLiteral("A,B,"), {"A", "B", ""}},

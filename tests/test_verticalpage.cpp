@@ -123,8 +123,8 @@ TEST(VerticalPage, ADateInKanjiIsOneColumnAtTheEraLabel)
     source.Layout.DateNumerals = Numerals::Kanji;
     source.Layout.DatePanelPos = QPoint(150, 40);
     const QSize page = source.Layout.BackgroundRect.size();
-    const PageDrawing drawing =
-        PreparePageDrawing(source, PrintScalesFor(source.Layout, page.width(), kScreenPpi, kScreenPpi), kScreenPpi);
+    const PageDrawing drawing = PreparePageDrawing(
+        source, PrintScalesFor(source.Layout, page.width(), kScreenPpi, kScreenPpi), kScreenPpi);
     EXPECT_EQ(drawing.DateText, QStringLiteral("令和八年十二月十五日"));
     EXPECT_TRUE(drawing.Date.Vertical);
 
@@ -191,7 +191,8 @@ TEST(VerticalPage, TextOffThePageAndCharactersNoFontHasAreTold)
     const QString warning = OverflowWarning(pages);
     EXPECT_FALSE(warning.contains(QStringLiteral("はみ出します")));
     EXPECT_TRUE(warning.contains(QStringLiteral("どのフォントにもない文字があります"))) << warning.toStdString();
-    EXPECT_TRUE(warning.contains(QStringLiteral("2 ページ　第１学年２組　山\u0378田（\u0378）"))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("2 ページ　第１学年２組　山\u0378田（\u0378）")))
+        << warning.toStdString();
 
     // Struck out, the name is not printed: nothing to tell.
     source.Layout.Labels[CertificateText::Name].Font.StrikeOut = true;

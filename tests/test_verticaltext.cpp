@@ -28,7 +28,10 @@ QFont Font(const QString& family, bool bold = false)
     return font;
 }
 
-QFont Mincho() { return Font(QStringLiteral("ＭＳ 明朝")); }
+QFont Mincho()
+{
+    return Font(QStringLiteral("ＭＳ 明朝"));
+}
 
 // The glyph the face draws for c in horizontal text.
 quint32 HorizontalGlyph(const QRawFont& raw, const QString& c)
@@ -74,21 +77,11 @@ TEST_P(Orientation, FollowsTheCharacterAndTheFace)
 {
     const QFont font = Font(QString::fromUtf8(GetParam()));
     const OrientationCase cases[] = {
-        {"漢字", Expect::Upright},
-        {"山", Expect::Upright},
-        {"ー", Expect::VerticalForm},
-        {"「", Expect::VerticalForm},
-        {"」", Expect::VerticalForm},
-        {"（", Expect::VerticalForm},
-        {"）", Expect::VerticalForm},
-        {"、", Expect::VerticalForm},
-        {"。", Expect::VerticalForm},
-        {"〜", Expect::VerticalForm},
-        {"ッ", Expect::VerticalForm},
-        {"ょ", Expect::VerticalForm},
-        {"12", Expect::SideBySide},
-        {"8", Expect::SideBySide},
-        {"2026", Expect::Sideways},
+        {"漢字", Expect::Upright},    {"山", Expect::Upright},      {"ー", Expect::VerticalForm},
+        {"「", Expect::VerticalForm}, {"」", Expect::VerticalForm}, {"（", Expect::VerticalForm},
+        {"）", Expect::VerticalForm}, {"、", Expect::VerticalForm}, {"。", Expect::VerticalForm},
+        {"〜", Expect::VerticalForm}, {"ッ", Expect::VerticalForm}, {"ょ", Expect::VerticalForm},
+        {"12", Expect::SideBySide},   {"8", Expect::SideBySide},    {"2026", Expect::Sideways},
         {"ABC", Expect::Sideways},
     };
     for (const OrientationCase& c : cases) {
@@ -128,8 +121,7 @@ TEST_P(Orientation, FollowsTheCharacterAndTheFace)
 
 // Noto's faces come from an OpenType collection with CFF outlines; IPA
 // Mincho is a TrueType file of its own.
-INSTANTIATE_TEST_SUITE_P(Faces, Orientation,
-                         ::testing::Values("ＭＳ 明朝", "ＭＳ ゴシック", "IPAMincho"));
+INSTANTIATE_TEST_SUITE_P(Faces, Orientation, ::testing::Values("ＭＳ 明朝", "ＭＳ ゴシック", "IPAMincho"));
 
 TEST(VerticalText, SplitsMixedTextIntoUprightSideBySideAndSidewaysRuns)
 {
@@ -232,11 +224,8 @@ TEST(VerticalText, FallbackFaceIsOfTheSameKind)
         const char* text;
         bool mincho;
     } cases[] = {
-        {"IPAMincho", "𠮷", true},
-        {"IPAPMincho", "𠮷", true},
-        {"IPAGothic", "𠮷", false},
-        {"DejaVu Serif", "山", true},
-        {"DejaVu Sans", "山", false},
+        {"IPAMincho", "𠮷", true},    {"IPAPMincho", "𠮷", true},   {"IPAGothic", "𠮷", false},
+        {"DejaVu Serif", "山", true}, {"DejaVu Sans", "山", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family);
@@ -259,8 +248,7 @@ TEST(VerticalText, FallbackFaceIsOfTheSameKind)
 TEST(VerticalText, ReportsCharactersNoFaceHas)
 {
     // A private-use character (外字 of another machine) and an unassigned one.
-    const VerticalLayout layout =
-        LayOutVertical(Mincho(), QString::fromUtf8("山\uE000田\uE000\u0378"));
+    const VerticalLayout layout = LayOutVertical(Mincho(), QString::fromUtf8("山\uE000田\uE000\u0378"));
     EXPECT_EQ(layout.missing, QString::fromUtf8("\uE000\u0378"));
     EXPECT_NEAR(layout.height, 2 * kPixels + 3 * kPixels, 0.5 * kPixels); // still take their places
     EXPECT_TRUE(LayOutVertical(Mincho(), QStringLiteral("山田　太郎")).missing.isEmpty());
@@ -279,7 +267,10 @@ QImage Draw(const QFont& font, const QString& text, QColor colour = Qt::black)
     return image;
 }
 
-bool IsInk(QRgb pixel) { return qGray(pixel) < 160; }
+bool IsInk(QRgb pixel)
+{
+    return qGray(pixel) < 160;
+}
 
 // The inked pixels of rect.
 int Ink(const QImage& image, const QRect& rect)

@@ -84,7 +84,8 @@ protected:
     // Settings naming a data file, as a previous run would have left them.
     void rememberDataFile(const QString& name)
     {
-        writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"), QStringLiteral("最新ファイル名=") + path(name)});
+        writeCp932(QStringLiteral("tsubasa.ini"),
+                   {QStringLiteral("[Data]"), QStringLiteral("最新ファイル名=") + path(name)});
     }
 
     // The file dialogs are recorded among the questions, as "save" and "open".
@@ -121,9 +122,15 @@ protected:
     QDate& today = prompts.date;
 };
 
-const QStringList kSchoolFile{QStringLiteral("３学期,21,4,10"), QStringLiteral("1,2"), QStringLiteral("生徒Ａ,生徒Ｂ,生徒Ｃ,"),
-                              QStringLiteral("1,2"), QStringLiteral(",,,"), QStringLiteral("1,2"), QStringLiteral(",,,"),
-                              QStringLiteral("1,2"), QStringLiteral("生徒Ｄ,,第３学年１組,")};
+const QStringList kSchoolFile{QStringLiteral("３学期,21,4,10"),
+                              QStringLiteral("1,2"),
+                              QStringLiteral("生徒Ａ,生徒Ｂ,生徒Ｃ,"),
+                              QStringLiteral("1,2"),
+                              QStringLiteral(",,,"),
+                              QStringLiteral("1,2"),
+                              QStringLiteral(",,,"),
+                              QStringLiteral("1,2"),
+                              QStringLiteral("生徒Ｄ,,第３学年１組,")};
 
 TEST_F(Designer, FirstStartShowsTheBuiltInCertificate)
 {
@@ -160,13 +167,20 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
         const char* hint; // empty: no tool button
         bool enabled;
     } items[] = {
-        {"newAction", "新規作成(&N)", "新規作成", true},       {"openAction", "開く(&O)...", "", true},
-        {"saveAction", "上書き保存(&S)", "", true},            {"saveAsAction", "名前をつけて保存(&A)...", "", true},
-        {"printAction", "印刷(&P)...", "任命書 印刷", true},    {"exitAction", "終了(&X)", "終了", true},
-        {"nameInputAction", "氏名入力(&N)", "氏名入力", true}, {"editLockAction", "編集Lock(&L)", "", true},
-        {"saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", "", true}, {"restoreDefaultLayoutAction", "デフォルトの書式に戻す", "", true},
-        {"nameSettingsAction", "名称設定(&N)", "", true},           {"classSettingsAction", "組 設定(&C)", "", true},
-        {"helpContentsAction", "目次(&C)", "", true},              {"aboutAction", "バージョン情報(&A)", "", true},
+        {"newAction", "新規作成(&N)", "新規作成", true},
+        {"openAction", "開く(&O)...", "", true},
+        {"saveAction", "上書き保存(&S)", "", true},
+        {"saveAsAction", "名前をつけて保存(&A)...", "", true},
+        {"printAction", "印刷(&P)...", "任命書 印刷", true},
+        {"exitAction", "終了(&X)", "終了", true},
+        {"nameInputAction", "氏名入力(&N)", "氏名入力", true},
+        {"editLockAction", "編集Lock(&L)", "", true},
+        {"saveLayoutAsDefaultAction", "現在の書式をデフォルトとして保存", "", true},
+        {"restoreDefaultLayoutAction", "デフォルトの書式に戻す", "", true},
+        {"nameSettingsAction", "名称設定(&N)", "", true},
+        {"classSettingsAction", "組 設定(&C)", "", true},
+        {"helpContentsAction", "目次(&C)", "", true},
+        {"aboutAction", "バージョン情報(&A)", "", true},
     };
     for (const auto& item : items) {
         QAction* action = window->actionNamed(QString::fromLatin1(item.name));
@@ -239,7 +253,7 @@ TEST_F(Designer, TheDayNeverRunsPastItsMonth)
     writeCp932(QStringLiteral("school.meb"), file);
     rememberDataFile(QStringLiteral("school.meb"));
     writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"), QStringLiteral("元号=平成"),
-                                                QStringLiteral("最新ファイル名=") + path(QStringLiteral("school.meb"))});
+                                               QStringLiteral("最新ファイル名=") + path(QStringLiteral("school.meb"))});
     auto window = start();
     EXPECT_EQ(MonthSpin(*window).value(), 2);
     EXPECT_EQ(DaySpin(*window).value(), 28);
@@ -312,7 +326,9 @@ TEST_F(Designer, StartUpWithAMissingOrBrokenDataFile)
     };
     const Case cases[] = {
         {"gone.meb", {}, "ツバサ [gone.meb]", "指定された( gone.meb )がありません"},
-        {"cut.meb", {QStringLiteral("１学期,21,4,10"), QStringLiteral("1,2"), QStringLiteral("a,b,c,d")}, "ツバサ []",
+        {"cut.meb",
+         {QStringLiteral("１学期,21,4,10"), QStringLiteral("1,2"), QStringLiteral("a,b,c,d")},
+         "ツバサ []",
          "cut.meb"},
     };
     for (const Case& c : cases) {
@@ -338,12 +354,9 @@ TEST_F(Designer, NewNamesTheFileAfterTheTermOfToday)
         QDate day;
         const char* file;
     } cases[] = {
-        {QDate(2009, 4, 1), "2009年１学期.meb"},
-        {QDate(2009, 7, 31), "2009年１学期.meb"},
-        {QDate(2009, 8, 1), "2009年２学期.meb"},
-        {QDate(2010, 1, 1), "2010年３学期.meb"},
-        {QDate(2010, 3, 31), "2010年３学期.meb"},
-        {QDate(2010, 12, 31), "2010年２学期.meb"},
+        {QDate(2009, 4, 1), "2009年１学期.meb"},  {QDate(2009, 7, 31), "2009年１学期.meb"},
+        {QDate(2009, 8, 1), "2009年２学期.meb"},  {QDate(2010, 1, 1), "2010年３学期.meb"},
+        {QDate(2010, 3, 31), "2010年３学期.meb"}, {QDate(2010, 12, 31), "2010年２学期.meb"},
     };
     for (const auto& c : cases) {
         today = c.day;
@@ -381,7 +394,8 @@ TEST_F(Designer, NewNeverReplacesAnExistingFileAndBlanksTheNames)
 TEST_F(Designer, OpenLeavesTheSpecialSupportGroupAsTheFileHasIt)
 {
     writeCp932(QStringLiteral("other.meb"), kSchoolFile); // no special-support names, as the Windows program writes
-    writeCp932(QStringLiteral("support.meb"), kSchoolFile + QStringList{QStringLiteral("1,2"), QStringLiteral("支援　花子,,,")});
+    writeCp932(QStringLiteral("support.meb"),
+               kSchoolFile + QStringList{QStringLiteral("1,2"), QStringLiteral("支援　花子,,,")});
     rememberDataFile(QStringLiteral("support.meb"));
     auto window = start();
     EXPECT_EQ(table.Slot(5, 1, 1), QStringLiteral("支援　花子"));
@@ -400,7 +414,7 @@ TEST_F(Designer, OpenAsksAboutUnsavedNamesOnly)
     nextOpen = path(QStringLiteral("other.meb"));
     const QString question = QStringLiteral("現在の氏名データを保存しますか");
 
-    {   // Nothing entered: straight to the open dialog.
+    { // Nothing entered: straight to the open dialog.
         auto window = start();
         window->openDataFile();
         EXPECT_EQ(asked, QStringList{QStringLiteral("open")});
@@ -527,9 +541,9 @@ TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
     background.write(QByteArray::fromHex("ffd8ffe000104a464946") + QByteArray(40, '\0'));
     background.close();
     writeCp932(QStringLiteral("school.meb"), kSchoolFile);
-    writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"),
-                                               QStringLiteral("最新ファイル名=") + path(QStringLiteral("school.meb")),
-                                               QStringLiteral("背景画像ファイル名=") + background.fileName()});
+    writeCp932(QStringLiteral("tsubasa.ini"),
+               {QStringLiteral("[Data]"), QStringLiteral("最新ファイル名=") + path(QStringLiteral("school.meb")),
+                QStringLiteral("背景画像ファイル名=") + background.fileName()});
     auto window = start();
     EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [school.meb]"));
@@ -752,7 +766,6 @@ TEST_F(Designer, NamesOfAKilledProgramComeBackAtTheNextStart)
     EXPECT_FALSE(QFile::exists(path(kRecoveryDataFile)));
     EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile)));
 }
-
 
 TEST_F(Designer, NamesLeftUnsavedAtCloseWaitForTheNextStart)
 {
@@ -1016,11 +1029,10 @@ TEST_F(Designer, EnterKeepsTheLayoutWhenAskedToGoBackToTheDefault)
     prompts.realQuestions = true;
     auto real = std::make_unique<DesignerWindow>(ini, table, layout, printers, prompts);
     window.reset();
-    WithModalDialog<QMessageBox>(real->actionNamed(QStringLiteral("restoreDefaultLayoutAction")),
-                                 [](QMessageBox* box) {
-                                     EXPECT_EQ(box->text(), QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"));
-                                     EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
-                                 });
+    WithModalDialog<QMessageBox>(real->actionNamed(QStringLiteral("restoreDefaultLayoutAction")), [](QMessageBox* box) {
+        EXPECT_EQ(box->text(), QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"));
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+    });
 }
 
 TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
@@ -1028,15 +1040,14 @@ TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(Qt::green);
     ASSERT_TRUE(picture.save(path(QStringLiteral("back.png"))));
-    writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"),
-                                               QStringLiteral("背景画像ファイル名=") + path(QStringLiteral("back.png"))});
+    writeCp932(QStringLiteral("tsubasa.ini"),
+               {QStringLiteral("[Data]"), QStringLiteral("背景画像ファイル名=") + path(QStringLiteral("back.png"))});
     auto window = start();
     EXPECT_FALSE(BackgroundImage(*window).pixmap().isNull());
 
-    WithModalDialog<ClassSettingsDialog>(window->actionNamed(QStringLiteral("classSettingsAction")),
-                                         [](ClassSettingsDialog* dialog) {
-                                             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("初期設定"));
-                                         });
+    WithModalDialog<ClassSettingsDialog>(
+        window->actionNamed(QStringLiteral("classSettingsAction")),
+        [](ClassSettingsDialog* dialog) { EXPECT_EQ(dialog->windowTitle(), QStringLiteral("初期設定")); });
     // The background removed in the names settings dialog leaves the designer at once.
     WithModalDialog<NameSettingsDialog>(window->actionNamed(QStringLiteral("nameSettingsAction")),
                                         [&](NameSettingsDialog* dialog) {

@@ -46,8 +46,10 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         start = dir.filePath(QStringLiteral("help.html"));
-        ASSERT_TRUE(writeText(start, QStringLiteral("<html><body><h1>目次</h1><a href=\"next.html\">次へ</a></body></html>")));
-        ASSERT_TRUE(writeText(dir.filePath(QStringLiteral("next.html")), QStringLiteral("<html><body><h1>次のページ</h1></body></html>")));
+        ASSERT_TRUE(
+            writeText(start, QStringLiteral("<html><body><h1>目次</h1><a href=\"next.html\">次へ</a></body></html>")));
+        ASSERT_TRUE(writeText(dir.filePath(QStringLiteral("next.html")),
+                              QStringLiteral("<html><body><h1>次のページ</h1></body></html>")));
         ini.HelpLeft = 30;
         ini.HelpTop = 40;
         ini.HelpWidth = 400;
@@ -118,7 +120,7 @@ TEST_F(Help, NavigationWorksAndIsSilentWithoutHistory)
     help.show();
     EXPECT_FALSE(Child<QAction>(help, "backAction").isEnabled());
     EXPECT_FALSE(Child<QAction>(help, "stopAction").isEnabled()); // pages load at once: nothing to stop
-    Child<QAction>(help, "backAction").trigger();                  // no history: nothing happens
+    Child<QAction>(help, "backAction").trigger();                 // no history: nothing happens
     Child<QAction>(help, "forwardAction").trigger();
     EXPECT_EQ(Child<QTextBrowser>(help, "browser").source(), QUrl::fromLocalFile(start));
 
@@ -166,8 +168,10 @@ TEST(About, ShowsTheVersionAndTheAddressesFromTheSettings)
     EXPECT_EQ(Child<QLabel>(about, "versionLabel").text(), QStringLiteral("Ver 3.0"));
     EXPECT_EQ(Child<QLabel>(about, "webLink").text(), QStringLiteral("https://school.example.jp/"));
     EXPECT_EQ(Child<QLabel>(about, "mailLink").text(), QStringLiteral("jouhou@school.example.jp"));
-    EXPECT_EQ(Child<QPushButton>(about, "copyWebButton").toolTip(), QStringLiteral("URLをクリップボードにコピーします。"));
-    EXPECT_EQ(Child<QPushButton>(about, "copyMailButton").toolTip(), QStringLiteral("Mailアドレスをクリップボードにコピーします。"));
+    EXPECT_EQ(Child<QPushButton>(about, "copyWebButton").toolTip(),
+              QStringLiteral("URLをクリップボードにコピーします。"));
+    EXPECT_EQ(Child<QPushButton>(about, "copyMailButton").toolTip(),
+              QStringLiteral("Mailアドレスをクリップボードにコピーします。"));
     EXPECT_FALSE(about.findChild<QLabel*>(QStringLiteral("programIcon"))->pixmap().isNull());
 }
 
@@ -214,7 +218,7 @@ TEST(Links, TheFieldCodeGoesWithTheCharacterBeforeIt)
         {"chromium %U", "chromium"},
         {"viewer %F", "viewer"},
         {"browser \"%f\" %u", "browser %u"}, // quoted forms first
-        {"browser", "browser"},               // no field code: unchanged
+        {"browser", "browser"},              // no field code: unchanged
         {"%u", ""},
     };
     for (const auto& c : cases)
@@ -332,7 +336,8 @@ TEST_F(HtmlHandler, TheFallbackStartsTheProgramWithTheAddressAsOneArgumentAndNoS
     // A stand-in browser that writes each argument it gets on a line of its own.
     const QString log = path(QStringLiteral("arguments.txt"));
     const QString browser = path(QStringLiteral("bin/browser"));
-    ASSERT_TRUE(writeText(browser, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1\"\n").arg(log)));
+    ASSERT_TRUE(writeText(
+        browser, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1\"\n").arg(log)));
     QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(writeText(path(QStringLiteral("config/mimeapps.list")),
                           QStringLiteral("[Default Applications]\ntext/html=stand-in.desktop\n")));
@@ -340,8 +345,8 @@ TEST_F(HtmlHandler, TheFallbackStartsTheProgramWithTheAddressAsOneArgumentAndNoS
                           QStringLiteral("[Desktop Entry]\nExec=%1 --new-window \"%u\"\n").arg(browser)));
 
     const QString marker = path(QStringLiteral("ran"));
-    const QString address = QStringLiteral("https://example.org/?a=1;touch%20x&b=$(touch ") + marker +
-                            QStringLiteral(")|`touch ") + marker + QStringLiteral("`");
+    const QString address = QStringLiteral("https://example.org/?a=1;touch%20x&b=$(touch ") + marker
+                            + QStringLiteral(")|`touch ") + marker + QStringLiteral("`");
     LinkOpeners openers;
     openers.desktop = [](const QUrl&) { return false; }; // the desktop cannot open it
     ASSERT_TRUE(OpenUrl(address, openers));
@@ -350,8 +355,7 @@ TEST_F(HtmlHandler, TheFallbackStartsTheProgramWithTheAddressAsOneArgumentAndNoS
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList arguments = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(arguments, (QStringList{QStringLiteral("--new-window"),
-                                      QString::fromLatin1(QUrl(address).toEncoded())}));
+    EXPECT_EQ(arguments, (QStringList{QStringLiteral("--new-window"), QString::fromLatin1(QUrl(address).toEncoded())}));
     EXPECT_FALSE(QFile::exists(marker));
 }
 

@@ -419,15 +419,21 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
         const char* what;
         std::function<void()> leave;
     } cases[] = {
-        {"press on the background", [this] { press(QPoint(480, 380)); release(QPoint(480, 380)); }},
-        {"press on the window above the background", [this] {
+        {"press on the background",
+         [this] {
+             press(QPoint(480, 380));
+             release(QPoint(480, 380));
+         }},
+        {"press on the window above the background",
+         [this] {
              BackgroundImage(*window).hide();
              press(QPoint(480, 380));
              release(QPoint(480, 380));
              BackgroundImage(*window).show();
          }},
         {"a drag begins", [this] { drag(on(label(CertificateText::Name)), on(label(CertificateText::Name))); }},
-        {"right click on the term box", [this] {
+        {"right click on the term box",
+         [this] {
              press(on(&TermBox(*window)), Qt::RightButton);
              release(on(&TermBox(*window)), Qt::RightButton);
          }},
@@ -451,7 +457,8 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
             }
             c.leave();
             EXPECT_EQ(inPlaceEditor(), nullptr);
-            EXPECT_EQ(label(CertificateText::Principal)->text(), typed + (composing ? QStringLiteral("たろう") : QString()));
+            EXPECT_EQ(label(CertificateText::Principal)->text(),
+                      typed + (composing ? QStringLiteral("たろう") : QString()));
         }
     }
     EXPECT_EQ(ini.PrincipalLine, QStringLiteral("校長 14たろう")) << "the print dialog saw the typed text";
@@ -579,18 +586,24 @@ TEST_F(Editing, EveryKindOfChangeIsUndoneAndRedone)
         const char* what;
         std::function<void()> change;
     } cases[] = {
-        {"move", [this] { drag(on(label(CertificateText::GradeClass)), on(label(CertificateText::GradeClass)) + QPoint(5, 7)); }},
-        {"font", [this, bigger] {
+        {"move",
+         [this] {
+             drag(on(label(CertificateText::GradeClass)), on(label(CertificateText::GradeClass)) + QPoint(5, 7));
+         }},
+        {"font",
+         [this, bigger] {
              fontAnswer = bigger;
              press(on(label(CertificateText::Principal)), Qt::RightButton);
              release(on(label(CertificateText::Principal)), Qt::RightButton);
          }},
-        {"body text", [this] {
+        {"body text",
+         [this] {
              doubleClick(on(label(CertificateText::Body)));
              inPlaceEditor()->setText(QStringLiteral("□ を命ずる"));
              QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
          }},
-        {"era text", [this] {
+        {"era text",
+         [this] {
              doubleClick(on(dateLabel(DatePart::Day)));
              inPlaceEditor()->setText(QStringLiteral("令和"));
              QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
@@ -780,7 +793,8 @@ TEST(ItemFontDialogTest, OnlyFacesOfTheListCanBeTaken)
     EXPECT_FALSE(Child<QPushButton>(dialog, "okButton").isEnabled());
     Child<QLineEdit>(dialog, "faceEdit").clear();
     Child<QLineEdit>(dialog, "faceEdit").insert(QStringLiteral("ｍｓ ゴシック"));
-    EXPECT_TRUE(Child<QPushButton>(dialog, "okButton").isEnabled()) << "names compare as Windows compares them, without case";
+    EXPECT_TRUE(Child<QPushButton>(dialog, "okButton").isEnabled())
+        << "names compare as Windows compares them, without case";
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ ゴシック"));
     Child<QListWidget>(dialog, "faceList").setCurrentRow(offered.indexOf(QStringLiteral("ＭＳ Ｐゴシック")) + 1);
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ Ｐゴシック"));
@@ -792,23 +806,25 @@ TEST(ItemFontDialogTest, CertificateFacesComeFirst)
         const char* face;
         CertificateFaceKind kind;
     } kinds[] = {
-        {"ＭＳ 明朝", CertificateFaceKind::Mincho},      {"IPAPMincho", CertificateFaceKind::Mincho},
+        {"ＭＳ 明朝", CertificateFaceKind::Mincho},         {"IPAPMincho", CertificateFaceKind::Mincho},
         {"Noto Serif CJK JP", CertificateFaceKind::Mincho}, {"Noto Serif CJK SC", CertificateFaceKind::Other},
-        {"KouzanBrushFont", CertificateFaceKind::Brush},   {"HG正楷書体-PRO", CertificateFaceKind::Brush},
-        {"AoyagiSosekiFont2", CertificateFaceKind::Brush}, {"ＭＳ ゴシック", CertificateFaceKind::Other},
+        {"KouzanBrushFont", CertificateFaceKind::Brush},    {"HG正楷書体-PRO", CertificateFaceKind::Brush},
+        {"AoyagiSosekiFont2", CertificateFaceKind::Brush},  {"ＭＳ ゴシック", CertificateFaceKind::Other},
         {"DejaVu Serif", CertificateFaceKind::Other},
     };
     for (const auto& c : kinds)
         EXPECT_EQ(CertificateFaceKindOf(QString::fromUtf8(c.face)), c.kind) << c.face;
 
     const QStringList windows{QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ ゴシック")};
-    const QStringList installed{QStringLiteral("DejaVu Sans"), QStringLiteral("KouzanBrushFont"),
-                                QStringLiteral("IPAMincho"), QStringLiteral("ｍｓ 明朝"), QStringLiteral("IPAGothic"),
-                                QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP")};
-    EXPECT_EQ(OrderedFontFaces(windows, installed),
-              (QStringList{QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP"),
-                           QStringLiteral("KouzanBrushFont"), QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans"),
-                           QStringLiteral("IPAGothic")}));
+    const QStringList installed{QStringLiteral("DejaVu Sans"),      QStringLiteral("KouzanBrushFont"),
+                                QStringLiteral("IPAMincho"),        QStringLiteral("ｍｓ 明朝"),
+                                QStringLiteral("IPAGothic"),        QStringLiteral("IPAMincho"),
+                                QStringLiteral("Noto Serif CJK JP")};
+    EXPECT_EQ(
+        OrderedFontFaces(windows, installed),
+        (QStringList{QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP"),
+                     QStringLiteral("KouzanBrushFont"), QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans"),
+                     QStringLiteral("IPAGothic")}));
 
     // As installed here: the certificate faces before the first gothic.
     const QStringList offered = OfferedFontFaces();

@@ -106,7 +106,11 @@ protected:
     }
 
     // Grade 1 with 35 students in class 1 and 34 in class 2.
-    void giveGrade1Roster() { ini.RosterFile[0] = writeRoster(QStringLiteral("grade1.csv"), RosterLines(101, 135) + RosterLines(201, 234, QStringLiteral("女"))); }
+    void giveGrade1Roster()
+    {
+        ini.RosterFile[0] = writeRoster(QStringLiteral("grade1.csv"),
+                                        RosterLines(101, 135) + RosterLines(201, 234, QStringLiteral("女")));
+    }
 
     NameInputPad* open()
     {
@@ -130,8 +134,8 @@ protected:
         prompts.pages = [this](QPrinter&, int pages) {
             return confirmPrint ? std::optional<PageRange>(PageRange{1, pages}) : std::nullopt;
         };
-        PrintContext context{ini, table, layout, printers, [this] { ++controlsCopied; }, QPoint(556, 266), 40,
-                             QString()};
+        PrintContext context{ini, table,    layout, printers, [this] { ++controlsCopied; }, QPoint(556, 266),
+                             40,  QString()};
         pad = new NameInputPad(std::move(context), prompts, &owner);
         pad->show();
         return pad;
@@ -252,7 +256,8 @@ TEST_F(Pad, OpensOnGrade1WithTheRosterBeside)
     EXPECT_EQ(roster->frameGeometry().height(), 300);
     EXPECT_EQ(roster->width(), roster->fittingWidth());
     EXPECT_FALSE(Child<QFrame>(*roster, "rosterGroupPanel").isEnabled());
-    EXPECT_EQ(tabs(Child<QTabBar>(*roster, "rosterClassTabs")), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
+    EXPECT_EQ(tabs(Child<QTabBar>(*roster, "rosterClassTabs")),
+              (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
     EXPECT_EQ(rosterGrid().horizontalHeaderItem(2)->text(), QStringLiteral("氏　名"));
     EXPECT_TRUE(rosterGrid().isColumnHidden(1));
 }
@@ -282,7 +287,8 @@ TEST_F(Pad, RosterFindsEveryClassByItsOwnNumber)
 {
     // No class 3 in the roster: 401 is still 4組, never 2組.
     ini.ClassCount[0] = 4;
-    ini.RosterFile[0] = writeRoster(QStringLiteral("g1.csv"), RosterLines(101, 103) + RosterLines(201, 202) + RosterLines(401, 402));
+    ini.RosterFile[0] = writeRoster(QStringLiteral("g1.csv"),
+                                    RosterLines(101, 103) + RosterLines(201, 202) + RosterLines(401, 402));
     open();
     classTabs().setCurrentIndex(1);
     ASSERT_EQ(rosterGrid().rowCount(), 1);
@@ -434,7 +440,8 @@ TEST_F(Pad, ClassTabsFollowTheGradesClassCount)
 TEST_F(Pad, CouncilPicksWriteTheOfficersGradeAndClass)
 {
     giveGrade1Roster();
-    ini.RosterFile[1] = writeRoster(QStringLiteral("grade2.csv"), RosterLines(101, 102) + RosterLines(201, 203) + RosterLines(301, 304));
+    ini.RosterFile[1] = writeRoster(QStringLiteral("grade2.csv"),
+                                    RosterLines(101, 102) + RosterLines(201, 203) + RosterLines(301, 304));
     ini.RosterFile[3] = writeRoster(QStringLiteral("support_class.csv"), RosterLines(1, 2));
     open();
     chooseGroup(3);
@@ -698,7 +705,7 @@ TEST_F(Pad, EnterThatCommitsACompositionStaysInTheCell)
     QInputMethodEvent composing(QStringLiteral("やまだ"), {});
     QApplication::sendEvent(edit, &composing);
     EXPECT_EQ(edit->displayText(), QString()); // not yet text of the cell
-    QTest::keyClick(edit, Qt::Key_Return);      // a key the input method let through
+    QTest::keyClick(edit, Qt::Key_Return);     // a key the input method let through
     EXPECT_TRUE(pad->isEditorOpen());
 
     // The commit, and an Enter that the input method passes on with it.
@@ -875,7 +882,8 @@ TEST_F(Pad, PrintsTheCertificateOfTheCellPressed)
          QStringLiteral("ひまわり学級|支援の保健|本期間 保健委員であることを認証する")},
         {"an officer's grade-and-class cell", 3, 0, QPoint(2, 1),
          QStringLiteral("第２学年１組|副会長|本期間 役員2であることを認証する")},
-        {"an officer's name", 3, 0, QPoint(1, 1), QStringLiteral("第２学年１組|副会長|本期間 役員2であることを認証する")},
+        {"an officer's name", 3, 0, QPoint(1, 1),
+         QStringLiteral("第２学年１組|副会長|本期間 役員2であることを認証する")},
         {"an empty cell", 0, 0, QPoint(1, 0), QString()},
     };
     for (const Case& c : cases) {
@@ -938,8 +946,10 @@ TEST_F(Pad, RostersThatCannotBeUsedLeaveThePadTyping)
         QString path;
         QString message; // contained in the one message, empty for none
     };
-    const QString notCsv = writeRoster(QStringLiteral("note.txt"), {QStringLiteral("名簿"), QStringLiteral("101,男,a")});
-    const QString title = writeRoster(QStringLiteral("title.csv"), {QStringLiteral("101,男,a"), QStringLiteral("番号,性別,氏名")});
+    const QString notCsv = writeRoster(QStringLiteral("note.txt"),
+                                       {QStringLiteral("名簿"), QStringLiteral("101,男,a")});
+    const QString title = writeRoster(QStringLiteral("title.csv"),
+                                      {QStringLiteral("101,男,a"), QStringLiteral("番号,性別,氏名")});
     const Case cases[] = {
         {"no roster file", QString(), QString()},
         {"a file that is gone", QDir(dir.path()).filePath(QStringLiteral("gone.csv")), QString()},
@@ -990,7 +1000,8 @@ TEST_F(Pad, ARosterThatCannotBeUsedLeavesNoStaleClassesAndKeepsTheWindowsHeight)
     }
     // A usable roster afterwards shows its classes again.
     chooseGroup(0);
-    EXPECT_EQ(tabs(Child<QTabBar>(*roster, "rosterClassTabs")), (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
+    EXPECT_EQ(tabs(Child<QTabBar>(*roster, "rosterClassTabs")),
+              (QStringList{QStringLiteral("1組"), QStringLiteral("2組")}));
     EXPECT_TRUE(roster->isRosterShown());
     EXPECT_FALSE(Child<QLabel>(*roster, "noRosterNote").isVisibleTo(roster));
     EXPECT_EQ(rosterGrid().item(0, 2)->text(), QStringLiteral("生徒101"));
@@ -1020,7 +1031,8 @@ TEST_F(Pad, RosterHeightIsLimitedAndKept)
     chooseGroup(0);
     const int rows = GetGridHeight(rosterGrid(), false);
     EXPECT_EQ(rows, 19 * 24 + 20 + 2); // the title row and 18 rows of names
-    EXPECT_EQ(roster->maximumHeight(), rows + 41 + (Child<QWidget>(*roster, "rosterClassArea").height() - rosterGrid().height()));
+    EXPECT_EQ(roster->maximumHeight(),
+              rows + 41 + (Child<QWidget>(*roster, "rosterClassArea").height() - rosterGrid().height()));
     roster->resize(roster->width(), 5000);
     EXPECT_EQ(roster->height(), roster->maximumHeight());
     EXPECT_EQ(roster->width(), roster->fittingWidth());

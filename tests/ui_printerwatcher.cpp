@@ -13,8 +13,7 @@ class Watcher : public ::testing::Test
 protected:
     PrinterListWatcher& make()
     {
-        watcher = std::make_unique<PrinterListWatcher>(
-            session, [this] { return printers; });
+        watcher = std::make_unique<PrinterListWatcher>(session, [this] { return printers; });
         changes = 0;
         return *watcher;
     }
@@ -44,7 +43,10 @@ TEST_F(Watcher, PrinterChangesDiscardThePrinter)
         const char* what;
         std::function<void(PrinterListSnapshot&)> change;
     } cases[] = {
-        {"added", [](PrinterListSnapshot& p) { p.push_back({QStringLiteral("New"), QString()}); }},
+        {"added",
+         [](PrinterListSnapshot& p) {
+             p.push_back({QStringLiteral("New"), QString()});
+         }},
         {"removed", [](PrinterListSnapshot& p) { p.removeLast(); }},
         {"renamed", [](PrinterListSnapshot& p) { p[0].name = QStringLiteral("office"); }},
         {"moved to another port", [](PrinterListSnapshot& p) { p[1].port = QStringLiteral("3F"); }},

@@ -33,8 +33,10 @@ TEST(SavePdf, SaysWhereTheFileWent)
     PrinterSession printers;
     const PrintContext context{ini, table, layout, printers, {}, QPoint(), 0, QString()};
     PrintQueue queue;
-    queue.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　花子"), QStringLiteral("本期間 委員長 であることを認証する"));
-    queue.Add(QStringLiteral("第１学年２組"), QStringLiteral("鈴木　一郎"), QStringLiteral("本期間 委員長 であることを認証する"));
+    queue.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　花子"),
+              QStringLiteral("本期間 委員長 であることを認証する"));
+    queue.Add(QStringLiteral("第１学年２組"), QStringLiteral("鈴木　一郎"),
+              QStringLiteral("本期間 委員長 であることを認証する"));
     queue.ToPage = 1; // the PDF holds every entry whatever range was printed last
 
     const struct {
@@ -43,7 +45,8 @@ TEST(SavePdf, SaysWhereTheFileWent)
         QString written; // empty: nothing written
     } cases[] = {
         {"the suggested name", suggested, suggested},
-        {"a name without its suffix", dir.filePath(QStringLiteral("学級委員")), dir.filePath(QStringLiteral("学級委員.pdf"))},
+        {"a name without its suffix", dir.filePath(QStringLiteral("学級委員")),
+         dir.filePath(QStringLiteral("学級委員.pdf"))},
         {"cancelled", QString(), QString()},
     };
     for (const auto& c : cases) {

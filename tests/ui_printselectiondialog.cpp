@@ -29,8 +29,8 @@ class SelectionDialog : public ::testing::Test
 protected:
     std::unique_ptr<PrintSelectionDialog> open()
     {
-        PrintContext context{ini, table, layout, printers, [this] { ++controlsCopied; }, QPoint(556, 266), 40,
-                             QString()};
+        PrintContext context{ini, table,    layout, printers, [this] { ++controlsCopied; }, QPoint(556, 266),
+                             40,  QString()};
         prompts.pages = [this](QPrinter&, int pages) -> std::optional<PageRange> {
             offeredPages = pages;
             if (whileAsking)
@@ -326,7 +326,8 @@ TEST(PrinterSetup, OffersThePrintersAndAppliesPaperAndOrientation)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    PrinterSetupDialog dialog(printer, {QStringLiteral("架空の職員室プリンタ"), QStringLiteral("架空の事務室プリンタ")});
+    PrinterSetupDialog dialog(printer,
+                              {QStringLiteral("架空の職員室プリンタ"), QStringLiteral("架空の事務室プリンタ")});
     ASSERT_EQ(Child<QComboBox>(dialog, "printerBox").count(), 2);
     EXPECT_EQ(Child<QComboBox>(dialog, "printerBox").itemText(1), QStringLiteral("架空の事務室プリンタ"));
     EXPECT_TRUE(Child<QRadioButton>(dialog, "landscapeButton").isChecked());

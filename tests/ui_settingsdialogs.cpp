@@ -199,9 +199,9 @@ TEST_F(ClassSettings, TheOpenDialogStartsAtTheCurrentRosterAndCancelChangesNothi
 
 TEST_F(ClassSettings, LoweringACountPastClassesWithNamesAsksFirst)
 {
-    table.Slot(2, 4, 1) = QStringLiteral("山田　花子");   // 2年4組, first column
-    table.Slot(2, 5, 20) = QStringLiteral("鈴木　一郎");  // 2年5組, second column
-    table.Slot(3, 6, 1) = QStringLiteral("高橋　三郎");   // 3年6組
+    table.Slot(2, 4, 1) = QStringLiteral("山田　花子");  // 2年4組, first column
+    table.Slot(2, 5, 20) = QStringLiteral("鈴木　一郎"); // 2年5組, second column
+    table.Slot(3, 6, 1) = QStringLiteral("高橋　三郎");  // 3年6組
     const struct {
         const char* what;
         std::array<int, 3> counts;
@@ -211,7 +211,11 @@ TEST_F(ClassSettings, LoweringACountPastClassesWithNamesAsksFirst)
     } cases[] = {
         {"raising asks nothing", {5, 7, 6}, false, QString(), {5, 7, 6}},
         {"lowering past empty classes asks nothing", {2, 5, 6}, false, QString(), {2, 5, 6}},
-        {"no keeps the dialog open and the counts", {4, 3, 6}, false, QStringLiteral("２年４組、２年５組 には氏名が入っています。"), {4, 5, 6}},
+        {"no keeps the dialog open and the counts",
+         {4, 3, 6},
+         false,
+         QStringLiteral("２年４組、２年５組 には氏名が入っています。"),
+         {4, 5, 6}},
         {"yes lowers", {4, 4, 5}, true, QStringLiteral("２年５組、３年６組 には氏名が入っています。"), {4, 4, 5}},
     };
     for (const auto& c : cases) {
@@ -336,10 +340,12 @@ TEST_F(NameSettings, ShowsTheCountsNamesAndPrintName)
     EXPECT_EQ(Child<QSpinBox>(*dialog, "councilCountSpin").value(), 3);
     EXPECT_EQ(Child<QSpinBox>(*dialog, "committeeCountSpin").maximum(), 15);
     // Names beyond the counts are not shown.
-    EXPECT_EQ(column(&Child<QTableWidget>(*dialog, "councilNamesGrid")), (QStringList{QStringLiteral("役員1"), QStringLiteral("役員2"), QStringLiteral("役員3")}));
+    EXPECT_EQ(column(&Child<QTableWidget>(*dialog, "councilNamesGrid")),
+              (QStringList{QStringLiteral("役員1"), QStringLiteral("役員2"), QStringLiteral("役員3")}));
     EXPECT_EQ(Child<QTableWidget>(*dialog, "committeeNamesGrid").rowCount(), 7);
     EXPECT_EQ(Child<QLineEdit>(*dialog, "specialClassNameEdit").text(), QStringLiteral("ひまわり学級"));
-    EXPECT_EQ(Child<QLineEdit>(*dialog, "specialClassNameEdit").placeholderText(), QStringLiteral("通称名を入れてください"));
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "specialClassNameEdit").placeholderText(),
+              QStringLiteral("通称名を入れてください"));
     EXPECT_EQ(Child<QLineEdit>(*dialog, "backgroundEdit").placeholderText(), QStringLiteral("背景画像を指定できます"));
     EXPECT_TRUE(Child<QLineEdit>(*dialog, "backgroundEdit").text().isEmpty());
 }
@@ -350,7 +356,8 @@ TEST_F(NameSettings, TheGridsFollowTheCountsAtOnce)
     Child<QSpinBox>(*dialog, "councilCountSpin").setValue(5);
     EXPECT_EQ(Child<QTableWidget>(*dialog, "councilNamesGrid").rowCount(), 5);
     Child<QSpinBox>(*dialog, "councilCountSpin").setValue(2);
-    EXPECT_EQ(column(&Child<QTableWidget>(*dialog, "councilNamesGrid")), (QStringList{QStringLiteral("役員1"), QStringLiteral("役員2")}));
+    EXPECT_EQ(column(&Child<QTableWidget>(*dialog, "councilNamesGrid")),
+              (QStringList{QStringLiteral("役員1"), QStringLiteral("役員2")}));
     QTest::keyClick(&Child<QSpinBox>(*dialog, "committeeCountSpin"), Qt::Key_Up);
     EXPECT_EQ(Child<QTableWidget>(*dialog, "committeeNamesGrid").rowCount(), 8);
     EXPECT_EQ(ini.CouncilPostCount, 3); // nothing stored before OK
@@ -371,7 +378,8 @@ TEST_F(NameSettings, LoweringACountKeepsTheLaterNamesInMemoryAndRaisingShowsThem
     {
         auto dialog = open();
         Child<QSpinBox>(*dialog, "committeeCountSpin").setValue(7);
-        EXPECT_EQ(column(&Child<QTableWidget>(*dialog, "committeeNamesGrid")).mid(5), (QStringList{QString(), QString()}));
+        EXPECT_EQ(column(&Child<QTableWidget>(*dialog, "committeeNamesGrid")).mid(5),
+                  (QStringList{QString(), QString()}));
         button(dialog.get(), "okButton")->click();
     }
     EXPECT_EQ(ini.CommitteePostCount, 7);
@@ -520,12 +528,15 @@ TEST_F(NameSettings, TheProgramsFramesAreOfferedFirst)
                                 dir.filePath(QStringLiteral("frames/")) + QString::fromUtf8(name)));
     auto dialog = open();
     QStringList offered;
-    for (QAction* action : Child<QAction>(*dialog, "choosePictureAction").associatedObjects().isEmpty()
-                               ? QList<QAction*>()
-                               : qobject_cast<QMenu*>(Child<QAction>(*dialog, "choosePictureAction").associatedObjects().front())->actions())
+    for (QAction* action :
+         Child<QAction>(*dialog, "choosePictureAction").associatedObjects().isEmpty()
+             ? QList<QAction*>()
+             : qobject_cast<QMenu*>(Child<QAction>(*dialog, "choosePictureAction").associatedObjects().front())
+                   ->actions())
         offered << (action->isSeparator() ? QStringLiteral("|") : action->text());
     EXPECT_EQ(offered, (QStringList{QStringLiteral("認証状の枠（横長）"), QStringLiteral("認証状の枠（縦長）"),
-                                    QStringLiteral("|"), QStringLiteral("画像ファイル指定"), QStringLiteral("画像ファイル削除")}));
+                                    QStringLiteral("|"), QStringLiteral("画像ファイル指定"),
+                                    QStringLiteral("画像ファイル削除")}));
     Child<QAction>(*dialog, "portraitFrameAction").trigger();
     const QString frame = dir.filePath(QStringLiteral("frames/frame-portrait.svg"));
     EXPECT_EQ(ini.BackgroundFile, frame);

@@ -130,8 +130,8 @@ void expectNothingClippedOrCovered(QWidget* window, const std::string& what)
                 continue;
             const QRect a(controls[i]->mapTo(window, QPoint(0, 0)), controls[i]->size());
             const QRect b(controls[j]->mapTo(window, QPoint(0, 0)), controls[j]->size());
-            EXPECT_FALSE(a.intersects(b)) << describe(controls[i]).toStdString() << " covers "
-                                          << describe(controls[j]).toStdString();
+            EXPECT_FALSE(a.intersects(b))
+                << describe(controls[i]).toStdString() << " covers " << describe(controls[j]).toStdString();
         }
     }
 }

@@ -25,10 +25,12 @@ void fail(const QString& message)
 // The quick button each selection stands for; "all" checks every box.
 const QMap<QString, QuickChoice>& selectionButtons()
 {
-    static const QMap<QString, QuickChoice> buttons{
-        {QStringLiteral("committee"), QuickChoice::CommitteeOnly}, {QStringLiteral("grade1"), QuickChoice::Grade1Only},
-        {QStringLiteral("grade2"), QuickChoice::Grade2Only},       {QStringLiteral("grade3"), QuickChoice::Grade3Only},
-        {QStringLiteral("council"), QuickChoice::CouncilOnly},     {QStringLiteral("special"), QuickChoice::SpecialOnly}};
+    static const QMap<QString, QuickChoice> buttons{{QStringLiteral("committee"), QuickChoice::CommitteeOnly},
+                                                    {QStringLiteral("grade1"), QuickChoice::Grade1Only},
+                                                    {QStringLiteral("grade2"), QuickChoice::Grade2Only},
+                                                    {QStringLiteral("grade3"), QuickChoice::Grade3Only},
+                                                    {QStringLiteral("council"), QuickChoice::CouncilOnly},
+                                                    {QStringLiteral("special"), QuickChoice::SpecialOnly}};
     return buttons;
 }
 
@@ -45,8 +47,8 @@ bool IsCommandLineRun(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (std::strncmp(arg, "--export-pdf", 12) == 0 || std::strcmp(arg, "--help") == 0 ||
-            std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-v") == 0)
+        if (std::strncmp(arg, "--export-pdf", 12) == 0 || std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0
+            || std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-v") == 0)
             return true;
     }
     return false;
@@ -58,9 +60,10 @@ int RunExportCommand(const QStringList& arguments)
     parser.setApplicationDescription(AppTitle + QStringLiteral(": 認証状の作成と印刷"));
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption exportOption(QStringLiteral("export-pdf"),
-                                    QStringLiteral("Print the certificates to a PDF file instead of opening the window."),
-                                    QStringLiteral("OUT.pdf"));
+    QCommandLineOption exportOption(
+        QStringLiteral("export-pdf"),
+        QStringLiteral("Print the certificates to a PDF file instead of opening the window."),
+        QStringLiteral("OUT.pdf"));
     QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("The data file (.meb) to print."),
                                   QStringLiteral("FILE.meb"));
     QCommandLineOption selectOption(QStringLiteral("select"),
@@ -112,8 +115,7 @@ int RunExportCommand(const QStringList& arguments)
 
     CertificateSource source;
     QString error;
-    if (!PrepareCertificateSource(ini, layout, AppPaths::ReadOnlyFile(kSealFileName), &source,
-                                  &error)) {
+    if (!PrepareCertificateSource(ini, layout, AppPaths::ReadOnlyFile(kSealFileName), &source, &error)) {
         fail(error);
         return 1;
     }

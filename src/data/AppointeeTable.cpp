@@ -254,8 +254,10 @@ FileResult LoadDataFile(IniData& data, AppointeeTable& table)
 
     QByteArray bytes;
     if (const FileResult read = ReadWholeFile(path, &bytes); !read) {
-        return Unreadable(data, QStringLiteral("データファイル( ") + FileNameOnly(path)
-                                    + QStringLiteral(" )を読めませんでした。\n") + read.message, 0);
+        return Unreadable(data,
+                          QStringLiteral("データファイル( ") + FileNameOnly(path)
+                              + QStringLiteral(" )を読めませんでした。\n") + read.message,
+                          0);
     }
 
     // Read into copies so that a file that fails half way changes nothing.
@@ -263,15 +265,17 @@ FileResult LoadDataFile(IniData& data, AppointeeTable& table)
     AppointeeTable readTable = table;
     const DecodedText decoded = DecodeFileTextChecked(bytes);
     if (std::optional<ReadError> error = ParseDataFile(decoded.text, readData, readTable)) {
-        return Unreadable(data, QStringLiteral("データファイル( ") + FileNameOnly(path) + QStringLiteral(" )の ")
-                                    + QString::number(error->line) + QStringLiteral(" 行目が読めません。"),
+        return Unreadable(data,
+                          QStringLiteral("データファイル( ") + FileNameOnly(path) + QStringLiteral(" )の ")
+                              + QString::number(error->line) + QStringLiteral(" 行目が読めません。"),
                           error->line);
     }
     data = readData;
     table = readTable;
     FileResult result = FileResult::Done(path);
     if (decoded.firstUnreadableLine > 0)
-        result.warning = UnreadableCharactersWarning(QStringLiteral("データファイル"), path, decoded.firstUnreadableLine);
+        result.warning = UnreadableCharactersWarning(QStringLiteral("データファイル"), path,
+                                                     decoded.firstUnreadableLine);
     return result;
 }
 

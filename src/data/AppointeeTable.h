@@ -19,10 +19,22 @@ enum class Group { Grade1 = 1, Grade2 = 2, Grade3 = 3, Council = 4, Special = 5 
 // - the roster files (settings' RosterFile, the roster window's buttons)
 //   count 1-4: the grades, then the special-support group; the council has
 //   no roster.
-constexpr int BlockOf(Group group) { return static_cast<int>(group); }
-constexpr int IndexOf(Group group) { return BlockOf(group) - 1; }
-constexpr Group GroupAtIndex(int index) { return static_cast<Group>(index + 1); }
-constexpr int RosterNumberOf(Group group) { return group == Group::Special ? 4 : BlockOf(group); }
+constexpr int BlockOf(Group group)
+{
+    return static_cast<int>(group);
+}
+constexpr int IndexOf(Group group)
+{
+    return BlockOf(group) - 1;
+}
+constexpr Group GroupAtIndex(int index)
+{
+    return static_cast<Group>(index + 1);
+}
+constexpr int RosterNumberOf(Group group)
+{
+    return group == Group::Special ? 4 : BlockOf(group);
+}
 
 class AppointeeTable
 {

@@ -201,9 +201,12 @@ QString KanjiNumber(int n)
 QString NumberText(int n, Numerals numerals)
 {
     switch (numerals) {
-    case Numerals::Arabic: return QString::number(n);
-    case Numerals::FullWidth: return FullWidth(QString::number(n)).replace(QLatin1Char('-'), QChar(0xFF0D));
-    case Numerals::Kanji: return KanjiNumber(n);
+    case Numerals::Arabic:
+        return QString::number(n);
+    case Numerals::FullWidth:
+        return FullWidth(QString::number(n)).replace(QLatin1Char('-'), QChar(0xFF0D));
+    case Numerals::Kanji:
+        return KanjiNumber(n);
     }
     return QString::number(n);
 }

@@ -23,7 +23,11 @@ struct Stored {
 // below lists them in the order they are written, which is also the order
 // of the sections and keys of a new file.
 struct Setting {
-    Setting(const QString& section, const QString& key) : section(section), key(key) {}
+    Setting(const QString& section, const QString& key)
+        : section(section)
+        , key(key)
+    {
+    }
 
     QString section;
     QString key;
@@ -34,8 +38,8 @@ struct Setting {
     std::function<int(const Stored&)> numberDefault;
     // Only stored while this holds (post names up to the post count).
     std::function<bool(const Stored&)> present;
-    int atMost = 0;               // a larger number read is taken as this; 0 for no limit
-    bool mustNameAFile = false;   // a path that names no file is read as empty
+    int atMost = 0;             // a larger number read is taken as this; 0 for no limit
+    bool mustNameAFile = false; // a path that names no file is read as empty
 };
 
 const QString kWindow = QStringLiteral("Window");

@@ -33,8 +33,8 @@ struct IniData {
     int Year = 10;
     int Month = 10;
     int Day = 10;
-    std::array<int, kGrades> ClassCount{1, 1, 1};   // [0] is grade 1
-    std::array<QString, kRosterGroups> RosterFile;  // grades 1-3, then the special-support group
+    std::array<int, kGrades> ClassCount{1, 1, 1};  // [0] is grade 1
+    std::array<QString, kRosterGroups> RosterFile; // grades 1-3, then the special-support group
     int CommitteePostCount = 5;
     int CouncilPostCount = 7;
     std::array<QString, kMaxPosts> CommitteePostName; // [0] is post 1

@@ -22,14 +22,22 @@ constexpr char16_t kReplacementCharacter = 0xFFFD;
 char16_t WindowsLookAlike(char16_t character)
 {
     switch (character) {
-    case 0x301C: return 0xFF5E; // wave dash -> full-width tilde, 81 60
-    case 0x2016: return 0x2225; // double vertical line -> parallel to, 81 61
-    case 0x2212: return 0xFF0D; // minus sign -> full-width hyphen-minus, 81 7C
-    case 0x00A2: return 0xFFE0; // cent sign -> full-width cent sign, 81 91
-    case 0x00A3: return 0xFFE1; // pound sign -> full-width pound sign, 81 92
-    case 0x00AC: return 0xFFE2; // not sign -> full-width not sign, 81 CA
-    case 0x2014: return 0x2015; // em dash -> horizontal bar, 81 5C
-    default: return 0;
+    case 0x301C:
+        return 0xFF5E; // wave dash -> full-width tilde, 81 60
+    case 0x2016:
+        return 0x2225; // double vertical line -> parallel to, 81 61
+    case 0x2212:
+        return 0xFF0D; // minus sign -> full-width hyphen-minus, 81 7C
+    case 0x00A2:
+        return 0xFFE0; // cent sign -> full-width cent sign, 81 91
+    case 0x00A3:
+        return 0xFFE1; // pound sign -> full-width pound sign, 81 92
+    case 0x00AC:
+        return 0xFFE2; // not sign -> full-width not sign, 81 CA
+    case 0x2014:
+        return 0x2015; // em dash -> horizontal bar, 81 5C
+    default:
+        return 0;
     }
 }
 
@@ -219,8 +227,9 @@ FileResult WriteFileAtomically(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(file.errorString());
     if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                    : QStringLiteral("the file could not be written whole");
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? file.errorString()
+                                   : QStringLiteral("the file could not be written whole");
         file.cancelWriting();
         return failed(reason);
     }

@@ -71,7 +71,7 @@ QString ToFullWidthDigits(int value)
 QString GradeClassLine(int grade, int classNumber)
 {
     return QStringLiteral("第") + ToFullWidthDigits(grade) + QStringLiteral("学年") + ToFullWidthDigits(classNumber)
-        + QStringLiteral("組");
+           + QStringLiteral("組");
 }
 
 QString NextCommaField(QString& line)

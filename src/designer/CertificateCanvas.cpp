@@ -318,8 +318,8 @@ void CertificateCanvas::settingsToControls()
     limitDayToMonth();
     daySpin_->setValue(ini_.Day); // 2月31日 of a file shows as the month's last day
     showNumerals();
-    for (QLabel* label : {labels_[CertificateText::School], labels_[CertificateText::Principal],
-                          dateLabels_[DatePart::Era]})
+    for (QLabel* label :
+         {labels_[CertificateText::School], labels_[CertificateText::Principal], dateLabels_[DatePart::Era]})
         label->adjustSize();
 }
 
@@ -386,10 +386,14 @@ void CertificateCanvas::showBodyText()
 QLabel* CertificateCanvas::labelOf(EditableText which) const
 {
     switch (which) {
-    case EditableText::Body: return labels_[CertificateText::Body];
-    case EditableText::School: return labels_[CertificateText::School];
-    case EditableText::Principal: return labels_[CertificateText::Principal];
-    case EditableText::Era: return dateLabels_[DatePart::Era];
+    case EditableText::Body:
+        return labels_[CertificateText::Body];
+    case EditableText::School:
+        return labels_[CertificateText::School];
+    case EditableText::Principal:
+        return labels_[CertificateText::Principal];
+    case EditableText::Era:
+        return dateLabels_[DatePart::Era];
     }
     return nullptr;
 }

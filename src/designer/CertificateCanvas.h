@@ -101,8 +101,8 @@ Q_SIGNALS:
 
 private:
     void reportPicture(const QString& path, bool failed, const QString& message);
-    void showNumerals(); // the layout's numerals on the date's spin boxes
-    void showDateHint(); // the date as printed, in the date panel's tool tip
+    void showNumerals();      // the layout's numerals on the date's spin boxes
+    void showDateHint();      // the date as printed, in the date panel's tool tip
     void showDateDirection(); // the panel's labels, or the vertical column
     void showVerticalTerm();
 

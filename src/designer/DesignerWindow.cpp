@@ -90,16 +90,16 @@ QRect KeepOnDesktop(QRect window, const QRect& desktop)
     return window;
 }
 
-DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout,
-                               PrinterSession& printers, QWidget* parent)
+DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
+                               QWidget* parent)
     : DesignerWindow(ini, table, layout, printers, SystemPrompts(), parent)
 {
 }
 
-DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout,
-                               PrinterSession& printers, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
+                               Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint)
     , ini_(ini)
     , table_(table)
     , layout_(layout)
@@ -335,8 +335,8 @@ void DesignerWindow::reportLoad(const FileResult& result)
 
 void DesignerWindow::updateTitle()
 {
-    setWindowTitle(AppTitle + QStringLiteral(" [") + QFileInfo(document_->fileName()).fileName() +
-                   QStringLiteral("][*]"));
+    setWindowTitle(AppTitle + QStringLiteral(" [") + QFileInfo(document_->fileName()).fileName()
+                   + QStringLiteral("][*]"));
     setWindowModified(document_->isModified());
 }
 
@@ -386,7 +386,7 @@ void DesignerWindow::openDataFile()
 {
     if (hasUnsavedChanges()) {
         const auto answer = ask(QStringLiteral("現在の氏名データを保存しますか"),
-                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes && saveData() != SaveOutcome::Saved)
@@ -406,7 +406,13 @@ void DesignerWindow::openDataFile()
 
 PrintContext DesignerWindow::printContext()
 {
-    return {ini_,  table_, layout_, printers_, [this] { controlsToSettings(); }, pos(), measureNonClientHeight(),
+    return {ini_,
+            table_,
+            layout_,
+            printers_,
+            [this] { controlsToSettings(); },
+            pos(),
+            measureNonClientHeight(),
             AppPaths::ReadOnlyFile(kSealFileName)};
 }
 
@@ -463,7 +469,8 @@ void DesignerWindow::openAbout()
 void DesignerWindow::saveLayoutAsDefault()
 {
     if (ask(QStringLiteral("現在の文字の位置や装飾などを既定値として保存してもよいですか"),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        != QMessageBox::Yes)
         return;
     if (!SaveLayoutFile(AppPaths::ProgramFile(kDefaultLayoutFile), layout_))
         tell(QStringLiteral("既定の書式( %1 )を保存できませんでした。").arg(kDefaultLayoutFile));
@@ -472,8 +479,9 @@ void DesignerWindow::saveLayoutAsDefault()
 void DesignerWindow::restoreDefaultLayout()
 {
     // Going back throws away the arrangement on screen: Enter keeps it.
-    if (ask(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (ask(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか"), QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::No)
+        != QMessageBox::Yes)
         return;
     const CertificateLayout before = layout_;
     const FileResult read = LoadLayoutFile(AppPaths::ReadOnlyFile(kDefaultLayoutFile), layout_);
@@ -492,7 +500,8 @@ void DesignerWindow::applySampleLayout(bool portrait)
     if (!frame.isEmpty() && background != frame
         && (background.isEmpty() || IsFramePicturePath(background)
             || ask(QStringLiteral("背景画像を認証状の枠に替えますか"), QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::Yes) == QMessageBox::Yes))
+                   QMessageBox::Yes)
+                   == QMessageBox::Yes))
         background = frame;
     editor_->applySample(portrait ? PortraitSampleLayout() : LandscapeSampleLayout(), background,
                          portrait ? QStringLiteral("縦書きの見本") : QStringLiteral("横書きの見本"));
@@ -570,12 +579,12 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
         path = askSaveFileName();
     if (!SaveSettings(ini_, pos(), AppPaths::SettingsFile()))
         tell(QStringLiteral("設定ファイル( %1 )を保存できませんでした。\n"
-                                     "組や委員名などの設定の変更は保存されていません。")
-                          .arg(QDir::toNativeSeparators(AppPaths::SettingsFile())));
+                            "組や委員名などの設定の変更は保存されていません。")
+                 .arg(QDir::toNativeSeparators(AppPaths::SettingsFile())));
     if (!SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_))
         tell(QStringLiteral("書式ファイル( %1 )を保存できませんでした。\n"
-                                     "文字の位置や装飾の変更は保存されていません。")
-                          .arg(QDir::toNativeSeparators(AppPaths::ProgramFile(kNowLayoutFile))));
+                            "文字の位置や装飾の変更は保存されていません。")
+                 .arg(QDir::toNativeSeparators(AppPaths::ProgramFile(kNowLayoutFile))));
     // Names that found no data file (the save was cancelled or failed) stay
     // in the recovery file, offered again at the next start.
     document_->settleRecovery();

@@ -26,11 +26,11 @@ class PrinterSession;
 class Prompts;
 struct PrintContext;
 
-inline const QString kRecoveryQuestion = QStringLiteral("前回終了時に保存されていない氏名データがあります。復元しますか");
+inline const QString kRecoveryQuestion = QStringLiteral(
+    "前回終了時に保存されていない氏名データがあります。復元しますか");
 
 // Moves and shrinks window so that it lies on desktop.
 QRect KeepOnDesktop(QRect window, const QRect& desktop);
-
 
 class DesignerWindow : public QMainWindow
 {

@@ -7,10 +7,14 @@ namespace {
 QString editableTextName(EditableText which)
 {
     switch (which) {
-    case EditableText::Body: return QStringLiteral("本文");
-    case EditableText::School: return QStringLiteral("学校名");
-    case EditableText::Principal: return QStringLiteral("校長名");
-    case EditableText::Era: return QStringLiteral("元号");
+    case EditableText::Body:
+        return QStringLiteral("本文");
+    case EditableText::School:
+        return QStringLiteral("学校名");
+    case EditableText::Principal:
+        return QStringLiteral("校長名");
+    case EditableText::Era:
+        return QStringLiteral("元号");
     }
     return QString();
 }
@@ -31,14 +35,22 @@ void copyEditablePart(const CertificateLayout& from, CertificateLayout& to)
 QString MovableItemName(MovableItem item)
 {
     switch (item) {
-    case MovableItem::GradeClass: return QStringLiteral("学年・組");
-    case MovableItem::Name: return QStringLiteral("氏名");
-    case MovableItem::Body: return QStringLiteral("本文");
-    case MovableItem::School: return QStringLiteral("学校名");
-    case MovableItem::Principal: return QStringLiteral("校長名");
-    case MovableItem::DatePanel: return QStringLiteral("日付");
-    case MovableItem::Term: return QStringLiteral("学期");
-    case MovableItem::Seal: return QStringLiteral("印");
+    case MovableItem::GradeClass:
+        return QStringLiteral("学年・組");
+    case MovableItem::Name:
+        return QStringLiteral("氏名");
+    case MovableItem::Body:
+        return QStringLiteral("本文");
+    case MovableItem::School:
+        return QStringLiteral("学校名");
+    case MovableItem::Principal:
+        return QStringLiteral("校長名");
+    case MovableItem::DatePanel:
+        return QStringLiteral("日付");
+    case MovableItem::Term:
+        return QStringLiteral("学期");
+    case MovableItem::Seal:
+        return QStringLiteral("印");
     }
     return QString();
 }
@@ -50,32 +62,48 @@ static_assert(int(MovableItem::GradeClass) == int(CertificateText::GradeClass)
 QPoint ItemPos(const CertificateLayout& layout, MovableItem item)
 {
     switch (item) {
-    case MovableItem::DatePanel: return layout.DatePanelPos;
-    case MovableItem::Term: return layout.Term.Pos;
-    case MovableItem::Seal: return layout.SealPos;
-    default: return layout.Labels[CertificateText(int(item))].Pos;
+    case MovableItem::DatePanel:
+        return layout.DatePanelPos;
+    case MovableItem::Term:
+        return layout.Term.Pos;
+    case MovableItem::Seal:
+        return layout.SealPos;
+    default:
+        return layout.Labels[CertificateText(int(item))].Pos;
     }
 }
 
 void SetItemPos(CertificateLayout& layout, MovableItem item, QPoint pos)
 {
     switch (item) {
-    case MovableItem::DatePanel: layout.DatePanelPos = pos; break;
-    case MovableItem::Term: layout.Term.Pos = pos; break;
-    case MovableItem::Seal: layout.SealPos = pos; break;
-    default: layout.Labels[CertificateText(int(item))].Pos = pos; break;
+    case MovableItem::DatePanel:
+        layout.DatePanelPos = pos;
+        break;
+    case MovableItem::Term:
+        layout.Term.Pos = pos;
+        break;
+    case MovableItem::Seal:
+        layout.SealPos = pos;
+        break;
+    default:
+        layout.Labels[CertificateText(int(item))].Pos = pos;
+        break;
     }
 }
 
 bool SameEditableLayout(const CertificateLayout& a, const CertificateLayout& b)
 {
     return a.Labels == b.Labels && a.DateLabels == b.DateLabels && a.Term == b.Term && a.SealPos == b.SealPos
-        && a.DatePanelPos == b.DatePanelPos && a.DateNumerals == b.DateNumerals && a.Orientation == b.Orientation;
+           && a.DatePanelPos == b.DatePanelPos && a.DateNumerals == b.DateNumerals && a.Orientation == b.Orientation;
 }
 
 LayoutChange::LayoutChange(CertificateLayout& layout, CertificateCanvas& canvas, const CertificateLayout& before,
                            const CertificateLayout& after, const QString& description)
-    : QUndoCommand(description), layout_(layout), canvas_(canvas), before_(before), after_(after)
+    : QUndoCommand(description)
+    , layout_(layout)
+    , canvas_(canvas)
+    , before_(before)
+    , after_(after)
 {
 }
 
@@ -110,13 +138,19 @@ void LayoutChange::show(const CertificateLayout& snapshot)
 }
 
 DateChange::DateChange(CertificateCanvas& canvas, const EraDate& before, const EraDate& after)
-    : QUndoCommand(QStringLiteral("日付の選択")), canvas_(canvas), before_(before), after_(after)
+    : QUndoCommand(QStringLiteral("日付の選択"))
+    , canvas_(canvas)
+    , before_(before)
+    , after_(after)
 {
 }
 
 TextChange::TextChange(CertificateCanvas& canvas, EditableText which, const QString& before, const QString& after)
     : QUndoCommand(editableTextName(which) + QStringLiteral("の書き換え"))
-    , canvas_(canvas), which_(which), before_(before), after_(after)
+    , canvas_(canvas)
+    , which_(which)
+    , before_(before)
+    , after_(after)
 {
 }
 

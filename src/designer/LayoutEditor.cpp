@@ -191,7 +191,7 @@ bool LayoutEditor::mousePress(QWidget* widget, Target target, QMouseEvent* event
             drag_->offsetPending = false;
         } else if (event->button() == Qt::LeftButton) {
             const QRect frame = canvas_.termBox()->geometry().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin,
-                                                                     kFrameMargin);
+                                                                       kFrameMargin);
             beginDrag(MovableItem::Term, QPoint(), frame, Qt::LeftButton, widget, at);
         }
         return true;
@@ -243,9 +243,15 @@ bool LayoutEditor::doubleClick(Target target, QWidget* widget)
         // These texts come from the names entered; nothing to retype here.
         commitInPlaceEdit();
         break;
-    case CertificateText::Body: openInPlaceEditor(EditableText::Body); break;
-    case CertificateText::School: openInPlaceEditor(EditableText::School); break;
-    case CertificateText::Principal: openInPlaceEditor(EditableText::Principal); break;
+    case CertificateText::Body:
+        openInPlaceEditor(EditableText::Body);
+        break;
+    case CertificateText::School:
+        openInPlaceEditor(EditableText::School);
+        break;
+    case CertificateText::Principal:
+        openInPlaceEditor(EditableText::Principal);
+        break;
     }
     return true;
 }
@@ -284,11 +290,20 @@ bool LayoutEditor::arrowKey(QEvent* event)
         return false;
     QPoint step;
     switch (key->key()) {
-    case Qt::Key_Left: step = QPoint(-1, 0); break;
-    case Qt::Key_Right: step = QPoint(1, 0); break;
-    case Qt::Key_Up: step = QPoint(0, -1); break;
-    case Qt::Key_Down: step = QPoint(0, 1); break;
-    default: return false;
+    case Qt::Key_Left:
+        step = QPoint(-1, 0);
+        break;
+    case Qt::Key_Right:
+        step = QPoint(1, 0);
+        break;
+    case Qt::Key_Up:
+        step = QPoint(0, -1);
+        break;
+    case Qt::Key_Down:
+        step = QPoint(0, 1);
+        break;
+    default:
+        return false;
     }
     if (key->modifiers() & Qt::ShiftModifier)
         step *= 10;
@@ -296,8 +311,8 @@ bool LayoutEditor::arrowKey(QEvent* event)
     return true;
 }
 
-void LayoutEditor::beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button,
-                             QWidget* pressed, QPoint at)
+void LayoutEditor::beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button, QWidget* pressed,
+                             QPoint at)
 {
     drag_ = Drag{item, offset, item == MovableItem::Term, button, pressed, at};
     canvas_.showDragFrame(frame);
@@ -544,8 +559,8 @@ void LayoutEditor::editVerticalTerm()
     QStringList choices;
     for (int i = 0; i < box->count(); ++i)
         choices << box->itemText(i);
-    const std::optional<QString> edited =
-        TermEditPopup::edit(box->currentText(), choices, canvas_.verticalTerm(), prompts_);
+    const std::optional<QString> edited = TermEditPopup::edit(box->currentText(), choices, canvas_.verticalTerm(),
+                                                              prompts_);
     if (edited)
         box->setEditText(WithoutFieldBreaks(*edited));
 }
@@ -624,8 +639,7 @@ void LayoutEditor::recordLayoutChange(const CertificateLayout& before, const QSt
     undoStack_->push(new LayoutChange(layout_, canvas_, before, layout_, description));
 }
 
-void LayoutEditor::applySample(const CertificateLayout& sample, const QString& background,
-                               const QString& description)
+void LayoutEditor::applySample(const CertificateLayout& sample, const QString& background, const QString& description)
 {
     const QString backgroundBefore = canvas_.backgroundFile();
     if (SameEditableLayout(layout_, sample) && background == backgroundBefore)

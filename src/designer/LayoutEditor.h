@@ -95,7 +95,7 @@ private:
     };
     struct Drag {
         MovableItem item;
-        QPoint offset;             // grab point relative to the frame's corner
+        QPoint offset;              // grab point relative to the frame's corner
         bool offsetPending = false; // the term box takes it at the first move
         Qt::MouseButton button = Qt::LeftButton;
         QWidget* pressed = nullptr; // for a double click that arrives mid-drag
@@ -110,8 +110,7 @@ private:
     bool dragEvent(QWidget* receiver, QEvent* event);
     bool arrowKey(QEvent* event);
 
-    void beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button, QWidget* pressed,
-                   QPoint at);
+    void beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button, QWidget* pressed, QPoint at);
     void dragOver(QPoint at);
     void drop(QPoint at);
     void endDrag();

@@ -113,7 +113,7 @@ QString TermEditPopup::term() const
 }
 
 std::optional<QString> TermEditPopup::edit(const QString& start, const QStringList& choices, QWidget* anchor,
-                                            Prompts& prompts)
+                                           Prompts& prompts)
 {
     TermEditPopup popup(start, choices, anchor);
     placeBelow(popup, anchor);

@@ -193,14 +193,16 @@ QString ClassSettingsDialog::droppedNamesWarning() const
             for (int slot = 1; slot <= 2 * kMaxPosts && !named; ++slot)
                 named = !table_.Slot(grade, row, slot).isEmpty();
             if (named)
-                dropped << ToFullWidthDigits(grade) + QStringLiteral("年") + ToFullWidthDigits(row) + QStringLiteral("組");
+                dropped << ToFullWidthDigits(grade) + QStringLiteral("年") + ToFullWidthDigits(row)
+                               + QStringLiteral("組");
         }
     }
     if (dropped.isEmpty())
         return {};
     return dropped.join(QStringLiteral("、"))
-           + QStringLiteral(" には氏名が入っています。\nクラス数を減らすと、これらの氏名は入力・印刷の対象から外れます。"
-                            "データファイルには上書き保存するまで残ります。\nクラス数を減らしてもよいですか");
+           + QStringLiteral(
+               " には氏名が入っています。\nクラス数を減らすと、これらの氏名は入力・印刷の対象から外れます。"
+               "データファイルには上書き保存するまで残ります。\nクラス数を減らしてもよいですか");
 }
 
 void ClassSettingsDialog::accept()
@@ -209,7 +211,7 @@ void ClassSettingsDialog::accept()
     if (!warning.isEmpty()
         && prompts_.ask(this, windowTitle(), warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                         Prompts::Tone::Warning)
-            != QMessageBox::Yes)
+               != QMessageBox::Yes)
         return;
     for (int grade = 1; grade <= kGrades; ++grade)
         ini_.ClassCount[grade - 1] = classCountSpins[grade - 1]->value();

@@ -28,8 +28,8 @@ public:
     ClassSettingsDialog(IniData& ini, const AppointeeTable& table, QPoint designerPos, int nonClientHeight,
                         QWidget* parent = nullptr);
 
-    std::array<QSpinBox*, kGrades> classCountSpins{};          // grades 1-3
-    std::array<QLineEdit*, kRosterGroups> rosterFileEdits{};    // grades 1-3, special-support
+    std::array<QSpinBox*, kGrades> classCountSpins{};        // grades 1-3
+    std::array<QLineEdit*, kRosterGroups> rosterFileEdits{}; // grades 1-3, special-support
     std::array<QToolButton*, kRosterGroups> rosterOpenButtons{};
     std::array<QToolButton*, kRosterGroups> rosterClearButtons{};
 

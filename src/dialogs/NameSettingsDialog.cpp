@@ -58,8 +58,12 @@ int rootLength(const QString& path)
 QStringList pictureFilters()
 {
     return {QStringLiteral("画像ファイル (*.bmp *.dib *.jpg *.jpeg *.jpe *.gif *.png *.ico *.svg)"),
-            QStringLiteral("ビットマップ (*.bmp *.dib)"), QStringLiteral("JPEG (*.jpg *.jpeg *.jpe)"),
-            QStringLiteral("GIF (*.gif)"), QStringLiteral("PNG (*.png)"), QStringLiteral("アイコン (*.ico)"), QStringLiteral("SVG (*.svg)"),
+            QStringLiteral("ビットマップ (*.bmp *.dib)"),
+            QStringLiteral("JPEG (*.jpg *.jpeg *.jpe)"),
+            QStringLiteral("GIF (*.gif)"),
+            QStringLiteral("PNG (*.png)"),
+            QStringLiteral("アイコン (*.ico)"),
+            QStringLiteral("SVG (*.svg)"),
             QStringLiteral("すべてのファイル (*)")};
 }
 
@@ -260,11 +264,12 @@ QWidget* NameSettingsDialog::buildSettingsPage()
     connect(choosePictureAction, &QAction::triggered, this, &NameSettingsDialog::chooseBackground);
     connect(removePictureAction, &QAction::triggered, this, &NameSettingsDialog::removeBackground);
 
-    backgroundMenuAction = backgroundEdit->addAction(ThemedIcon(QStringLiteral("go-down")), QLineEdit::TrailingPosition);
+    backgroundMenuAction = backgroundEdit->addAction(ThemedIcon(QStringLiteral("go-down")),
+                                                     QLineEdit::TrailingPosition);
     backgroundMenuAction->setObjectName(QStringLiteral("backgroundMenuAction"));
     connect(backgroundMenuAction, &QAction::triggered, this, [this] {
-        backgroundMenu->popup(backgroundEdit->mapToGlobal(QPoint(backgroundEdit->width(), backgroundEdit->height())) -
-                              QPoint(backgroundMenu->sizeHint().width(), 0));
+        backgroundMenu->popup(backgroundEdit->mapToGlobal(QPoint(backgroundEdit->width(), backgroundEdit->height()))
+                              - QPoint(backgroundMenu->sizeHint().width(), 0));
     });
     showBackgroundPath();
     return page;
@@ -305,8 +310,8 @@ void NameSettingsDialog::showBackgroundPath()
     // Room for the text: the edit less its frame, its inner margins and the
     // menu button at its right end.
     const int room = backgroundEdit->width() - 2 * frame - 4 - (backgroundEdit->height() + 6);
-    backgroundEdit->setText(
-        ShortenedPath(path, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, room));
+    backgroundEdit->setText(ShortenedPath(
+        path, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, room));
     backgroundEdit->setToolTip(path);
     backgroundEdit->setCursorPosition(0);
 }
@@ -315,7 +320,8 @@ void NameSettingsDialog::chooseBackground()
 {
     const QString& current = ctx_.ini.BackgroundFile;
     const QFileInfo info(current);
-    const QString folder = !current.isEmpty() && QFileInfo(info.absolutePath()).isDir() ? info.absolutePath() : QString();
+    const QString folder = !current.isEmpty() && QFileInfo(info.absolutePath()).isDir() ? info.absolutePath()
+                                                                                        : QString();
     const QString file = !current.isEmpty() && info.isFile() ? info.absoluteFilePath() : QString();
     FileChoice choice;
     choice.caption = QStringLiteral("背景画像の指定");
@@ -334,8 +340,10 @@ void NameSettingsDialog::takeBackground(const QString& path)
     // background: say so and keep the picture in use.
     const PictureResult picture = LoadBackgroundImage(path);
     if (picture.image.isNull()) {
-        prompts_.tell(this, windowTitle(), picture.failed ? picture.message
-                                   : QStringLiteral("画像ファイル( %1 )がありません。").arg(QDir::toNativeSeparators(path)));
+        prompts_.tell(this, windowTitle(),
+                      picture.failed
+                          ? picture.message
+                          : QStringLiteral("画像ファイル( %1 )がありません。").arg(QDir::toNativeSeparators(path)));
         return;
     }
     ctx_.ini.BackgroundFile = QFileInfo(path).absoluteFilePath();

@@ -44,11 +44,11 @@ public:
     QSpinBox* committeeCountSpin = nullptr;
     QSpinBox* councilCountSpin = nullptr;
     QLineEdit* specialClassNameEdit = nullptr;
-    QLineEdit* backgroundEdit = nullptr;   // the path, shortened to fit
+    QLineEdit* backgroundEdit = nullptr;     // the path, shortened to fit
     QAction* backgroundMenuAction = nullptr; // the button at the edit's right end
     QMenu* backgroundMenu = nullptr;
-    QAction* choosePictureAction = nullptr;  // 画像ファイル指定
-    QAction* removePictureAction = nullptr;  // 画像ファイル削除
+    QAction* choosePictureAction = nullptr; // 画像ファイル指定
+    QAction* removePictureAction = nullptr; // 画像ファイル削除
     QTableWidget* committeeNamesGrid = nullptr;
     QTableWidget* councilNamesGrid = nullptr;
 

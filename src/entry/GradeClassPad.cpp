@@ -44,8 +44,8 @@ public:
 QPoint GradeClassPadPlace(const QRect& padFrame, int gridHeight, int topPanelTop, int topPanelHeight,
                           int bottomPanelHeight)
 {
-    const int top = padFrame.top() + (padFrame.height() - (bottomPanelHeight + topPanelHeight + gridHeight)) + topPanelTop
-        + topPanelHeight;
+    const int top = padFrame.top() + (padFrame.height() - (bottomPanelHeight + topPanelHeight + gridHeight))
+                    + topPanelTop + topPanelHeight;
     return QPoint(padFrame.left() + padFrame.width(), top);
 }
 

@@ -74,7 +74,8 @@ QPoint CenteredTextPos(const QRect& cell, int textWidth, int textHeight)
     // QRect::right() is one short of the edge the grid measures to.
     const int right = cell.left() + cell.width();
     const int bottom = cell.top() + cell.height();
-    return QPoint(cell.left() + (right - cell.left() - textWidth) / 2, cell.top() + (bottom - cell.top() - textHeight) / 2);
+    return QPoint(cell.left() + (right - cell.left() - textWidth) / 2,
+                  cell.top() + (bottom - cell.top() - textHeight) / 2);
 }
 
 GridShape ShapeOf(QTableView& grid)
@@ -226,8 +227,8 @@ void DrawCellFocus(QPainter& painter, const QRect& rect, const QColor& color)
     painter.restore();
 }
 
-void PaintNameCell(QPainter& painter, const QStyleOptionViewItem& option, const QString& text,
-                   const QColor& background, const QColor& fontColor)
+void PaintNameCell(QPainter& painter, const QStyleOptionViewItem& option, const QString& text, const QColor& background,
+                   const QColor& fontColor)
 {
     painter.save();
     painter.setFont(option.font);

@@ -104,8 +104,8 @@ void DrawCellFocus(QPainter& painter, const QRect& rect, const QColor& color);
 // A name cell as the pad and the roster paint it: bold text centred on
 // background in the option's font, then the focus frame when it has the
 // focus. The caller chooses the colours.
-void PaintNameCell(QPainter& painter, const QStyleOptionViewItem& option, const QString& text,
-                   const QColor& background, const QColor& fontColor);
+void PaintNameCell(QPainter& painter, const QStyleOptionViewItem& option, const QString& text, const QColor& background,
+                   const QColor& fontColor);
 
 // The width of the system's vertical scroll bar for widget.
 int ScrollBarExtent(const QWidget& widget);

@@ -48,8 +48,6 @@ constexpr int kPostColumn = NameTableModel::kPostColumn;
 constexpr int kFirstName = NameTableModel::kFirstName;
 constexpr int kSecondName = NameTableModel::kSecondName;
 
-
-
 QIcon ClearNamesIcon()
 {
     QPixmap pixmap(20, 20);
@@ -190,9 +188,8 @@ void NameInputPad::build()
         SetColumnWidth(*grid, c, kNameColumnWidth);
     SetRowHeight(*grid, kRowHeight);
     QItemSelectionModel* plain = grid->selectionModel();
-    grid->setSelectionModel(new CellGuard(grid->model(), grid, [grid](const QModelIndex& index) {
-        return grid->allows(index);
-    }));
+    grid->setSelectionModel(
+        new CellGuard(grid->model(), grid, [grid](const QModelIndex& index) { return grid->allows(index); }));
     plain->deleteLater();
 
     auto* delegate = new NameCellDelegate(grid, [this] { notice(kNameRefusedMessage); });
@@ -459,9 +456,11 @@ void NameInputPad::takePickedName(const QString& name, const QString& gradeClass
         column = kSecondName;
     }
     if (column == kFirstName)
-        nameGrid->selectionModel()->setCurrentIndex(nameModel->index(row, kSecondName), QItemSelectionModel::ClearAndSelect);
+        nameGrid->selectionModel()->setCurrentIndex(nameModel->index(row, kSecondName),
+                                                    QItemSelectionModel::ClearAndSelect);
     else if (row < nameModel->rowCount() - 1)
-        nameGrid->selectionModel()->setCurrentIndex(nameModel->index(row + 1, kFirstName), QItemSelectionModel::ClearAndSelect);
+        nameGrid->selectionModel()->setCurrentIndex(nameModel->index(row + 1, kFirstName),
+                                                    QItemSelectionModel::ClearAndSelect);
 }
 
 void NameInputPad::afterRosterGroupChosen()
@@ -551,7 +550,8 @@ void NameInputPad::showGridMenu(const QPoint& globalPos)
     // The post names and the officers' grade-and-class cells stay where
     // they are: the cursor does not move onto them.
     if (downRow_ >= 0 && downColumn_ >= 0 && mayBecomeCurrent(downRow_, downColumn_))
-        nameGrid->selectionModel()->setCurrentIndex(nameModel->index(downRow_, downColumn_), QItemSelectionModel::ClearAndSelect);
+        nameGrid->selectionModel()->setCurrentIndex(nameModel->index(downRow_, downColumn_),
+                                                    QItemSelectionModel::ClearAndSelect);
     nameGrid->setFocus();
     gridMenu->popup(globalPos);
 }

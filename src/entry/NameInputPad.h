@@ -27,7 +27,6 @@ class RosterWindow;
 
 inline const QString kNameRefusedMessage = QStringLiteral("氏名に半角のカンマ「,」や改行は使えません。");
 
-
 class NameInputPad : public QWidget
 {
     Q_OBJECT
@@ -114,7 +113,8 @@ private:
     Prompts& prompts_;
     RosterWindow* roster_ = nullptr;
     int groupNumber_ = BlockOf(Group::Grade1);
-    int shownGroup_ = IndexOf(Group::Council); // the group whose tabs are shown; the council makes the first fill start empty
+    int shownGroup_ = IndexOf(
+        Group::Council); // the group whose tabs are shown; the council makes the first fill start empty
     int shownTab_ = 0;
     int downColumn_ = -1;
     int downRow_ = -1;

@@ -118,8 +118,7 @@ QString RosterCaption(int rosterGroup)
     return ToFullWidthDigits(rosterGroup) + QStringLiteral(" 年 名簿");
 }
 
-RosterWindow::RosterWindow(IniData& ini, QPoint designerPos, int nonClientHeight, Prompts& prompts,
-                           QWidget* parent)
+RosterWindow::RosterWindow(IniData& ini, QPoint designerPos, int nonClientHeight, Prompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , ini_(ini)
     , designerPos_(designerPos)

@@ -11,23 +11,23 @@ namespace tsubasa {
 namespace {
 
 // Signatures as the first word reads them (little-endian).
-constexpr quint32 kJfif = 0xE0FFD8FF;          // FF D8 FF E0
-constexpr quint32 kExif = 0xE1FFD8FF;          // FF D8 FF E1
-constexpr quint32 kGif = 0x38464947;           // "GIF8"
-constexpr quint32 kEmf = 0x00000001;           // 01 00 00 00
-constexpr quint32 kPlaceableWmf = 0x9AC6CDD7;  // D7 CD C6 9A
-constexpr quint32 kIcon = 0x00010000;          // 00 00 01 00
-constexpr quint32 kCursor = 0x00020000;        // 00 00 02 00
-constexpr quint32 kOneCursor32 = 0x20200001;   // 01 00 20 20: one image, 32 x 32
-constexpr quint32 kIconLike1 = 0x00010100;     // 00 01 01 00
-constexpr quint32 kIconLike2 = 0x00030000;     // 00 00 03 00
-constexpr quint32 kRiff = 0x46464952;          // "RIFF"
-constexpr quint32 kSvg = 0x6776733C;           // "<svg"
-constexpr quint32 kFlash = 0x00535746;         // "FWS", three bytes
-constexpr quint32 kZlib = 0x0000DA78;          // 78 DA, two bytes
-constexpr quint32 kPng1 = 0x474E5089;          // 89 "PNG"
-constexpr quint32 kPng2 = 0x0A1A0A0D;          // 0D 0A 1A 0A
-constexpr quint32 kBitmap = 0x00004D42;        // "BM", two bytes
+constexpr quint32 kJfif = 0xE0FFD8FF;         // FF D8 FF E0
+constexpr quint32 kExif = 0xE1FFD8FF;         // FF D8 FF E1
+constexpr quint32 kGif = 0x38464947;          // "GIF8"
+constexpr quint32 kEmf = 0x00000001;          // 01 00 00 00
+constexpr quint32 kPlaceableWmf = 0x9AC6CDD7; // D7 CD C6 9A
+constexpr quint32 kIcon = 0x00010000;         // 00 00 01 00
+constexpr quint32 kCursor = 0x00020000;       // 00 00 02 00
+constexpr quint32 kOneCursor32 = 0x20200001;  // 01 00 20 20: one image, 32 x 32
+constexpr quint32 kIconLike1 = 0x00010100;    // 00 01 01 00
+constexpr quint32 kIconLike2 = 0x00030000;    // 00 00 03 00
+constexpr quint32 kRiff = 0x46464952;         // "RIFF"
+constexpr quint32 kSvg = 0x6776733C;          // "<svg"
+constexpr quint32 kFlash = 0x00535746;        // "FWS", three bytes
+constexpr quint32 kZlib = 0x0000DA78;         // 78 DA, two bytes
+constexpr quint32 kPng1 = 0x474E5089;         // 89 "PNG"
+constexpr quint32 kPng2 = 0x0A1A0A0D;         // 0D 0A 1A 0A
+constexpr quint32 kBitmap = 0x00004D42;       // "BM", two bytes
 
 const char* ReaderFormat(PictureKind kind)
 {
@@ -49,7 +49,6 @@ const char* ReaderFormat(PictureKind kind)
         return nullptr;
     }
 }
-
 
 // Data of a kind that has a decoder here, which the decoder refused.
 QString UnreadableMessage(const QString& name)

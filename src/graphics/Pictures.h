@@ -19,8 +19,8 @@ enum class PictureKind {
     Icon,
     Cursor,
     Png,
-    IconLike,      // recognised, not loaded
-    Unsupported,   // RIFF, SVG, Flash, zlib: recognised, not loaded
+    IconLike,    // recognised, not loaded
+    Unsupported, // RIFF, SVG, Flash, zlib: recognised, not loaded
     Unknown,
 };
 

@@ -21,7 +21,8 @@ constexpr int kButtonPanelHeight = 32;
 
 QString missingPage(const QString& path)
 {
-    return QStringLiteral("<p>ヘルプファイル( %1 )がありません。</p>").arg(QDir::toNativeSeparators(path).toHtmlEscaped());
+    return QStringLiteral("<p>ヘルプファイル( %1 )がありません。</p>")
+        .arg(QDir::toNativeSeparators(path).toHtmlEscaped());
 }
 
 } // namespace

@@ -49,8 +49,8 @@ private:
 
     IniData& ini_;
     QString startPage_;
-    QRect remembered_;        // outer place and size at opening
-    bool framed_ = false;     // the remembered size has been given to the framed window
+    QRect remembered_;    // outer place and size at opening
+    bool framed_ = false; // the remembered size has been given to the framed window
 };
 
 // The left of a button of buttonWidth centred on a client width, as the

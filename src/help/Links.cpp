@@ -55,12 +55,25 @@ QString unescapeValue(const QString& value)
         }
         const QChar next = value.at(++i);
         switch (next.unicode()) {
-        case 's': result += QLatin1Char(' '); break;
-        case 'n': result += QLatin1Char('\n'); break;
-        case 't': result += QLatin1Char('\t'); break;
-        case 'r': result += QLatin1Char('\r'); break;
-        case '\\': result += QLatin1Char('\\'); break;
-        default: result += c; result += next; break;
+        case 's':
+            result += QLatin1Char(' ');
+            break;
+        case 'n':
+            result += QLatin1Char('\n');
+            break;
+        case 't':
+            result += QLatin1Char('\t');
+            break;
+        case 'r':
+            result += QLatin1Char('\r');
+            break;
+        case '\\':
+            result += QLatin1Char('\\');
+            break;
+        default:
+            result += c;
+            result += next;
+            break;
         }
     }
     return result;
@@ -127,8 +140,8 @@ QStringList SplitDesktopCommand(const QString& command)
         if (quoted) {
             if (c == QLatin1Char('"')) {
                 quoted = false;
-            } else if (c == QLatin1Char('\\') && i + 1 < command.size() &&
-                       QStringLiteral("\"`$\\").contains(command.at(i + 1))) {
+            } else if (c == QLatin1Char('\\') && i + 1 < command.size()
+                       && QStringLiteral("\"`$\\").contains(command.at(i + 1))) {
                 current += command.at(++i);
             } else {
                 current += c;
@@ -188,7 +201,8 @@ QString DefaultHtmlHandlerCommand()
             for (const QString& id : ids) {
                 for (const QString& folder : dataFolders) {
                     const QString entry = QDir(folder).filePath(QStringLiteral("applications/") + id.trimmed());
-                    const QString command = keyFileValue(entry, QStringLiteral("Desktop Entry"), QStringLiteral("Exec"));
+                    const QString command = keyFileValue(entry, QStringLiteral("Desktop Entry"),
+                                                         QStringLiteral("Exec"));
                     if (!command.isEmpty())
                         return command;
                 }
@@ -202,8 +216,8 @@ bool IsWebAddress(const QString& address)
 {
     const QUrl url(address.trimmed());
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+           && !url.host().isEmpty();
 }
 
 bool OpenUrl(const QString& address, LinkOpeners openers)
@@ -221,8 +235,8 @@ bool OpenUrl(const QString& address, LinkOpeners openers)
         };
     if (openers.desktop(url))
         return true;
-    const std::optional<ProgramCall> call =
-        HandlerCall(openers.htmlHandlerCommand(), QString::fromLatin1(url.toEncoded()));
+    const std::optional<ProgramCall> call = HandlerCall(openers.htmlHandlerCommand(),
+                                                        QString::fromLatin1(url.toEncoded()));
     return call && openers.startProgram(*call);
 }
 

@@ -49,9 +49,9 @@ bool IsWebAddress(const QString& address);
 
 // Ways the links reach the desktop; each left empty is the real one.
 struct LinkOpeners {
-    std::function<bool(const QUrl&)> desktop;                    // QDesktopServices::openUrl
-    std::function<QString()> htmlHandlerCommand;                  // DefaultHtmlHandlerCommand
-    std::function<bool(const ProgramCall&)> startProgram;          // QProcess::startDetached
+    std::function<bool(const QUrl&)> desktop;             // QDesktopServices::openUrl
+    std::function<QString()> htmlHandlerCommand;          // DefaultHtmlHandlerCommand
+    std::function<bool(const ProgramCall&)> startProgram; // QProcess::startDetached
 };
 
 // Opens a web address; true when a program was started for it.

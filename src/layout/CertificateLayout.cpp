@@ -93,30 +93,32 @@ void LayoutFont::SetSizePt(int points)
 
 bool LayoutFont::operator==(const LayoutFont& o) const
 {
-    return Face == o.Face && Height == o.Height && Color == o.Color && Bold == o.Bold
-        && Italic == o.Italic && Underline == o.Underline && StrikeOut == o.StrikeOut && Vertical == o.Vertical;
+    return Face == o.Face && Height == o.Height && Color == o.Color && Bold == o.Bold && Italic == o.Italic
+           && Underline == o.Underline && StrikeOut == o.StrikeOut && Vertical == o.Vertical;
 }
 
 CertificateLayout::CertificateLayout()
-    : Labels{{Item(41, 68, kMincho, -27),      // grade and class
-               Item(159, 101, kPGothic, -40),    // name
-               Item(56, 168, kMincho, -27, true), // body
-               Item(51, 316, kMincho, -16),      // school
-               Item(217, 307, kMincho, -27, true)}}, // principal
-      DateLabels{{Item(6, 12, kMincho, -21),     // era
-                 Item(125, 12, kMincho, -21),    // 年
-                 Item(196, 12, kMincho, -21),    // 月
-                 Item(271, 12, kMincho, -21)}},  // 日
-      Term(Item(368, 72, kMincho, -19))
+    : Labels{{Item(41, 68, kMincho, -27),        // grade and class
+              Item(159, 101, kPGothic, -40),     // name
+              Item(56, 168, kMincho, -27, true), // body
+              Item(51, 316, kMincho, -16),       // school
+              Item(217, 307, kMincho, -27, true)}}
+    ,                                        // principal
+    DateLabels{{Item(6, 12, kMincho, -21),   // era
+                Item(125, 12, kMincho, -21), // 年
+                Item(196, 12, kMincho, -21), // 月
+                Item(271, 12, kMincho, -21)}}
+    , // 日
+    Term(Item(368, 72, kMincho, -19))
 {
 }
 
 bool CertificateLayout::operator==(const CertificateLayout& o) const
 {
-    return Labels == o.Labels && DateLabels == o.DateLabels && Term == o.Term
-        && TermWidth == o.TermWidth && SealPos == o.SealPos && SealSize == o.SealSize
-        && DatePanelPos == o.DatePanelPos && DatePanelSize == o.DatePanelSize
-        && BackgroundRect == o.BackgroundRect && DateNumerals == o.DateNumerals && Orientation == o.Orientation;
+    return Labels == o.Labels && DateLabels == o.DateLabels && Term == o.Term && TermWidth == o.TermWidth
+           && SealPos == o.SealPos && SealSize == o.SealSize && DatePanelPos == o.DatePanelPos
+           && DatePanelSize == o.DatePanelSize && BackgroundRect == o.BackgroundRect && DateNumerals == o.DateNumerals
+           && Orientation == o.Orientation;
 }
 
 QSize ClientSizeFor(PageOrientation orientation)

@@ -15,8 +15,8 @@
 
 namespace tsubasa {
 
-constexpr int kScreenPpi = 96;          // the designer's pixels per inch
-constexpr int kClientWidth = 512;       // designer client area
+constexpr int kScreenPpi = 96;    // the designer's pixels per inch
+constexpr int kClientWidth = 512; // designer client area
 constexpr int kClientHeight = 393;
 constexpr int kToolBarHeight = 29;
 constexpr qint32 kWindowTextColor = -16777208; // system colour "window text"
@@ -32,16 +32,16 @@ constexpr int kMaxFontPoints = 999;
 
 struct LayoutFont {
     QString Face;
-    int Height = -27;                 // pixels at 96 ppi; negative = character height
-    qint32 Color = kWindowTextColor;  // 0x00BBGGRR, or negative system colour
+    int Height = -27;                // pixels at 96 ppi; negative = character height
+    qint32 Color = kWindowTextColor; // 0x00BBGGRR, or negative system colour
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
-    bool Vertical = false;            // 縦書き: one column, top to bottom
+    bool Vertical = false; // 縦書き: one column, top to bottom
 
-    int SizePt() const;            // -Height * 72 / 96, halves away from zero
-    void SetSizePt(int points);    // Height = -(points * 96 / 72), halves away from zero
+    int SizePt() const;         // -Height * 72 / 96, halves away from zero
+    void SetSizePt(int points); // Height = -(points * 96 / 72), halves away from zero
     bool operator==(const LayoutFont& o) const;
 };
 
@@ -53,9 +53,9 @@ struct LayoutItem {
 
 // The five text items of the certificate, in the layout file's record order.
 enum class CertificateText { GradeClass, Name, Body, School, Principal };
-inline constexpr std::array<CertificateText, 5> kCertificateTexts{
-    CertificateText::GradeClass, CertificateText::Name, CertificateText::Body, CertificateText::School,
-    CertificateText::Principal};
+inline constexpr std::array<CertificateText, 5> kCertificateTexts{CertificateText::GradeClass, CertificateText::Name,
+                                                                  CertificateText::Body, CertificateText::School,
+                                                                  CertificateText::Principal};
 
 // The four labels of the date panel, in the layout file's record order.
 enum class DatePart { Era, Year, Month, Day };
@@ -76,7 +76,7 @@ struct CertificateLayout {
     int TermWidth = 129;
     QPoint SealPos{384, 288};
     QSize SealSize{65, 60};
-    QPoint DatePanelPos{120, 225};      // not kept in the layout files
+    QPoint DatePanelPos{120, 225}; // not kept in the layout files
     QSize DatePanelSize{297, 41};
     QRect BackgroundRect{0, kToolBarHeight, kClientWidth, kClientHeight - kToolBarHeight};
     // How the date and the grade-and-class line write their numbers.

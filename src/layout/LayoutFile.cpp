@@ -127,9 +127,13 @@ bool ParseInt32(const QString& text, qint32& value)
 
 // Hands out the fields of one record in order; a missing field or a bad
 // number makes the read fail at that field.
-class FieldReader {
+class FieldReader
+{
 public:
-    explicit FieldReader(const QString& line) : fields_(SplitCommaText(line)) {}
+    explicit FieldReader(const QString& line)
+        : fields_(SplitCommaText(line))
+    {
+    }
 
     bool Text(int index, QString& text) const
     {

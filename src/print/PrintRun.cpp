@@ -29,7 +29,7 @@ PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& s
     // The preview draws through a paint engine of its own and writes no file.
     const QPaintEngine* engine = printer.paintEngine();
     const bool toPdfFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
-        && engine && engine->type() == QPaintEngine::Pdf;
+                           && engine && engine->type() == QPaintEngine::Pdf;
     DrawnTexts drawn;
     const PrintRunResult result = PrintCertificates(printer, source, queue, progress, toPdfFile ? &drawn : nullptr);
     // A file that cannot be corrected stays as Qt wrote it: its pages are whole.
@@ -47,7 +47,9 @@ QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queu
 
 QString PdfSavedMessage(const QString& path, int pages)
 {
-    return QStringLiteral("%1 枚の認証状を PDF ファイルに保存しました。\n%2").arg(pages).arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("%1 枚の認証状を PDF ファイルに保存しました。\n%2")
+        .arg(pages)
+        .arg(QDir::toNativeSeparators(path));
 }
 
 PrintRun::PrintRun(const PrintContext& context, Prompts& prompts, QWidget* parent, const QString& checkTitle,
@@ -62,7 +64,8 @@ PrintRun::PrintRun(const PrintContext& context, Prompts& prompts, QWidget* paren
 
 void PrintRun::tellCheck(const QString& text)
 {
-    prompts_.tell(parent_, checkTitle_, text, checksAsInformation_ ? Prompts::Tone::Information : Prompts::Tone::Warning);
+    prompts_.tell(parent_, checkTitle_, text,
+                  checksAsInformation_ ? Prompts::Tone::Information : Prompts::Tone::Warning);
 }
 
 void PrintRun::tell(const QString& text, bool information)
@@ -91,9 +94,9 @@ bool PrintRun::prepareSource(CertificateSource* source)
 static bool goesOn(Prompts& prompts, QWidget* parent, const QString& question)
 {
     return question.isEmpty()
-        || prompts.ask(parent, AppTitle, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                       Prompts::Tone::Warning)
-        == QMessageBox::Yes;
+           || prompts.ask(parent, AppTitle, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                          Prompts::Tone::Warning)
+                  == QMessageBox::Yes;
 }
 
 PrintRun::Outcome PrintRun::print(PrintQueue entries)
@@ -144,7 +147,8 @@ bool PrintRun::savePdf(PrintQueue entries, const QString& suggestedPath)
     if (!prepareSource(&source))
         return false;
     const PrintQueue all = WholeQueue(std::move(entries));
-    if (!goesOn(prompts_, parent_, OverflowQuestion(source, all, PdfPageArea(source.Layout.Orientation), kGoOnSavingPdf)))
+    if (!goesOn(prompts_, parent_,
+                OverflowQuestion(source, all, PdfPageArea(source.Layout.Orientation), kGoOnSavingPdf)))
         return false;
     FileChoice choice;
     choice.mode = FileChoice::Mode::Save;

@@ -17,7 +17,6 @@ class QPushButton;
 namespace tsubasa {
 class Prompts;
 
-
 // Where "PDF保存..." suggests saving: beside the current data file and
 // named after it, otherwise 認証状.pdf in the user's documents folder.
 QString SuggestedPdfPath(const QString& dataFile);
@@ -42,7 +41,7 @@ public:
 
 public Q_SLOTS:
     void applyQuickChoice(QuickChoice choice);
-    void print(); // 印刷
+    void print();            // 印刷
     void openPrinterSetup(); // プリンタ設定
     void showPreview();
     void saveAsPdf();

@@ -35,7 +35,10 @@ QPageLayout PdfPageLayout(QPageLayout::Orientation orientation)
     return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0));
 }
 
-bool IsPictureFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+bool IsPictureFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
 
 // Loads a picture that may be absent. A file that is there but gives no
 // picture (broken, or of a kind nothing here draws) is an error.
@@ -78,7 +81,10 @@ struct DesignerPlace {
     qint64 y = 0;
 };
 
-DesignerPlace PlaceOf(QPoint pos) { return {pos.x(), pos.y()}; }
+DesignerPlace PlaceOf(QPoint pos)
+{
+    return {pos.x(), pos.y()};
+}
 
 DesignerPlace PlaceWithin(QPoint parent, QPoint child)
 {
@@ -126,9 +132,9 @@ void DrawVerticalText(QPainter& painter, const PageText& text, const QString& co
     DrawVertical(painter, text.Pos, column);
     if (text.Font.strikeOut()) {
         const qreal thickness = qMax<qreal>(1, QFontMetricsF(text.Font).lineWidth());
-        painter.fillRect(QRectF(text.Pos.x() + column.width / 2 - thickness / 2, text.Pos.y(), thickness,
-                                column.height),
-                         text.Color);
+        painter.fillRect(
+            QRectF(text.Pos.x() + column.width / 2 - thickness / 2, text.Pos.y(), thickness, column.height),
+            text.Color);
     }
 }
 
@@ -204,10 +210,10 @@ QString DateText(const QString& era, int year, int month, int day, Numerals nume
     if (numerals == Numerals::Arabic) {
         const QString eraPart = western ? QString() : era + QLatin1Char(' ');
         return eraPart + yearPart + QStringLiteral(" 年 ") + QString::number(month) + QStringLiteral(" 月 ")
-            + QString::number(day) + QStringLiteral(" 日");
+               + QString::number(day) + QStringLiteral(" 日");
     }
     return (western ? QString() : era) + yearPart + QStringLiteral("年") + NumberText(month, numerals)
-        + QStringLiteral("月") + NumberText(day, numerals) + QStringLiteral("日");
+           + QStringLiteral("月") + NumberText(day, numerals) + QStringLiteral("日");
 }
 
 QString GradeClassText(const QString& grade, Numerals numerals)
@@ -231,8 +237,7 @@ bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layo
     prepared.Day = DayWithinMonth(data.Era, data.Year, data.Month, data.Day);
     QString message;
     if (!LoadOptionalPicture(sealPath, &prepared.Seal, &message)
-        || !LoadOptionalBackground(data.BackgroundFile, &prepared.Background, &prepared.BackgroundDrawing,
-                                   &message)) {
+        || !LoadOptionalBackground(data.BackgroundFile, &prepared.Background, &prepared.BackgroundDrawing, &message)) {
         if (error)
             *error = message;
         return false;
@@ -254,8 +259,8 @@ PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScale
         drawing.SealRect = SealRect(layout, source.Seal, scales);
     }
     for (CertificateText text : kCertificateTexts)
-        drawing.Labels[text] =
-            PrepareText(layout.Labels[text].Font, PlaceOf(layout.Labels[text].Pos), scales, dpiY, true);
+        drawing.Labels[text] = PrepareText(layout.Labels[text].Font, PlaceOf(layout.Labels[text].Pos), scales, dpiY,
+                                           true);
     drawing.SchoolLine = source.SchoolLine;
     drawing.PrincipalLine = source.PrincipalLine;
     // The term is printed whatever its style, struck through if so.
@@ -280,8 +285,7 @@ void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QStri
         painter.drawImage(drawing.BackgroundRect, drawing.Background);
     if (!drawing.Seal.isNull())
         painter.drawImage(drawing.SealRect, drawing.Seal);
-    DrawText(painter, drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals),
-             drawn);
+    DrawText(painter, drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals), drawn);
     DrawText(painter, drawing.Labels[CertificateText::Name], name, drawn);
     DrawText(painter, drawing.Labels[CertificateText::Body], body, drawn);
     DrawText(painter, drawing.Labels[CertificateText::School], drawing.SchoolLine, drawn);
@@ -297,8 +301,8 @@ void DrawCertificatePage(QPainter& painter, const CertificateSource& source, con
     DrawPreparedPage(painter, PreparePageDrawing(source, scales, dpiY), grade, name, body);
 }
 
-PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source,
-                                 const PrintQueue& queue, const PageProgress& progress, DrawnTexts* drawn)
+PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source, const PrintQueue& queue,
+                                 const PageProgress& progress, DrawnTexts* drawn)
 {
     // Callers should offer only pages of entries just written; a range that
     // strays outside the queue is cut to it rather than read past its end.
@@ -310,8 +314,8 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
     QPainter painter;
     if (!painter.begin(&device))
         return Failed(QStringLiteral("印刷を開始できませんでした"));
-    const PrintScales scales =
-        PrintScalesFor(source.Layout, device.width(), device.logicalDpiX(), device.logicalDpiY());
+    const PrintScales scales = PrintScalesFor(source.Layout, device.width(), device.logicalDpiX(),
+                                              device.logicalDpiY());
     const PageDrawing drawing = PreparePageDrawing(source, scales, device.logicalDpiY());
 
     PrintRunResult result;
@@ -346,8 +350,8 @@ PageArea PageAreaOf(const QPaintDevice& device)
 
 PageArea PdfPageArea(PageOrientation orientation)
 {
-    const QPageLayout::Orientation paper =
-        orientation == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    const QPageLayout::Orientation paper = orientation == PageOrientation::Portrait ? QPageLayout::Portrait
+                                                                                    : QPageLayout::Landscape;
     return {PdfPageLayout(paper).fullRectPixels(kPdfResolution).size(), kPdfResolution, kPdfResolution};
 }
 
@@ -361,8 +365,8 @@ PrintScales PrintScalesFor(const CertificateLayout& layout, int printableWidth, 
     return ComputePrintScales(printableWidth, dpiX, dpiY, layout.ClientSize().width());
 }
 
-QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade,
-                                   const QString& name, const QString& body)
+QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade, const QString& name,
+                                   const QString& body)
 {
     const QRectF paper(QPointF(0, 0), QSizeF(page));
     // The ink of the text as DrawText puts it: its top at the item's place.
@@ -396,8 +400,7 @@ QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const
     return overflowing;
 }
 
-QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name,
-                          const QString& body)
+QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name, const QString& body)
 {
     QString missing;
     const auto note = [&missing](const PageText& text, const QString& content) {
@@ -430,8 +433,8 @@ QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, c
     const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY);
     for (int page = first; page <= last; ++page) {
         const int entry = page - 1;
-        const QVector<PageItem> items =
-            OverflowingItems(drawing, area.Size, queue.Grade[entry], queue.Name[entry], queue.Body[entry]);
+        const QVector<PageItem> items = OverflowingItems(drawing, area.Size, queue.Grade[entry], queue.Name[entry],
+                                                         queue.Body[entry]);
         const QString missing = MissingCharacters(drawing, queue.Grade[entry], queue.Name[entry], queue.Body[entry]);
         if (!items.isEmpty() || !missing.isEmpty())
             pages.append({page, queue.Grade[entry], queue.Name[entry], items, missing});
@@ -443,13 +446,20 @@ QString OverflowWarning(const QVector<OverflowingPage>& pages)
 {
     const auto itemName = [](PageItem item) {
         switch (item) {
-        case PageItem::GradeClass: return QStringLiteral("学年・組");
-        case PageItem::Name: return QStringLiteral("氏名");
-        case PageItem::Body: return QStringLiteral("本文");
-        case PageItem::School: return QStringLiteral("学校名");
-        case PageItem::Principal: return QStringLiteral("校長名");
-        case PageItem::Term: return QStringLiteral("学期");
-        case PageItem::Date: return QStringLiteral("日付");
+        case PageItem::GradeClass:
+            return QStringLiteral("学年・組");
+        case PageItem::Name:
+            return QStringLiteral("氏名");
+        case PageItem::Body:
+            return QStringLiteral("本文");
+        case PageItem::School:
+            return QStringLiteral("学校名");
+        case PageItem::Principal:
+            return QStringLiteral("校長名");
+        case PageItem::Term:
+            return QStringLiteral("学期");
+        case PageItem::Date:
+            return QStringLiteral("日付");
         }
         return QString();
     };
@@ -460,9 +470,8 @@ QString OverflowWarning(const QVector<OverflowingPage>& pages)
         QString text;
         for (int i = 0; i < std::min<int>(kListed, listed.size()); ++i) {
             const OverflowingPage& page = *listed.at(i);
-            text += QStringLiteral("\n　%1 ページ　%2　%3（%4）")
-                        .arg(page.Page)
-                        .arg(page.Grade, page.Name, detail(page));
+            text +=
+                QStringLiteral("\n　%1 ページ　%2　%3（%4）").arg(page.Page).arg(page.Grade, page.Name, detail(page));
         }
         if (listed.size() > kListed)
             text += QStringLiteral("\n　ほか %1 枚").arg(listed.size() - kListed);
@@ -486,7 +495,8 @@ QString OverflowWarning(const QVector<OverflowingPage>& pages)
                            return items.join(QStringLiteral("・"));
                        });
     if (!lacking.isEmpty())
-        parts << QStringLiteral("次の認証状には、どのフォントにもない文字があります。その文字は空の四角で印刷されます。\n")
+        parts << QStringLiteral(
+                     "次の認証状には、どのフォントにもない文字があります。その文字は空の四角で印刷されます。\n")
                      + listPages(lacking, [](const OverflowingPage& page) {
                            return Characters(page.Missing).join(QStringLiteral("・"));
                        });

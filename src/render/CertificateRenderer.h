@@ -63,8 +63,8 @@ struct CertificateSource {
     int Year = 10;
     int Month = 10;
     int Day = 10;
-    QImage Seal;        // null: no seal printed
-    QImage Background;  // null: no background, or one drawn as vectors
+    QImage Seal;                     // null: no seal printed
+    QImage Background;               // null: no background, or one drawn as vectors
     VectorPicture BackgroundDrawing; // an SVG background; null: none
 };
 
@@ -137,8 +137,8 @@ enum class PageItem { GradeClass, Name, Body, School, Principal, Term, Date };
 
 // The items of one certificate whose text runs past an edge of a page of
 // the given size: the part outside is not printed.
-QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade,
-                                   const QString& name, const QString& body);
+QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade, const QString& name,
+                                   const QString& body);
 
 struct OverflowingPage {
     int Page = 0; // 1-based, as the print dialog counts
@@ -152,8 +152,7 @@ struct OverflowingPage {
 
 // The characters of the vertical texts of one certificate that no
 // installed font has, each once.
-QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name,
-                          const QString& body);
+QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name, const QString& body);
 
 // The pages FromPage..ToPage of queue that have text running off the page
 // or characters no font has.
@@ -181,9 +180,8 @@ struct PrintRunResult {
 // The painter is begun and ended here on every path. The texts drawn are
 // noted in `drawn` when given, for correcting a PDF's text layer afterwards
 // (see PdfTextLayer.h).
-PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source,
-                                 const PrintQueue& queue, const PageProgress& progress = {},
-                                 DrawnTexts* drawn = nullptr);
+PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source, const PrintQueue& queue,
+                                 const PageProgress& progress = {}, DrawnTexts* drawn = nullptr);
 
 // Writes the queue's page range to a PDF file (A4 as the layout is turned, no margins)
 // whose text layer holds the characters drawn.

@@ -141,8 +141,7 @@ using Token = QPDFTokenizer::Token;
 
 bool IsHexString(const Token& token)
 {
-    return token.getType() == QPDFTokenizer::tt_string && !token.getRawValue().empty()
-        && token.getRawValue()[0] == '<';
+    return token.getType() == QPDFTokenizer::tt_string && !token.getRawValue().empty() && token.getRawValue()[0] == '<';
 }
 
 // ---- ToUnicode maps ------------------------------------------------------
@@ -244,7 +243,7 @@ std::optional<CodeMap> ParseToUnicode(const std::string& cmap)
             return std::nullopt;
         if (type != QPDFTokenizer::tt_word) {
             const bool entry = IsHexString(token) || type == QPDFTokenizer::tt_array_open
-                || type == QPDFTokenizer::tt_array_close;
+                               || type == QPDFTokenizer::tt_array_close;
             if (entry != !sectionName.empty())
                 return std::nullopt;
             if (entry)
@@ -417,7 +416,10 @@ class SpaceMarker : public QPDFObjectHandle::TokenFilter
 {
 public:
     // fonts: resource name ("/F4") → the map its codes read through
-    explicit SpaceMarker(QHash<QByteArray, const CodeMap*> fonts) : fonts_(std::move(fonts)) {}
+    explicit SpaceMarker(QHash<QByteArray, const CodeMap*> fonts)
+        : fonts_(std::move(fonts))
+    {
+    }
 
     int Marked() const { return marked_; }
 
@@ -441,8 +443,8 @@ public:
                 StartText();
         } else if (op == "Tf") {
             font_ = operands_.size() == 2 && operands_[0].getType() == QPDFTokenizer::tt_name
-                ? fonts_.value(QByteArray::fromStdString(operands_[0].getValue()))
-                : nullptr;
+                        ? fonts_.value(QByteArray::fromStdString(operands_[0].getValue()))
+                        : nullptr;
         } else if (op == "q") {
             savedFonts_.push_back(font_);
         } else if (op == "Q") {
@@ -567,9 +569,9 @@ std::optional<QByteArray> Correct(const QByteArray& pdf, const DrawnTexts& drawn
                     map->second = ParseToUnicode(
                         std::string(reinterpret_cast<const char*>(cmap->getBuffer()), cmap->getSize()));
                     QPDFObjectHandle baseFont = font.getKey("/BaseFont");
-                    const DrawnTexts::Face* face = map->second && baseFont.isName()
-                        ? FaceNamed(drawn, QByteArray::fromStdString(baseFont.getName()).mid(1))
-                        : nullptr;
+                    const DrawnTexts::Face* face = map->second && baseFont.isName() ? FaceNamed(
+                                                       drawn, QByteArray::fromStdString(baseFont.getName()).mid(1))
+                                                                                    : nullptr;
                     if (face) {
                         CodeMap corrected = CorrectedMap(*map->second, *face);
                         if (corrected != *map->second) {

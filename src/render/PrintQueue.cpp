@@ -13,12 +13,18 @@ constexpr int kSpecialBlock = BlockOf(Group::Special);
 constexpr int kOfficerPosts = 5; // 会長など役員; 専門部長 are the posts after them
 
 // Hand-edited settings may hold any count; the table has no more rows or posts.
-int ClampedClasses(int count) { return std::clamp(count, 0, kMaxClasses); }
-int ClampedPosts(int count) { return std::clamp(count, 0, kMaxPosts); }
+int ClampedClasses(int count)
+{
+    return std::clamp(count, 0, kMaxClasses);
+}
+int ClampedPosts(int count)
+{
+    return std::clamp(count, 0, kMaxPosts);
+}
 
 // Slot k, then slot 15 + k, of every committee post of one class row.
-void AddCommitteeRow(const IniData& data, const AppointeeTable& table, int block, int row,
-                     const QString& grade, PrintQueue& queue)
+void AddCommitteeRow(const IniData& data, const AppointeeTable& table, int block, int row, const QString& grade,
+                     PrintQueue& queue)
 {
     for (int k = 1; k <= ClampedPosts(data.CommitteePostCount); ++k) {
         const QString body = InsertPostName(data.BodyText, data.CommitteePostName[k - 1]);
@@ -32,8 +38,7 @@ void AddCommitteeRow(const IniData& data, const AppointeeTable& table, int block
 
 // One officer per council post; the officer's own grade-and-class text sits in
 // the second slot of the post.
-void AddCouncilPosts(const IniData& data, const AppointeeTable& table, int firstPost, int lastPost,
-                     PrintQueue& queue)
+void AddCouncilPosts(const IniData& data, const AppointeeTable& table, int firstPost, int lastPost, PrintQueue& queue)
 {
     for (int k = firstPost; k <= lastPost; ++k) {
         const QString& name = table.Slot(kCouncilBlock, 1, k);
@@ -65,7 +70,7 @@ void PrintQueue::Add(const QString& grade, const QString& name, const QString& b
 bool PrintSelection::operator==(const PrintSelection& o) const
 {
     return Classes == o.Classes && CouncilOfficers == o.CouncilOfficers && CouncilHeads == o.CouncilHeads
-        && Special == o.Special;
+           && Special == o.Special;
 }
 
 PrintSelection QuickSelection(QuickChoice choice, const PrintSelection& current)

@@ -9,10 +9,10 @@
 namespace tsubasa {
 
 struct PrintQueue {
-    QVector<QString> Grade;  // grade-and-class line, printed in the grade-and-class label's place and font
-    QVector<QString> Name;   // student name
-    QVector<QString> Body; // body text with the post name in place
-    int FromPage = 1;        // 1-based, inclusive
+    QVector<QString> Grade; // grade-and-class line, printed in the grade-and-class label's place and font
+    QVector<QString> Name;  // student name
+    QVector<QString> Body;  // body text with the post name in place
+    int FromPage = 1;       // 1-based, inclusive
     int ToPage = 0;
 
     int Count() const { return Grade.size(); }
@@ -23,9 +23,9 @@ struct PrintQueue {
 // The check boxes of the print selection dialog.
 struct PrintSelection {
     std::array<std::array<bool, kMaxClasses>, kGrades> Classes{}; // [grade-1][class-1]
-    bool CouncilOfficers = false; // 会長など役員: council posts 1-5
-    bool CouncilHeads = false;    // 専門部長: council posts 6 to the count
-    bool Special = false;         // 特別支援学級
+    bool CouncilOfficers = false;                                 // 会長など役員: council posts 1-5
+    bool CouncilHeads = false;                                    // 専門部長: council posts 6 to the count
+    bool Special = false;                                         // 特別支援学級
     bool operator==(const PrintSelection& o) const;
 };
 

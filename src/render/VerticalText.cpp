@@ -42,7 +42,10 @@ hb_blob_t* TableOf(hb_face_t*, hb_tag_t tag, void* userData)
                           [](void* p) { delete static_cast<QByteArray*>(p); });
 }
 
-QString FaceKey(const QRawFont& raw) { return raw.familyName() + QLatin1Char('\n') + raw.styleName(); }
+QString FaceKey(const QRawFont& raw)
+{
+    return raw.familyName() + QLatin1Char('\n') + raw.styleName();
+}
 
 // The caches live for the whole run and are never torn down: Qt's font
 // engines they hold must not outlive the application object.
@@ -69,8 +72,7 @@ hb_face_t* HarfBuzzFace(const QRawFont& raw)
     const QString key = FaceKey(raw);
     hb_face_t*& face = caches.faces[key];
     if (!face) {
-        face = hb_face_create_for_tables(TableOf, new QRawFont(raw),
-                                         [](void* p) { delete static_cast<QRawFont*>(p); });
+        face = hb_face_create_for_tables(TableOf, new QRawFont(raw), [](void* p) { delete static_cast<QRawFont*>(p); });
         hb_face_set_upem(face, static_cast<unsigned>(raw.unitsPerEm()));
     }
     return face;
@@ -82,7 +84,8 @@ struct Face {
     QRawFont raw;
     hb_font_t* font = nullptr;
 
-    explicit Face(const QRawFont& r) : raw(r)
+    explicit Face(const QRawFont& r)
+        : raw(r)
     {
         font = hb_font_create(HarfBuzzFace(raw));
         const int scale = qRound(raw.pixelSize() * 64);
@@ -291,8 +294,7 @@ QStringList FallbackOrder(const QRawFont& raw, const QFont& font)
     auto add = [&](const QStringList& families) {
         for (const QString& family : families)
             for (const QString& name : installed)
-                if (name.compare(family, Qt::CaseInsensitive) == 0 && !order.contains(name)
-                    && name != raw.familyName())
+                if (name.compare(family, Qt::CaseInsensitive) == 0 && !order.contains(name) && name != raw.familyName())
                     order.append(name);
     };
     if (kind != FaceKind::Unknown) {
@@ -340,8 +342,7 @@ std::optional<QRawFont> FallbackFace(const QRawFont& primary, const QFont& font,
         QFont other(font);
         other.setFamilies({family});
         const QRawFont raw = QRawFont::fromFont(other);
-        if (raw.isValid() && raw.familyName().compare(family, Qt::CaseInsensitive) == 0
-            && raw.supportsCharacter(c))
+        if (raw.isValid() && raw.familyName().compare(family, Qt::CaseInsensitive) == 0 && raw.supportsCharacter(c))
             return raw;
     }
     return std::nullopt;
@@ -349,7 +350,10 @@ std::optional<QRawFont> FallbackFace(const QRawFont& primary, const QFont& font,
 
 // ---- the column ------------------------------------------------------------
 
-bool IsIgnorable(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT); }
+bool IsIgnorable(char32_t c)
+{
+    return u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
 
 bool IsHalfWidthDigit(const QString& text, int from, int length)
 {
@@ -368,7 +372,9 @@ struct Cluster {
 class ColumnBuilder
 {
 public:
-    ColumnBuilder(const QFont& font, const QString& text) : font_(font), text_(text)
+    ColumnBuilder(const QFont& font, const QString& text)
+        : font_(font)
+        , text_(text)
     {
         faces_.push_back(std::make_unique<Face>(QRawFont::fromFont(font)));
     }

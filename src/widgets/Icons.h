@@ -14,4 +14,3 @@ QIcon ThemedIcon(const QString& name);
 QIcon ProgramIcon();
 
 } // namespace tsubasa
-

@@ -42,8 +42,8 @@ bool isSymbolFace(const QString& family)
 
 // Words in the names of the faces a Japanese certificate is set in.
 const char* const kMinchoWords[] = {"明朝", "Mincho", "Serif CJK JP", "Serif JP"};
-const char* const kBrushWords[] = {"毛筆", "Brush", "楷書", "Kaisho", "行書", "Gyosho", "Gyousyo", "草書",
-                                   "Sousyo", "Sosho", "衡山", "Kouzan", "疎石", "Soseki", "教科書", "Kyokasho"};
+const char* const kBrushWords[] = {"毛筆",   "Brush", "楷書", "Kaisho", "行書", "Gyosho", "Gyousyo", "草書",
+                                   "Sousyo", "Sosho", "衡山", "Kouzan", "疎石", "Soseki", "教科書",  "Kyokasho"};
 
 template <size_t N>
 bool NameHasWord(const QString& face, const char* const (&words)[N])
@@ -75,7 +75,8 @@ QStringList OrderedFontFaces(const QStringList& windowsFaces, const QStringList&
     // Mincho (the Windows faces first), then brush faces, then the other
     // Windows faces and everything else.
     QStringList faces;
-    for (CertificateFaceKind kind : {CertificateFaceKind::Mincho, CertificateFaceKind::Brush, CertificateFaceKind::Other})
+    for (CertificateFaceKind kind :
+         {CertificateFaceKind::Mincho, CertificateFaceKind::Brush, CertificateFaceKind::Other})
         for (const QStringList* list : std::initializer_list<const QStringList*>{&windowsFaces, &installed})
             for (const QString& face : *list)
                 if (CertificateFaceKindOf(face) == kind)

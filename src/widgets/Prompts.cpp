@@ -109,7 +109,8 @@ public:
 
     std::optional<LayoutFont> chooseFont(QWidget* parent, const LayoutFont& start) override
     {
-        ItemFontDialog dialog(start, [this, parent](const QColor& color) { return chooseColor(parent, color); }, parent);
+        ItemFontDialog dialog(
+            start, [this, parent](const QColor& color) { return chooseColor(parent, color); }, parent);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.selectedFont();

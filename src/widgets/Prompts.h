@@ -30,10 +30,10 @@ struct FileChoice {
     };
     Mode mode = Mode::Open;
     QString caption;
-    QString folder;         // where the dialog starts
-    QString file;           // preselected (a name or a full path); may be empty
-    QStringList filters;    // "caption (*.x *.y)"; the first is chosen
-    QString defaultSuffix;  // added to a name typed without one
+    QString folder;        // where the dialog starts
+    QString file;          // preselected (a name or a full path); may be empty
+    QStringList filters;   // "caption (*.x *.y)"; the first is chosen
+    QString defaultSuffix; // added to a name typed without one
     bool hideFilterDetails = false;
     bool picturePreview = false; // a preview of the picture under the cursor
 };
@@ -57,8 +57,7 @@ public:
     // A question; defaultButton is what Enter answers.
     virtual QMessageBox::StandardButton ask(QWidget* parent, const QString& title, const QString& text,
                                             QMessageBox::StandardButtons buttons,
-                                            QMessageBox::StandardButton defaultButton,
-                                            Tone tone = Tone::Question) = 0;
+                                            QMessageBox::StandardButton defaultButton, Tone tone = Tone::Question) = 0;
     // A short note at globalPos that goes by itself (a character refused where it was typed).
     virtual void note(QWidget* anchor, const QPoint& globalPos, const QString& text) = 0;
 

@@ -12,7 +12,8 @@ namespace test_support {
 class LogCapture
 {
 public:
-    explicit LogCapture(const char* category) : category_(category)
+    explicit LogCapture(const char* category)
+        : category_(category)
     {
         current() = this;
         previous_ = qInstallMessageHandler(&LogCapture::handle);

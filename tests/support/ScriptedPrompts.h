@@ -39,8 +39,8 @@ public:
     QList<LayoutFont> fontStarts;
     std::optional<LayoutFont> font;
     QList<QColor> colorStarts;
-    QColor color; // invalid: cancelled
-    QList<QDate> dateStarts; // where each calendar opened
+    QColor color;                    // invalid: cancelled
+    QList<QDate> dateStarts;         // where each calendar opened
     std::optional<QDate> chosenDate; // none: cancelled
 
     // Dialogs of the program's own by object name: the script fills the
@@ -50,7 +50,7 @@ public:
 
     // The printers and the print dialog.
     QStringList printers{QStringLiteral("Office")};
-    QList<int> pageDialogs; // the page count of each print dialog
+    QList<int> pageDialogs;                                                      // the page count of each print dialog
     std::function<std::optional<PageRange>(QPrinter& printer, int pages)> pages; // unset: every page
     QList<QPrinter*> setUpPrinters;
     // The pages each run sent to the printer, as "grade|name|body".

@@ -35,9 +35,8 @@ T& Child(const QObject& parent, const QString& name)
     const QList<T*> found = parent.findChildren<T*>(name);
     if (found.size() != 1) {
         const std::string what = (found.isEmpty() ? "no child named \"" : "more than one child named \"")
-                                 + name.toStdString() + "\" of type " + T::staticMetaObject.className()
-                                 + " in " + parent.metaObject()->className() + " \""
-                                 + parent.objectName().toStdString() + "\"";
+                                 + name.toStdString() + "\" of type " + T::staticMetaObject.className() + " in "
+                                 + parent.metaObject()->className() + " \"" + parent.objectName().toStdString() + "\"";
         ADD_FAILURE() << what;
         throw std::runtime_error(what);
     }
@@ -62,15 +61,42 @@ inline QLabel& DateLabel(const QObject& window, DatePart part)
     static const EnumArray<DatePart, const char*, 4> names{{"eraLabel", "yearLabel", "monthLabel", "dayLabel"}};
     return Child<QLabel>(window, names[part]);
 }
-inline QWidget& DatePanel(const QObject& window) { return Child<QWidget>(window, "datePanel"); }
-inline QSpinBox& YearSpin(const QObject& window) { return Child<QSpinBox>(window, "yearSpin"); }
-inline QSpinBox& MonthSpin(const QObject& window) { return Child<QSpinBox>(window, "monthSpin"); }
-inline QSpinBox& DaySpin(const QObject& window) { return Child<QSpinBox>(window, "daySpin"); }
-inline QComboBox& TermBox(const QObject& window) { return Child<QComboBox>(window, "termBox"); }
-inline QLabel& SealImage(const QObject& window) { return Child<QLabel>(window, "sealImage"); }
-inline QLabel& BackgroundImage(const QObject& window) { return Child<QLabel>(window, "backgroundImage"); }
-inline QFrame& DragFrame(const QObject& window) { return Child<QFrame>(window, "dragFrame"); }
-inline QToolBar& ToolBar(const QObject& window) { return Child<QToolBar>(window, "toolBar"); }
+inline QWidget& DatePanel(const QObject& window)
+{
+    return Child<QWidget>(window, "datePanel");
+}
+inline QSpinBox& YearSpin(const QObject& window)
+{
+    return Child<QSpinBox>(window, "yearSpin");
+}
+inline QSpinBox& MonthSpin(const QObject& window)
+{
+    return Child<QSpinBox>(window, "monthSpin");
+}
+inline QSpinBox& DaySpin(const QObject& window)
+{
+    return Child<QSpinBox>(window, "daySpin");
+}
+inline QComboBox& TermBox(const QObject& window)
+{
+    return Child<QComboBox>(window, "termBox");
+}
+inline QLabel& SealImage(const QObject& window)
+{
+    return Child<QLabel>(window, "sealImage");
+}
+inline QLabel& BackgroundImage(const QObject& window)
+{
+    return Child<QLabel>(window, "backgroundImage");
+}
+inline QFrame& DragFrame(const QObject& window)
+{
+    return Child<QFrame>(window, "dragFrame");
+}
+inline QToolBar& ToolBar(const QObject& window)
+{
+    return Child<QToolBar>(window, "toolBar");
+}
 
 // The print selection dialog's class boxes, [grade - 1][class - 1].
 inline std::array<QVector<QCheckBox*>, kGrades> ClassBoxes(const QObject& dialog)
