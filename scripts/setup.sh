@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n libqt6svg6 libgl-dev
+  qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n libqt6svg6 qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-noto-cjk fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
+  fonts-noto-cjk fonts-ipafont-mincho fonts-ipafont-gothic fonts-kouzan-mouhitsu fontconfig
   libqpdf-dev poppler-utils perl
   xvfb openbox xdotool x11-utils imagemagick
   libicu-dev libharfbuzz-dev libfontconfig-dev

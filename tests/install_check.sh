@@ -16,6 +16,7 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" > "$tmp/install.log" || { cat "$tmp/install.log"; fail "install"; }
 
 for f in bin/tsubasa share/applications/tsubasa.desktop share/tsubasa/help.html share/tsubasa/IniFont.tsb \
+         share/tsubasa/frames/frame-landscape.svg share/tsubasa/frames/frame-portrait.svg \
          share/icons/hicolor/scalable/apps/tsubasa.svg; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done

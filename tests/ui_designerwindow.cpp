@@ -2,6 +2,8 @@
 // closing, with the system dialogs replaced by scripted answers.
 #include "data/AppPaths.h"
 #include "designer/DesignerWindow.h"
+#include "designer/LayoutCommands.h"
+#include "layout/SampleLayouts.h"
 #include "app/Translations.h"
 #include "data/Recovery.h"
 #include "dialogs/ClassSettingsDialog.h"
@@ -575,6 +577,67 @@ TEST_F(Designer, BackgroundJpegWithoutJfifHeaderShows)
     auto window = start();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(BackgroundImage(*window).pixmap().isNull());
+}
+
+// The frames as an installed program finds them, under TSUBASA_HOME here.
+void CopyFrames(const QString& home)
+{
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("frames")));
+    for (const char* name : {"frame-landscape.svg", "frame-portrait.svg"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TSUBASA_TEST_DATA "/../../resources/frames/") + QString::fromUtf8(name),
+                                QDir(home).filePath(QStringLiteral("frames/")) + QString::fromUtf8(name)));
+}
+
+TEST_F(Designer, SampleFormsComeWithTheirFrameAsOneUndoStep)
+{
+    CopyFrames(home.path());
+    auto window = start();
+    const QString landscapeFrame = path(QStringLiteral("frames/frame-landscape.svg"));
+    const QString portraitFrame = path(QStringLiteral("frames/frame-portrait.svg"));
+    QAction* undo = window->actionNamed(QStringLiteral("undoAction"));
+    QAction* redo = window->actionNamed(QStringLiteral("redoAction"));
+    ASSERT_TRUE(undo && redo);
+    const CertificateLayout before = layout;
+
+    window->actionNamed(QStringLiteral("portraitSampleAction"))->trigger();
+    EXPECT_TRUE(SameEditableLayout(layout, PortraitSampleLayout()));
+    EXPECT_EQ(ini.BackgroundFile, portraitFrame);
+    EXPECT_FALSE(BackgroundImage(*window).pixmap().isNull());
+    EXPECT_TRUE(window->actionNamed(QStringLiteral("portraitAction"))->isChecked());
+    EXPECT_TRUE(asked.isEmpty()) << "no picture of the teacher's own: nothing to ask";
+    const CertificateLayout after = layout;
+
+    undo->trigger();
+    EXPECT_TRUE(SameEditableLayout(layout, before));
+    EXPECT_TRUE(ini.BackgroundFile.isEmpty());
+    EXPECT_FALSE(window->actionNamed(QStringLiteral("portraitAction"))->isChecked());
+    redo->trigger();
+    EXPECT_TRUE(layout == after);
+    EXPECT_EQ(ini.BackgroundFile, portraitFrame);
+
+    // From one sample to the other the frame follows without a question.
+    window->actionNamed(QStringLiteral("landscapeSampleAction"))->trigger();
+    EXPECT_TRUE(SameEditableLayout(layout, LandscapeSampleLayout()));
+    EXPECT_EQ(ini.BackgroundFile, landscapeFrame);
+    EXPECT_TRUE(asked.isEmpty());
+
+    // A picture of the teacher's own is replaced only when they say so.
+    const QString own = path(QStringLiteral("校舎.png"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(own, "PNG"));
+    for (const auto answerGiven : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answerGiven);
+        ini.BackgroundFile = own;
+        asked.clear();
+        answer = answerGiven;
+        window->applySampleLayout(true);
+        EXPECT_EQ(asked, QStringList{QStringLiteral("背景画像を認証状の枠に替えますか")});
+        EXPECT_TRUE(SameEditableLayout(layout, PortraitSampleLayout()));
+        EXPECT_EQ(ini.BackgroundFile, answerGiven == QMessageBox::Yes ? portraitFrame : own);
+        undo->trigger();
+        EXPECT_EQ(ini.BackgroundFile, own);
+    }
 }
 
 TEST_F(Designer, TermBoxShowsItsColour)

@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QFontDatabase>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -654,9 +655,10 @@ TEST_F(Editing, UndoAndRedoSitInTheEditMenuWithTheirKeys)
     QStringList items;
     for (QAction* action : edit->actions())
         items << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
-    EXPECT_EQ(items.join(QLatin1Char(' ')), QStringLiteral("nameInputAction | undoAction redoAction | editLockAction "
-                                                           "saveLayoutAsDefaultAction restoreDefaultLayoutAction | "
-                                                           "portraitAction paperMenuAction sheetPlacementAction"));
+    EXPECT_EQ(items.join(QLatin1Char(' ')),
+              QStringLiteral("nameInputAction | undoAction redoAction | editLockAction "
+                             "saveLayoutAsDefaultAction restoreDefaultLayoutAction | "
+                             "portraitAction paperMenuAction sheetPlacementAction sampleMenuAction"));
     EXPECT_EQ(editor->undoAction()->text(), QStringLiteral("元に戻す(&U)"));
     EXPECT_EQ(editor->undoAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
     EXPECT_TRUE(editor->redoAction()->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
@@ -782,8 +784,7 @@ TEST(ItemFontDialogTest, OnlyFacesOfTheListCanBeTaken)
     EXPECT_EQ(Child<QListWidget>(dialog, "faceList").currentItem()->text(), start.Face);
 
     const QStringList offered = OfferedFontFaces();
-    EXPECT_EQ(offered.mid(0, 4), (QStringList{QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ Ｐ明朝"),
-                                              QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ Ｐゴシック")}));
+    EXPECT_EQ(offered.mid(0, 2), (QStringList{QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ Ｐ明朝")}));
     EXPECT_EQ(QStringList(offered).removeDuplicates(), 0);
     for (const QString& face : offered)
         EXPECT_FALSE(face.contains(QStringLiteral(" ["))) << "no foundry in a face name: " << face.toStdString();
@@ -798,6 +799,43 @@ TEST(ItemFontDialogTest, OnlyFacesOfTheListCanBeTaken)
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ ゴシック"));
     Child<QListWidget>(dialog, "faceList").setCurrentRow(offered.indexOf(QStringLiteral("ＭＳ Ｐゴシック")) + 1);
     EXPECT_EQ(dialog.selectedFont().Face, QStringLiteral("ＭＳ Ｐゴシック"));
+}
+
+TEST(ItemFontDialogTest, CertificateFacesComeFirst)
+{
+    const struct {
+        const char* face;
+        CertificateFaceKind kind;
+    } kinds[] = {
+        {"ＭＳ 明朝", CertificateFaceKind::Mincho},         {"IPAPMincho", CertificateFaceKind::Mincho},
+        {"Noto Serif CJK JP", CertificateFaceKind::Mincho}, {"Noto Serif CJK SC", CertificateFaceKind::Other},
+        {"KouzanBrushFont", CertificateFaceKind::Brush},    {"HG正楷書体-PRO", CertificateFaceKind::Brush},
+        {"AoyagiSosekiFont2", CertificateFaceKind::Brush},  {"ＭＳ ゴシック", CertificateFaceKind::Other},
+        {"DejaVu Serif", CertificateFaceKind::Other},
+    };
+    for (const auto& c : kinds)
+        EXPECT_EQ(CertificateFaceKindOf(QString::fromUtf8(c.face)), c.kind) << c.face;
+
+    const QStringList windows{QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ ゴシック")};
+    const QStringList installed{QStringLiteral("DejaVu Sans"),      QStringLiteral("KouzanBrushFont"),
+                                QStringLiteral("IPAMincho"),        QStringLiteral("ｍｓ 明朝"),
+                                QStringLiteral("IPAGothic"),        QStringLiteral("IPAMincho"),
+                                QStringLiteral("Noto Serif CJK JP")};
+    EXPECT_EQ(
+        OrderedFontFaces(windows, installed),
+        (QStringList{QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP"),
+                     QStringLiteral("KouzanBrushFont"), QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans"),
+                     QStringLiteral("IPAGothic")}));
+
+    // As installed here: the certificate faces before the first gothic.
+    const QStringList offered = OfferedFontFaces();
+    const qsizetype gothic = offered.indexOf(QStringLiteral("ＭＳ ゴシック"));
+    ASSERT_GT(gothic, 1);
+    for (qsizetype i = 0; i < gothic; ++i)
+        EXPECT_NE(CertificateFaceKindOf(offered[i]), CertificateFaceKind::Other) << offered[i].toStdString();
+    if (QFontDatabase::families().contains(QStringLiteral("KouzanBrushFont"))) {
+        EXPECT_LT(offered.indexOf(QStringLiteral("KouzanBrushFont")), gothic);
+    }
 }
 
 // The editor needs a canvas and a layout, no designer window: the lock

@@ -4,6 +4,8 @@
 #include "data/AppointeeTable.h"
 #include "widgets/FieldText.h"
 #include "dialogs/NameSettingsDialog.h"
+
+#include <QMenu>
 #include "data/AppPaths.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
@@ -515,6 +517,37 @@ TEST_F(NameSettings, ABackgroundChosenOrRemovedIsInForceAtOnceEvenAfterCancel)
         button(dialog.get(), "cancelButton")->click();
     }
     EXPECT_TRUE(ini.BackgroundFile.isEmpty());
+}
+
+TEST_F(NameSettings, TheProgramsFramesAreOfferedFirst)
+{
+    qputenv("TSUBASA_HOME", dir.path().toUtf8());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("frames")));
+    for (const char* name : {"frame-landscape.svg", "frame-portrait.svg"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TSUBASA_TEST_DATA "/../../resources/frames/") + QString::fromUtf8(name),
+                                dir.filePath(QStringLiteral("frames/")) + QString::fromUtf8(name)));
+    auto dialog = open();
+    QStringList offered;
+    for (QAction* action :
+         Child<QAction>(*dialog, "choosePictureAction").associatedObjects().isEmpty()
+             ? QList<QAction*>()
+             : qobject_cast<QMenu*>(Child<QAction>(*dialog, "choosePictureAction").associatedObjects().front())
+                   ->actions())
+        offered << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("認証状の枠（横長）"), QStringLiteral("認証状の枠（縦長）"),
+                                    QStringLiteral("|"), QStringLiteral("画像ファイル指定"),
+                                    QStringLiteral("画像ファイル削除")}));
+    Child<QAction>(*dialog, "portraitFrameAction").trigger();
+    const QString frame = dir.filePath(QStringLiteral("frames/frame-portrait.svg"));
+    EXPECT_EQ(ini.BackgroundFile, frame);
+    EXPECT_EQ(backgroundLoads, QStringList{frame});
+    EXPECT_TRUE(messages.isEmpty());
+
+    // A drawing chosen from the file dialog is taken as a picture is.
+    answer = dir.filePath(QStringLiteral("frames/frame-landscape.svg"));
+    Child<QAction>(*dialog, "choosePictureAction").trigger();
+    EXPECT_EQ(ini.BackgroundFile, answer);
+    qunsetenv("TSUBASA_HOME");
 }
 
 TEST_F(NameSettings, AMissingBackgroundShowsAsStoredAndPreselectsNothing)

@@ -6,6 +6,7 @@
 #include "data/TextHelpers.h"
 #include "designer/VerticalLabel.h"
 #include "graphics/Pictures.h"
+#include "graphics/VectorPicture.h"
 #include "render/CertificateRenderer.h"
 #include "widgets/DialogFont.h"
 #include "widgets/FieldText.h"
@@ -462,7 +463,7 @@ void CertificateCanvas::loadBackground()
 {
     QImage picture;
     if (!ini_.BackgroundFile.isEmpty() && QFileInfo(ini_.BackgroundFile).isFile()) {
-        const PictureResult result = LoadPictureFile(ini_.BackgroundFile);
+        const PictureResult result = LoadBackgroundImage(ini_.BackgroundFile);
         reportPicture(ini_.BackgroundFile, result.failed, result.message);
         picture = result.image;
     }
@@ -470,6 +471,17 @@ void CertificateCanvas::loadBackground()
         backgroundImage_->clear();
     else
         backgroundImage_->setPixmap(QPixmap::fromImage(picture));
+}
+
+void CertificateCanvas::showBackgroundFile(const QString& path)
+{
+    ini_.BackgroundFile = path;
+    loadBackground();
+}
+
+QString CertificateCanvas::backgroundFile() const
+{
+    return ini_.BackgroundFile;
 }
 
 void CertificateCanvas::reportPicture(const QString& path, bool failed, const QString& message)

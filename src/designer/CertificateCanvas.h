@@ -68,6 +68,9 @@ public:
     void applyLayout(); // shows the layout model's places and fonts
     void loadSeal();
     void loadBackground();
+    // Makes path the background picture (the settings keep it) and shows it.
+    void showBackgroundFile(const QString& path);
+    QString backgroundFile() const;
 
     // The settings' texts and date on the certificate, and back.
     void settingsToControls();

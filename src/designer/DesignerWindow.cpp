@@ -1,6 +1,7 @@
 #include "designer/DesignerWindow.h"
 
 #include "data/AppPaths.h"
+#include "data/FramePictures.h"
 #include "data/Logging.h"
 #include "widgets/Icons.h"
 #include "designer/LayoutEditor.h"
@@ -11,6 +12,7 @@
 #include "help/AboutBox.h"
 #include "help/HelpWindow.h"
 #include "layout/LayoutFile.h"
+#include "layout/SampleLayouts.h"
 #include "print/PrinterSession.h"
 #include "print/PrintSelectionDialog.h"
 #include "widgets/Prompts.h"
@@ -222,6 +224,11 @@ void DesignerWindow::buildMenus()
         editor_->setPlacement(checked ? Placement::Sheet : Placement::PrintableArea);
     });
     sheet->setCheckable(true);
+    QMenu* samples = edit->addMenu(QStringLiteral("書式の見本(&S)"));
+    samples->setObjectName(QStringLiteral("sampleMenu"));
+    samples->menuAction()->setObjectName(QStringLiteral("sampleMenuAction"));
+    add(samples, "landscapeSampleAction", "横書きの認証状(&Y)", [this] { applySampleLayout(false); });
+    add(samples, "portraitSampleAction", "縦書きの認証状(&V)", [this] { applySampleLayout(true); });
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("設定(&O)"));
     settings->setObjectName(QStringLiteral("settingsMenu"));
@@ -501,6 +508,22 @@ void DesignerWindow::restoreDefaultLayout()
         tell(read.message);
     canvas_->applyLayout();
     editor_->recordLayoutChange(before, QStringLiteral("既定の書式に戻す"));
+}
+
+void DesignerWindow::applySampleLayout(bool portrait)
+{
+    // The sample is drawn for its frame. A picture of the teacher's own is
+    // replaced only when they say so; the places and fonts are taken anyway.
+    QString background = ini_.BackgroundFile;
+    const QString frame = FramePicturePath(portrait);
+    if (!frame.isEmpty() && background != frame
+        && (background.isEmpty() || IsFramePicturePath(background)
+            || ask(QStringLiteral("背景画像を認証状の枠に替えますか"), QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Yes)
+                   == QMessageBox::Yes))
+        background = frame;
+    editor_->applySample(portrait ? PortraitSampleLayout() : LandscapeSampleLayout(), background,
+                         portrait ? QStringLiteral("縦書きの見本") : QStringLiteral("横書きの見本"));
 }
 
 void DesignerWindow::showOrientation(PageOrientation orientation)

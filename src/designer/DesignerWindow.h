@@ -66,6 +66,9 @@ public:
     void openAbout();
     void saveLayoutAsDefault();
     void restoreDefaultLayout();
+    // 編集 → 書式の見本: the landscape or the vertical portrait form, with
+    // its frame as the background picture, as one undo step.
+    void applySampleLayout(bool portrait);
 
     QAction* actionNamed(const QString& objectName) const;
 

@@ -110,6 +110,30 @@ LayoutChange::LayoutChange(CertificateLayout& layout, CertificateCanvas& canvas,
 {
 }
 
+SampleChange::SampleChange(CertificateLayout& layout, CertificateCanvas& canvas, const CertificateLayout& before,
+                           const CertificateLayout& after, const QString& backgroundBefore,
+                           const QString& backgroundAfter, const QString& description)
+    : LayoutChange(layout, canvas, before, after, description)
+    , canvas_(canvas)
+    , backgroundBefore_(backgroundBefore)
+    , backgroundAfter_(backgroundAfter)
+{
+}
+
+void SampleChange::undo()
+{
+    LayoutChange::undo();
+    if (backgroundBefore_ != backgroundAfter_)
+        canvas_.showBackgroundFile(backgroundBefore_);
+}
+
+void SampleChange::redo()
+{
+    LayoutChange::redo();
+    if (backgroundBefore_ != backgroundAfter_)
+        canvas_.showBackgroundFile(backgroundAfter_);
+}
+
 void LayoutChange::show(const CertificateLayout& snapshot)
 {
     copyEditablePart(snapshot, layout_);

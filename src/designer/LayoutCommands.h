@@ -38,6 +38,23 @@ private:
     CertificateLayout after_;
 };
 
+// A sample form put in place: its places and fonts together with its
+// frame as the background picture, as one step.
+class SampleChange : public LayoutChange
+{
+public:
+    SampleChange(CertificateLayout& layout, CertificateCanvas& canvas, const CertificateLayout& before,
+                 const CertificateLayout& after, const QString& backgroundBefore, const QString& backgroundAfter,
+                 const QString& description);
+    void undo() override;
+    void redo() override;
+
+private:
+    CertificateCanvas& canvas_;
+    QString backgroundBefore_;
+    QString backgroundAfter_;
+};
+
 // A date chosen from the calendar: era, year, month and day at once.
 class DateChange : public QUndoCommand
 {

@@ -653,6 +653,14 @@ void LayoutEditor::recordLayoutChange(const CertificateLayout& before, const QSt
     undoStack_->push(new LayoutChange(layout_, canvas_, before, layout_, description));
 }
 
+void LayoutEditor::applySample(const CertificateLayout& sample, const QString& background, const QString& description)
+{
+    const QString backgroundBefore = canvas_.backgroundFile();
+    if (SameEditableLayout(layout_, sample) && background == backgroundBefore)
+        return;
+    undoStack_->push(new SampleChange(layout_, canvas_, layout_, sample, backgroundBefore, background, description));
+}
+
 void LayoutEditor::moveItem(MovableItem item, QPoint pos)
 {
     CertificateLayout after = layout_;

@@ -81,6 +81,9 @@ public:
     // A layout change made elsewhere (the default layout read back) as one
     // undo step; `before` is the layout as it was.
     void recordLayoutChange(const CertificateLayout& before, const QString& description);
+    // A sample form and the background picture it is printed on, as one
+    // undo step.
+    void applySample(const CertificateLayout& sample, const QString& background, const QString& description);
 
 Q_SIGNALS:
     void lockChanged(bool locked);

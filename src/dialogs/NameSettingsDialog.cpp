@@ -1,7 +1,9 @@
 #include "dialogs/NameSettingsDialog.h"
 
 #include "data/AppPaths.h"
+#include "data/FramePictures.h"
 #include "graphics/Pictures.h"
+#include "graphics/VectorPicture.h"
 #include "widgets/Composition.h"
 #include "widgets/DialogFont.h"
 #include "widgets/LayOutNow.h"
@@ -55,12 +57,13 @@ int rootLength(const QString& path)
 // Names of the picture files the program draws, for the picture dialog.
 QStringList pictureFilters()
 {
-    return {QStringLiteral("画像ファイル (*.bmp *.dib *.jpg *.jpeg *.jpe *.gif *.png *.ico)"),
+    return {QStringLiteral("画像ファイル (*.bmp *.dib *.jpg *.jpeg *.jpe *.gif *.png *.ico *.svg)"),
             QStringLiteral("ビットマップ (*.bmp *.dib)"),
             QStringLiteral("JPEG (*.jpg *.jpeg *.jpe)"),
             QStringLiteral("GIF (*.gif)"),
             QStringLiteral("PNG (*.png)"),
             QStringLiteral("アイコン (*.ico)"),
+            QStringLiteral("SVG (*.svg)"),
             QStringLiteral("すべてのファイル (*)")};
 }
 
@@ -243,6 +246,15 @@ QWidget* NameSettingsDialog::buildSettingsPage()
     layout->addStretch(1);
 
     backgroundMenu = new QMenu(this);
+    // The program's own certificate frames come first.
+    for (const FramePicture& frame : InstalledFramePictures()) {
+        QAction* action = backgroundMenu->addAction(frame.Caption);
+        action->setObjectName(frame.Portrait ? QStringLiteral("portraitFrameAction")
+                                             : QStringLiteral("landscapeFrameAction"));
+        connect(action, &QAction::triggered, this, [this, path = frame.Path] { takeBackground(path); });
+    }
+    if (!backgroundMenu->isEmpty())
+        backgroundMenu->addSeparator();
     choosePictureAction = backgroundMenu->addAction(ThemedIcon(QStringLiteral("document-open")),
                                                     QStringLiteral("画像ファイル指定"));
     choosePictureAction->setObjectName(QStringLiteral("choosePictureAction"));
@@ -318,19 +330,23 @@ void NameSettingsDialog::chooseBackground()
     choice.filters = pictureFilters();
     choice.picturePreview = true;
     const QString chosen = prompts_.chooseFile(this, choice);
-    if (chosen.isEmpty())
-        return;
+    if (!chosen.isEmpty())
+        takeBackground(chosen);
+}
+
+void NameSettingsDialog::takeBackground(const QString& path)
+{
     // A file that gives no picture would leave the certificate without its
     // background: say so and keep the picture in use.
-    const PictureResult picture = LoadPictureFile(chosen);
+    const PictureResult picture = LoadBackgroundImage(path);
     if (picture.image.isNull()) {
         prompts_.tell(this, windowTitle(),
                       picture.failed
                           ? picture.message
-                          : QStringLiteral("画像ファイル( %1 )がありません。").arg(QDir::toNativeSeparators(chosen)));
+                          : QStringLiteral("画像ファイル( %1 )がありません。").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    ctx_.ini.BackgroundFile = QFileInfo(chosen).absoluteFilePath();
+    ctx_.ini.BackgroundFile = QFileInfo(path).absoluteFilePath();
     showBackgroundPath();
     if (ctx_.loadBackground)
         ctx_.loadBackground();

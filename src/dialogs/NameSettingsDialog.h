@@ -55,6 +55,8 @@ public:
     // The background picture is in force the moment it is chosen or
     // removed, whether the dialog then ends with OK or Cancel.
     void chooseBackground();
+    // Takes path as the background when it gives a picture; says why not otherwise.
+    void takeBackground(const QString& path);
     void removeBackground();
 
     // OK: counts, post names and the print name go into the settings.

@@ -50,13 +50,6 @@ const char* ReaderFormat(PictureKind kind)
     }
 }
 
-QString PictureMessage(const QString& name, const QString& what)
-{
-    if (name.isEmpty())
-        return QStringLiteral("画像ファイルを") + what;
-    return QStringLiteral("画像ファイル( ") + name + QStringLiteral(" )を") + what;
-}
-
 // Data of a kind that has a decoder here, which the decoder refused.
 QString UnreadableMessage(const QString& name)
 {
@@ -205,6 +198,13 @@ bool IsLoadedKind(PictureKind kind)
     // Metafiles were drawn by Windows itself; no decoder here reads them,
     // so they count as not loaded.
     return ReaderFormat(kind) != nullptr;
+}
+
+QString PictureMessage(const QString& name, const QString& what)
+{
+    if (name.isEmpty())
+        return QStringLiteral("画像ファイルを") + what;
+    return QStringLiteral("画像ファイル( ") + name + QStringLiteral(" )を") + what;
 }
 
 PictureResult LoadPictureData(const QByteArray& data, const QString& fileName)

@@ -42,6 +42,9 @@ struct PictureResult {
 // draws such as a metafile or SVG, or unknown) fails with a message.
 PictureResult LoadPictureData(const QByteArray& data, const QString& fileName);
 
+// "画像ファイル( NAME )を" + what: how every message about a picture reads.
+QString PictureMessage(const QString& name, const QString& what);
+
 // A missing file gives a null image quietly; the callers treat it as "no
 // picture". A file that is there but gives no picture fails as above.
 PictureResult LoadPictureFile(const QString& path);

@@ -62,6 +62,23 @@ bool LoadOptionalPicture(const QString& path, QImage* image, QString* error)
     return true;
 }
 
+// The background picture: an SVG file is kept as a drawing, to be drawn as
+// vectors at the page's own resolution; any other as an image.
+bool LoadOptionalBackground(const QString& path, QImage* image, VectorPicture* drawing, QString* error)
+{
+    *drawing = VectorPicture();
+    if (!IsPictureFile(path) || !IsVectorPictureName(path))
+        return LoadOptionalPicture(path, image, error);
+    *image = QImage();
+    const VectorPictureResult picture = LoadVectorPicture(path);
+    if (picture.failed) {
+        *error = picture.message;
+        return false;
+    }
+    *drawing = picture.picture;
+    return true;
+}
+
 // A place on the designer, worked out in 64 bits: a child's place is its
 // parent's plus its own, and neither sum may overflow.
 struct DesignerPlace {
@@ -227,7 +244,7 @@ bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layo
     prepared.Day = DayWithinMonth(data.Era, data.Year, data.Month, data.Day);
     QString message;
     if (!LoadOptionalPicture(sealPath, &prepared.Seal, &message)
-        || !LoadOptionalPicture(data.BackgroundFile, &prepared.Background, &message)) {
+        || !LoadOptionalBackground(data.BackgroundFile, &prepared.Background, &prepared.BackgroundDrawing, &message)) {
         if (error)
             *error = message;
         return false;
@@ -241,6 +258,7 @@ PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScale
     const CertificateLayout& layout = source.Layout;
     PageDrawing drawing;
     drawing.Background = source.Background;
+    drawing.BackgroundDrawing = source.BackgroundDrawing;
     drawing.BackgroundRect = QRect(origin, QSize(ScaleTrunc(layout.BackgroundRect.width(), scales.ScaleX),
                                                  ScaleTrunc(layout.BackgroundRect.height(), scales.ScaleY)));
     if (!source.Seal.isNull() && source.Seal.width() > 0) {
@@ -268,7 +286,9 @@ void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QStri
 {
     painter.setBrush(Qt::NoBrush);
     painter.setBackgroundMode(Qt::TransparentMode);
-    if (!drawing.Background.isNull())
+    if (!drawing.BackgroundDrawing.isNull())
+        drawing.BackgroundDrawing.draw(painter, drawing.BackgroundRect);
+    else if (!drawing.Background.isNull())
         painter.drawImage(drawing.BackgroundRect, drawing.Background);
     if (!drawing.Seal.isNull())
         painter.drawImage(drawing.SealRect, drawing.Seal);

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing certificates: one page-drawing path shared by the printer, the PDF
 // export, the preview and the tests.
+#include "graphics/VectorPicture.h"
 #include "layout/CertificateLayout.h"
 #include "render/PrintQueue.h"
 #include <QColor>
@@ -63,8 +64,9 @@ struct CertificateSource {
     int Year = 10;
     int Month = 10;
     int Day = 10;
-    QImage Seal;       // null: no seal printed
-    QImage Background; // null: no background
+    QImage Seal;                     // null: no seal printed
+    QImage Background;               // null: no background, or one drawn as vectors
+    VectorPicture BackgroundDrawing; // an SVG background; null: none
 };
 
 // Loads "stamp.bmp" from sealPath and data.BackgroundFile afresh and fills
@@ -91,6 +93,7 @@ struct PageText {
 
 struct PageDrawing {
     QImage Background;
+    VectorPicture BackgroundDrawing;
     QRect BackgroundRect;
     QImage Seal;
     QRect SealRect;

@@ -40,23 +40,61 @@ bool isSymbolFace(const QString& family)
     return systems.size() == 1 && systems.front() == QFontDatabase::Symbol;
 }
 
+// Words in the names of the faces a Japanese certificate is set in.
+const char* const kMinchoWords[] = {"明朝", "Mincho", "Serif CJK JP", "Serif JP"};
+const char* const kBrushWords[] = {"毛筆",   "Brush", "楷書", "Kaisho", "行書", "Gyosho", "Gyousyo", "草書",
+                                   "Sousyo", "Sosho", "衡山", "Kouzan", "疎石", "Soseki", "教科書",  "Kyokasho"};
+
+template <size_t N>
+bool NameHasWord(const QString& face, const char* const (&words)[N])
+{
+    for (const char* word : words)
+        if (face.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
+
+CertificateFaceKind CertificateFaceKindOf(const QString& face)
+{
+    if (NameHasWord(face, kMinchoWords))
+        return CertificateFaceKind::Mincho;
+    if (NameHasWord(face, kBrushWords))
+        return CertificateFaceKind::Brush;
+    return CertificateFaceKind::Other;
+}
+
+QStringList OrderedFontFaces(const QStringList& windowsFaces, const QStringList& installedFaces)
+{
+    QStringList installed;
+    for (const QString& face : installedFaces)
+        if (!windowsFaces.contains(face, Qt::CaseInsensitive) && !installed.contains(face, Qt::CaseInsensitive))
+            installed << face;
+    installed.sort(Qt::CaseInsensitive);
+    // Mincho (the Windows faces first), then brush faces, then the other
+    // Windows faces and everything else.
+    QStringList faces;
+    for (CertificateFaceKind kind :
+         {CertificateFaceKind::Mincho, CertificateFaceKind::Brush, CertificateFaceKind::Other})
+        for (const QStringList* list : std::initializer_list<const QStringList*>{&windowsFaces, &installed})
+            for (const QString& face : *list)
+                if (CertificateFaceKindOf(face) == kind)
+                    faces << face;
+    return faces;
+}
 
 QStringList OfferedFontFaces()
 {
-    QStringList faces = WindowsFaceNames();
     QStringList installed;
     for (const QString& family : QFontDatabase::families()) {
         if (!QFontDatabase::isScalable(family) || QFontDatabase::isPrivateFamily(family) || isSymbolFace(family))
             continue;
         // A face that two foundries supply is listed as "C059 [urw]"; the
         // layout file keeps the plain name, as Windows would.
-        const QString face = family.section(QStringLiteral(" ["), 0, 0);
-        if (!faces.contains(face, Qt::CaseInsensitive) && !installed.contains(face, Qt::CaseInsensitive))
-            installed << face;
+        installed << family.section(QStringLiteral(" ["), 0, 0);
     }
-    installed.sort(Qt::CaseInsensitive);
-    return faces + installed;
+    return OrderedFontFaces(WindowsFaceNames(), installed);
 }
 
 ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor, QWidget* parent)

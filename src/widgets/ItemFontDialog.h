@@ -1,7 +1,7 @@
 #pragma once
 // The font dialog of the designer: face, size, style, underline, strike-out
 // and colour of one certificate item. Only scalable faces that exist can be
-// chosen; the Windows faces the layout files name come first.
+// chosen; the faces a Japanese certificate is set in come first.
 #include "layout/CertificateLayout.h"
 
 #include <QDialog>
@@ -57,8 +57,18 @@ private:
     QLabel* missingFace_ = nullptr;
 };
 
-// The faces the dialog offers: the Windows faces, then the installed
-// scalable faces that are not symbol fonts, each once.
+// The faces the dialog offers: the Windows faces and the installed scalable
+// faces that are not symbol fonts, each once, ordered by OrderedFontFaces.
 QStringList OfferedFontFaces();
+
+// What a face is to a Japanese certificate, told by its name.
+enum class CertificateFaceKind { Mincho, Brush, Other };
+CertificateFaceKind CertificateFaceKindOf(const QString& face);
+
+// The faces in the order the dialog lists them: the Mincho faces (the
+// Windows ones first), the brush and kaisho faces, then the other Windows
+// faces and the rest. Installed faces that repeat a Windows face (in any
+// case) or each other are left out; within each group they go by name.
+QStringList OrderedFontFaces(const QStringList& windowsFaces, const QStringList& installedFaces);
 
 } // namespace tsubasa
