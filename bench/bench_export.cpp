@@ -5,6 +5,7 @@
 #include "layout/Fonts.h"
 #include "render/CertificateRenderer.h"
 #include "render/PrintQueue.h"
+#include "BenchMain.h"
 #include "BenchSchool.h"
 
 #include <QGuiApplication>
@@ -58,12 +59,5 @@ BENCHMARK(BM_ExportPdf)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunDrawingBenchmarks(argc, argv);
 }

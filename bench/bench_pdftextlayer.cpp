@@ -8,6 +8,7 @@
 #include "render/CertificateRenderer.h"
 #include "render/PdfTextLayer.h"
 #include "render/PrintQueue.h"
+#include "BenchMain.h"
 #include "BenchSchool.h"
 
 #include <QBuffer>
@@ -123,12 +124,5 @@ BENCHMARK(BM_CorrectVerticalPdfTextLayer)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunDrawingBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // name): laid out afresh, laid out again from the cache, and drawn. A full
 // school prints the same few dozen texts on 1,815 pages, so the cached
 // layout is what a print run pays per page.
+#include "BenchMain.h"
 #include "layout/Fonts.h"
 #include "render/VerticalText.h"
 
@@ -69,12 +70,5 @@ BENCHMARK(BM_LayOutAndDraw)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    InstallFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunDrawingBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "layout/LayoutFile.h"
 #include "layout/SampleLayouts.h"
 #include "render/CertificateRenderer.h"
+#include "support/Files.h"
 #include "support/PdfFile.h"
 
 #include <gtest/gtest.h>
@@ -18,26 +19,12 @@ using namespace tsubasa;
 
 namespace {
 
+using test_support::FileBytes;
+using test_support::RunTool;
+
 QString FrameFile(const char* name)
 {
     return QStringLiteral(TSUBASA_TEST_DATA "/../../resources/frames/") + QString::fromUtf8(name);
-}
-
-std::optional<QByteArray> RunTool(const QString& program, const QStringList& args)
-{
-    if (QStandardPaths::findExecutable(program).isEmpty())
-        return std::nullopt;
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QByteArray();
-    return p.readAllStandardOutput();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The image objects of a PDF file as width x height.
@@ -137,7 +124,7 @@ TEST(VectorPictureTest, AFrameIsDrawnAsVectorsInThePdf)
     ASSERT_FALSE(source.BackgroundDrawing.isNull());
     EXPECT_TRUE(source.Background.isNull());
     ASSERT_TRUE(ExportPdf(path, source, Queue({QStringLiteral("山田　花子")})).ok);
-    EXPECT_EQ(PdfImages(ReadFile(path)), QStringList());
+    EXPECT_EQ(PdfImages(FileBytes(path)), QStringList());
 
     if (!RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}))
         GTEST_SKIP() << "pdftoppm is not installed";

@@ -2,6 +2,7 @@
 #include "render/CertificateRenderer.h"
 #include "render/PdfTextLayer.h"
 #include "render/VerticalText.h"
+#include "support/Files.h"
 #include "support/PdfFile.h"
 
 #include <gtest/gtest.h>
@@ -24,29 +25,9 @@ using namespace tsubasa;
 
 namespace {
 
-std::optional<QByteArray> RunTool(const QString& program, const QStringList& args)
-{
-    if (QStandardPaths::findExecutable(program).isEmpty())
-        return std::nullopt;
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QByteArray();
-    return p.readAllStandardOutput();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test_support::FileBytes;
+using test_support::RunTool;
+using test_support::WriteBytes;
 
 bool IsRadical(char32_t c)
 {
@@ -109,7 +90,7 @@ TEST(PdfTextLayer, ExportedPagesHoldTheCharactersDrawn)
     ASSERT_TRUE(ExportPdf(path, Source(), CertificateQueue()).ok);
 
     // The maps as this file states them, whatever reads it.
-    const QList<PdfTextMap> maps = ReadPdfTextMaps(ReadFile(path));
+    const QList<PdfTextMap> maps = ReadPdfTextMaps(FileBytes(path));
     ASSERT_FALSE(maps.isEmpty());
     bool bigKanji = false;
     for (const PdfTextMap& map : maps) {
@@ -197,8 +178,8 @@ TEST(PdfTextLayer, PagesStayAsQtDrewThem)
     ASSERT_TRUE(corrected);
 
     QTemporaryDir dir;
-    WriteFile(dir.filePath(QStringLiteral("qt.pdf")), qt);
-    WriteFile(dir.filePath(QStringLiteral("corrected.pdf")), *corrected);
+    ASSERT_TRUE(WriteBytes(dir.filePath(QStringLiteral("qt.pdf")), qt));
+    ASSERT_TRUE(WriteBytes(dir.filePath(QStringLiteral("corrected.pdf")), *corrected));
     if (!RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}))
         GTEST_SKIP() << "pdftoppm is not installed";
     for (const char* file : {"qt", "corrected"})
@@ -207,9 +188,9 @@ TEST(PdfTextLayer, PagesStayAsQtDrewThem)
                              dir.filePath(QString::fromUtf8(file))}));
     for (const char* page : {"-1.ppm", "-2.ppm"}) {
         SCOPED_TRACE(page);
-        const QByteArray before = ReadFile(dir.filePath(QStringLiteral("qt") + page));
+        const QByteArray before = FileBytes(dir.filePath(QStringLiteral("qt") + page));
         ASSERT_FALSE(before.isEmpty());
-        EXPECT_TRUE(before == ReadFile(dir.filePath(QStringLiteral("corrected") + page)));
+        EXPECT_TRUE(before == FileBytes(dir.filePath(QStringLiteral("corrected") + page)));
     }
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("corrected.pdf"))});
@@ -451,12 +432,12 @@ TEST(PdfTextLayer, FilesNotLaidOutAsExpectedAreLeftAlone)
     // A file on disk is replaced only when it was corrected.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.pdf"));
-    WriteFile(path, shifted);
+    ASSERT_TRUE(WriteBytes(path, shifted));
     EXPECT_FALSE(CorrectPdfFileTextLayer(path, face.drawn));
-    EXPECT_EQ(ReadFile(path), shifted);
-    WriteFile(path, good);
+    EXPECT_EQ(FileBytes(path), shifted);
+    ASSERT_TRUE(WriteBytes(path, good));
     EXPECT_TRUE(CorrectPdfFileTextLayer(path, face.drawn));
-    EXPECT_EQ(ReadPdfTextMaps(ReadFile(path)).value(0).codes.value(4), QStringLiteral("𠮷"));
+    EXPECT_EQ(ReadPdfTextMaps(FileBytes(path)).value(0).codes.value(4), QStringLiteral("𠮷"));
 }
 
 TEST(PdfTextLayer, DrawnTextsNoteEachGlyphOnce)
@@ -554,7 +535,7 @@ TEST(PdfTextLayer, AVerticalSchoolSearchesAsItReads)
         ASSERT_TRUE(ExportPdf(path, VerticalSource(c.numerals), queue).ok);
 
         // The maps name the characters, not their vertical forms or radicals.
-        for (const PdfTextMap& map : ReadPdfTextMaps(ReadFile(path)))
+        for (const PdfTextMap& map : ReadPdfTextMaps(FileBytes(path)))
             for (const QString& text : map.codes)
                 for (char32_t ch : text.toUcs4())
                     EXPECT_FALSE(IsPresentationForm(ch) || IsRadical(ch))

@@ -5,8 +5,11 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 using namespace tsubasa;
 
@@ -31,6 +34,19 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What program printed on standard output: none when the program is not
+// installed (the test then skips), empty when it failed.
+inline std::optional<QByteArray> RunTool(const QString& program, const QStringList& args)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QByteArray();
+    return process.readAllStandardOutput();
 }
 
 // Writes lines in CP932, each ended by CR LF, as the Windows program writes them.
