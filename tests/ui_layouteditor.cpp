@@ -5,7 +5,7 @@
 #include "widgets/ItemFontDialog.h"
 #include "designer/LayoutEditor.h"
 #include "designer/VerticalItemEditors.h"
-#include "designer/VerticalLabel.h"
+#include "widgets/VerticalLabel.h"
 #include "data/TextCodec.h"
 #include "data/TextHelpers.h"
 #include "layout/LayoutFile.h"
@@ -365,6 +365,36 @@ TEST_F(Editing, DoubleClicksOpenTheEditorOverTheirText)
     doubleClick(on(label(CertificateText::Name)));
     EXPECT_EQ(inPlaceEditor(), nullptr) << "names come from the entered data";
     EXPECT_EQ(editor->undoStack()->count(), 0) << "double clicks move nothing";
+}
+
+// A vertical column near the certificate's right edge is retyped in a box
+// that starts at the column's top and stays on the certificate, however long
+// the text grows; a column with room keeps the box at its corner.
+TEST_F(Editing, TheEditorOverAVerticalColumnStaysOnTheCertificate)
+{
+    Child<QAction>(*window, "portraitAction").trigger();
+    unlock();
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    for (int x : {20, 330}) {
+        SCOPED_TRACE(x);
+        layout.Labels[CertificateText::Body].Font.Vertical = true;
+        layout.Labels[CertificateText::Body].Pos = QPoint(x, 60);
+        canvas.applyLayout();
+        QLabel* body = label(CertificateText::Body);
+        doubleClick(on(body));
+        QLineEdit* edit = inPlaceEditor();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->y(), body->y() - 2);
+        for (const QString& typed : {QStringLiteral("委員"), ini.BodyText, ini.BodyText + ini.BodyText}) {
+            edit->setText(typed);
+            EXPECT_GE(edit->x(), 0);
+            EXPECT_LE(edit->geometry().right(), edit->parentWidget()->width() - 1);
+            if (x == 20 && typed.size() == 2) {
+                EXPECT_EQ(edit->x(), body->x() - 2) << "a column with room keeps the box at its corner";
+            }
+        }
+        QTest::keyClick(edit, Qt::Key_Escape);
+    }
 }
 
 TEST_F(Editing, CommittingTheBodyTakesTheTemplateAndShowsThePost)
@@ -1115,6 +1145,23 @@ TEST(ItemFontDialogTest, TheVerticalSwitchStartsFromTheItem)
         dialog.verticalBox->setChecked(!vertical);
         EXPECT_EQ(dialog.selectedFont().Vertical, !vertical);
     }
+}
+
+// The sample is written the way the item will be: a column when 縦書き is
+// on, a line when it is off, following the switch.
+TEST(ItemFontDialogTest, TheSampleFollowsTheWritingDirection)
+{
+    LayoutFont start;
+    start.Face = QStringLiteral("ＭＳ 明朝");
+    ItemFontDialog dialog(start, {});
+    auto shape = [&] { return dialog.sample->sizeHint(); };
+    EXPECT_FALSE(dialog.sample->isVertical());
+    EXPECT_GT(shape().width(), shape().height());
+    dialog.verticalBox->setChecked(true);
+    EXPECT_TRUE(dialog.sample->isVertical());
+    EXPECT_GT(shape().height(), shape().width());
+    dialog.verticalBox->setChecked(false);
+    EXPECT_FALSE(dialog.sample->isVertical());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "data/CertificateDate.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
-#include "designer/VerticalLabel.h"
+#include "widgets/VerticalLabel.h"
 #include "graphics/Pictures.h"
 #include "graphics/VectorPicture.h"
 #include "render/CertificateRenderer.h"

@@ -2,6 +2,7 @@
 
 #include "data/CommaText.h"
 #include "widgets/Composition.h"
+#include "widgets/VerticalLabel.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -41,6 +42,13 @@ void refuseSeparators(QLineEdit* edit)
     });
 }
 
+// The left edge of a box of width that starts at left if it can and
+// stays within room.
+int KeptInside(int left, int width, int room)
+{
+    return std::max(0, std::min(left, room - width));
+}
+
 } // namespace
 
 InPlaceTextEditor::InPlaceTextEditor(QWidget* client, QObject* parent)
@@ -61,14 +69,27 @@ void InPlaceTextEditor::open(QLabel* label, const QString& text, int extraWidth)
     edit->ensurePolished();
     edit->setGeometry(label->x() - 2, label->y() - 2, labelWidth,
                       std::max(label->height() + 4, edit->sizeHint().height()));
-    const auto fitText = [edit, labelWidth](const QString& text) {
+    // A vertical column is retyped in a horizontal box from the column's
+    // top; the box, as wide as the text, would run off the certificate
+    // from a column near its right edge, so it is kept on it.
+    const auto* column = qobject_cast<const VerticalLabel*>(label);
+    const bool vertical = column && column->isVertical();
+    const int left = label->x() - 2;
+    const auto fitText = [edit, labelWidth, vertical, left](const QString& text) {
         // The text, the frame and margins, and room for two more characters
         // as they are typed or composed.
         const QFontMetrics metrics = edit->fontMetrics();
         const QMargins margins = edit->textMargins() + edit->contentsMargins();
         const int needed = metrics.horizontalAdvance(text) + 2 * metrics.horizontalAdvance(QChar(0x3000))
                            + margins.left() + margins.right() + 4;
-        edit->resize(std::max(labelWidth, needed), edit->height());
+        int width = std::max(labelWidth, needed);
+        if (vertical) {
+            // Longer than the certificate is wide, the box scrolls its text.
+            const int room = edit->parentWidget()->width();
+            width = std::min(width, room);
+            edit->move(KeptInside(left, width, room), edit->y());
+        }
+        edit->resize(width, edit->height());
     };
     connect(edit, &QLineEdit::textChanged, edit, fitText);
     edit->setText(text);

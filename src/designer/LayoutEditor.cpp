@@ -4,7 +4,7 @@
 #include "data/Product.h"
 #include "widgets/Prompts.h"
 #include "designer/VerticalItemEditors.h"
-#include "designer/VerticalLabel.h"
+#include "widgets/VerticalLabel.h"
 #include "render/CertificateRenderer.h"
 
 #include <QAction>

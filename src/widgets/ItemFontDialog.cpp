@@ -135,7 +135,7 @@ ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor
     colorButton = new QPushButton(QStringLiteral("色(&C)..."), this);
     colorButton->setObjectName(QStringLiteral("colorButton"));
 
-    sample = new QLabel(QStringLiteral("亜あア Aa 123"), this);
+    sample = new VerticalLabel(this);
     sample->setObjectName(QStringLiteral("sample"));
     sample->setAlignment(Qt::AlignCenter);
     sample->setMinimumSize(260, 70);
@@ -194,7 +194,7 @@ ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor
         faceTyped(face);
     });
     connect(sizeSpin, qOverload<int>(&QSpinBox::valueChanged), this, &ItemFontDialog::showSample);
-    for (QCheckBox* box : {boldBox, italicBox, underlineBox, strikeOutBox})
+    for (QCheckBox* box : {boldBox, italicBox, underlineBox, strikeOutBox, verticalBox})
         connect(box, &QCheckBox::toggled, this, &ItemFontDialog::showSample);
     connect(colorButton, &QPushButton::clicked, this, &ItemFontDialog::chooseColor);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -274,6 +274,11 @@ LayoutFont ItemFontDialog::selectedFont() const
 void ItemFontDialog::showSample()
 {
     const LayoutFont font = selectedFont();
+    // Written the way the item will be: a vertical sample shows the
+    // vertical forms of brackets and the long vowel mark, and two digits
+    // standing side by side.
+    sample->setVertical(font.Vertical);
+    sample->setText(font.Vertical ? QStringLiteral("「亜あア」ー12日") : QStringLiteral("亜あア Aa 123"));
     sample->setFont(QtFontFor(font, font.Height));
     QPalette palette = sample->palette();
     palette.setColor(QPalette::WindowText, ColorFromWin(font.Color));

@@ -3,6 +3,7 @@
 // and colour of one certificate item. Only scalable faces that exist can be
 // chosen; the faces a Japanese certificate is set in come first.
 #include "layout/CertificateLayout.h"
+#include "widgets/VerticalLabel.h"
 
 #include <QDialog>
 #include <functional>
@@ -40,7 +41,7 @@ public:
     QCheckBox* verticalBox = nullptr; // 縦書き
     QPushButton* colorButton = nullptr;
     QPushButton* okButton = nullptr;
-    QLabel* sample = nullptr;
+    VerticalLabel* sample = nullptr; // written as the item will be
 
     // Asks for a colour and takes it (the colour button).
     void chooseColor();

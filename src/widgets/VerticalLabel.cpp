@@ -1,9 +1,10 @@
-#include "designer/VerticalLabel.h"
+#include "widgets/VerticalLabel.h"
 
 #include "render/VerticalText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 
 #include <cmath>
 
@@ -46,11 +47,16 @@ void VerticalLabel::paintEvent(QPaintEvent* event)
     const QColor color = palette().color(QPalette::WindowText);
     painter.setPen(color);
     const VerticalLayout column = LayOutVertical(font(), text());
-    DrawVertical(painter, QPointF(0, 0), column);
+    // A label sized to its column (as on the certificate) starts at its
+    // corner; a larger one places the column by its alignment.
+    const QSize columnSize(int(std::ceil(column.width)), int(std::ceil(column.height)));
+    const QPointF topLeft = QStyle::alignedRect(layoutDirection(), alignment(), columnSize, rect()).topLeft();
+    DrawVertical(painter, topLeft, column);
     // Struck out, as the designer shows an item that is not printed.
     if (font().strikeOut()) {
         const qreal thickness = qMax<qreal>(1, QFontMetricsF(font()).lineWidth());
-        painter.fillRect(QRectF(column.width / 2 - thickness / 2, 0, thickness, column.height), color);
+        painter.fillRect(QRectF(topLeft.x() + column.width / 2 - thickness / 2, topLeft.y(), thickness, column.height),
+                         color);
     }
 }
 
