@@ -606,8 +606,17 @@ TEST(PdfTextLayer, AVerticalColumnIsMarkedAsOneText)
         QByteArray content;
         QByteArrayList actualTexts; // "" for an empty one
     } cases[] = {
-        {"the column's runs, a turn between them", "q " + run1 + " Q q 0 1 -1 0 5 5 cm " + run2 + " Q", {yamada, ""}},
-        {"the column twice", run1 + " " + run2 + " " + run1 + " " + run2, {yamada, "", yamada, ""}},
+        // One span over the whole column, so that a viewer highlights all of
+        // it, across the graphics states the runs are drawn in.
+        {"the column's runs, a turn between them", "q " + run1 + " Q q 0 1 -1 0 5 5 cm " + run2 + " Q", {yamada}},
+        {"the column twice", run1 + " " + run2 + " " + run1 + " " + run2, {yamada, yamada}},
+        {"runs in states of their own, the first shared with another text",
+         "q BT /F4 20 Tf <0002> Tj ET q " + run1 + " Q Q q 0 1 -1 0 5 5 cm q " + run2 + " Q Q", {yamada}},
+        {"the file's own marked content between the runs, closed there",
+         run1 + " /Artifact BMC q 0 0 1 1 re f Q EMC " + run2, {yamada}},
+        // Where one span would cut through the file's own marked content,
+        // the first run carries the column's text and the others an empty one.
+        {"the file's own marked content opening between the runs", run1 + " /P BMC " + run2 + " EMC", {yamada, ""}},
         {"its first run only", "q " + run1 + " Q", {}},
         {"its runs apart", run1 + " BT /F4 20 Tf <0002> Tj ET " + run2, {}},
         {"its last run only", run2, {}},
@@ -624,6 +633,36 @@ TEST(PdfTextLayer, AVerticalColumnIsMarkedAsOneText)
         EXPECT_EQ(ReadPdfTextMaps(*corrected).value(0).codes, Codes({{1, "山"}, {2, "田"}, {3, "𠮷"}}));
         EXPECT_EQ(ActualTexts(*corrected), c.actualTexts) << PdfPageContents(*corrected).toStdString();
     }
+}
+
+// A character no installed face has is drawn as the face's missing glyph
+// (code 0): its column is still found and copied as the text it stands for.
+TEST(PdfTextLayer, AColumnWithACharacterNoFaceHasIsMarkedAsItsText)
+{
+    QFont font(QStringLiteral("Noto Serif CJK JP"));
+    font.setPixelSize(40);
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QString unknown = QString::fromUcs4(U"\U000F0000"); // private use: no face has it
+    VerticalLayout layout;
+    VerticalRun yamada;
+    yamada.glyphs.setRawFont(raw);
+    yamada.glyphs.setGlyphIndexes(raw.glyphIndexesForString(QStringLiteral("山田")));
+    yamada.glyphTexts = {QStringLiteral("山"), QStringLiteral("田")};
+    VerticalRun missing;
+    missing.glyphs.setRawFont(raw);
+    missing.glyphs.setGlyphIndexes({0});
+    missing.glyphTexts = {unknown};
+    layout.runs = {yamada, missing};
+    DrawnTexts drawn;
+    drawn.AddColumn(font, QStringLiteral("山田") + unknown, layout);
+    ASSERT_EQ(drawn.Faces().size(), 1);
+    const QByteArray name = drawn.Faces()[0].postScriptName;
+
+    const QByteArray map = StreamObject("", CMap("1 beginbfrange\n<0001> <0002> [<2F2D> <7530>]\nendbfrange\n"));
+    const QByteArray content = "q BT /F4 20 Tf 0 -20 Td <0001> Tj 0 -20 Td <0002> Tj ET Q q BT /F4 20 Tf <0000> Tj ET Q";
+    const std::optional<QByteArray> corrected = CorrectPdfTextLayer(MakePdf(name, map, {}, content), drawn);
+    ASSERT_TRUE(corrected);
+    EXPECT_EQ(ActualTexts(*corrected), QByteArrayList{"FEFF5C717530DB80DC00"}) << PdfPageContents(*corrected).toStdString();
 }
 
 } // namespace

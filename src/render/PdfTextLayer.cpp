@@ -434,10 +434,14 @@ bool AppendShown(QString* text, const Token& operand, const CodeMap* font)
     if (!font || operand.getType() != QPDFTokenizer::tt_string || bytes.size() % 2 != 0)
         return false;
     for (size_t i = 0; i < bytes.size(); i += 2) {
-        const auto shown = font->constFind((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]));
-        if (shown == font->constEnd())
+        const int code = (uchar(bytes[i]) << 8) | uchar(bytes[i + 1]);
+        const auto shown = font->constFind(code);
+        if (shown != font->constEnd())
+            *text += *shown;
+        else if (code == 0)
+            *text += QChar(0); // the missing glyph, as a column notes it
+        else
             return false;
-        *text += *shown;
     }
     return true;
 }
@@ -470,14 +474,23 @@ struct TextObject {
     bool known = true;
 };
 
+struct PageContent {
+    std::vector<TextObject> objects;
+    // Where marked content opens (BDC, BMC: +1) and closes (EMC: −1), in
+    // content order: what a span of ours must not cut through.
+    std::vector<size_t> markedAt;
+    std::vector<int> markedSteps;
+};
+
 // The text objects of a page's content, read with qpdf's tokenizer; nothing
 // when the content does not read.
-std::optional<std::vector<TextObject>> TextObjects(Buffer& content, const QHash<QByteArray, const CodeMap*>& fonts)
+std::optional<PageContent> ReadPageContent(Buffer& content, const QHash<QByteArray, const CodeMap*>& fonts)
 {
     const auto input = std::make_shared<BufferInputSource>("page content", &content);
     QPDFTokenizer tokenizer;
     tokenizer.allowEOF();
-    std::vector<TextObject> objects;
+    PageContent page;
+    std::vector<TextObject>& objects = page.objects;
     std::vector<Token> operands;
     const CodeMap* font = nullptr;
     std::vector<const CodeMap*> savedFonts; // the font at each open "q"
@@ -495,13 +508,18 @@ std::optional<std::vector<TextObject>> TextObjects(Buffer& content, const QHash<
             continue;
         }
         const std::string& op = token.getValue();
+        const size_t at = size_t(input->getLastOffset());
+        if (op == "BDC" || op == "BMC" || op == "EMC") {
+            page.markedAt.push_back(at);
+            page.markedSteps.push_back(op == "EMC" ? -1 : 1);
+        }
         if (op == "BT") {
             if (inText) {
                 object.known = false;
             } else {
                 inText = true;
                 object = TextObject();
-                object.begin = size_t(input->getLastOffset());
+                object.begin = at;
             }
         } else if (op == "ET") {
             if (inText) {
@@ -534,7 +552,7 @@ std::optional<std::vector<TextObject>> TextObjects(Buffer& content, const QHash<
         }
         operands.clear();
     }
-    return objects;
+    return page;
 }
 
 // The vertical columns drawn, each as the texts its runs' text objects
@@ -558,18 +576,39 @@ void AppendHex(QByteArray* out, const QString& text)
         *out += Hex4(unit.unicode());
 }
 
-// The marked content that gives a text object its actual text.
+// The marked content that gives a stretch of the content its actual text.
 struct Mark {
-    const TextObject* object;
+    size_t begin;
+    size_t end;
     QString actualText;
 };
 
-// Which text objects of a page get their actual text. Each vertical column
-// is read as one text, though it is drawn as a text object per run: its
-// first run carries the column's text and the others an empty one. A text
-// object that draws a space to keep carries what it shows.
-std::vector<Mark> MarksOf(const std::vector<TextObject>& objects, const ColumnIndex& index)
+// Whether the marked content that opens between begin and end also closes
+// there, and none closes that opened before: a span from begin to end then
+// nests with the page's own marked content. (Graphics states need not nest
+// with marked content: Qt saves and restores one around each run.)
+bool NestsWithin(const std::vector<size_t>& markedAt, const std::vector<int>& markedSteps, size_t begin, size_t end)
 {
+    int depth = 0;
+    for (auto it = std::lower_bound(markedAt.begin(), markedAt.end(), begin); it != markedAt.end() && *it < end;
+         ++it) {
+        depth += markedSteps[size_t(it - markedAt.begin())];
+        if (depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
+
+// Which stretches of a page's content get their actual text. Each vertical
+// column is read as one text, though it is drawn as a text object per run:
+// one span over all its runs carries the column's text, so a viewer finds
+// and highlights it whole; where that would cut through the page's own
+// marked content, its first run carries the column's text and the others
+// an empty one. A text object
+// that draws a space to keep carries what it shows.
+std::vector<Mark> MarksOf(const PageContent& page, const ColumnIndex& index)
+{
+    const std::vector<TextObject>& objects = page.objects;
     std::vector<Mark> marks;
     for (size_t i = 0; i < objects.size();) {
         QStringList runs;
@@ -586,14 +625,20 @@ std::vector<Mark> MarksOf(const std::vector<TextObject>& objects, const ColumnIn
                 break;
         }
         if (matched > 0) {
-            marks.push_back({&objects[i], column});
-            for (size_t j = i + 1; j < i + matched; ++j)
-                marks.push_back({&objects[j], QString()});
+            const size_t begin = objects[i].begin;
+            const size_t end = objects[i + matched - 1].end;
+            if (NestsWithin(page.markedAt, page.markedSteps, begin, end)) {
+                marks.push_back({begin, end, column});
+            } else {
+                marks.push_back({objects[i].begin, objects[i].end, column});
+                for (size_t j = i + 1; j < i + matched; ++j)
+                    marks.push_back({objects[j].begin, objects[j].end, QString()});
+            }
             i += matched;
             continue;
         }
         if (objects[i].known && HasSpaceToKeep(objects[i].text))
-            marks.push_back({&objects[i], objects[i].text});
+            marks.push_back({objects[i].begin, objects[i].end, objects[i].text});
         ++i;
     }
     return marks;
@@ -608,16 +653,16 @@ std::string Marked(const Buffer& content, const std::vector<Mark>& marks)
     out.reserve(qsizetype(content.getSize() + marks.size() * 48));
     size_t at = 0;
     for (const Mark& mark : marks) {
-        out.append(bytes + at, qsizetype(mark.object->begin - at));
+        out.append(bytes + at, qsizetype(mark.begin - at));
         out += "/Span << /ActualText <";
         if (!mark.actualText.isEmpty()) {
             out += "FEFF";
             AppendHex(&out, mark.actualText);
         }
         out += "> >> BDC\n";
-        out.append(bytes + mark.object->begin, qsizetype(mark.object->end - mark.object->begin));
+        out.append(bytes + mark.begin, qsizetype(mark.end - mark.begin));
         out += "\nEMC";
-        at = mark.object->end;
+        at = mark.end;
     }
     out.append(bytes + at, qsizetype(content.getSize() - at));
     return out.toStdString();
@@ -647,10 +692,10 @@ bool MarkPage(QPDF& file, QPDFPageObjectHelper& page, const QHash<QByteArray, co
     } else {
         return false;
     }
-    const auto objects = TextObjects(*content, fonts);
-    if (!objects)
+    const std::optional<PageContent> read = ReadPageContent(*content, fonts);
+    if (!read)
         return false;
-    const std::vector<Mark> marks = MarksOf(*objects, columns);
+    const std::vector<Mark> marks = MarksOf(*read, columns);
     if (marks.empty())
         return false;
     const std::string marked = Marked(*content, marks);
