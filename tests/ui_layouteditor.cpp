@@ -385,6 +385,7 @@ TEST_F(Editing, TheEditorOverAVerticalColumnStaysOnTheCertificate)
         QLineEdit* edit = inPlaceEditor();
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->y(), body->y() - 2);
+        EXPECT_LT(edit->height(), 3 * edit->fontMetrics().height()) << "one line, not the column's height";
         for (const QString& typed : {QStringLiteral("委員"), ini.BodyText, ini.BodyText + ini.BodyText}) {
             edit->setText(typed);
             EXPECT_GE(edit->x(), 0);

@@ -64,17 +64,18 @@ void InPlaceTextEditor::open(QLabel* label, const QString& text, int extraWidth)
     edit->setObjectName(QStringLiteral("inPlaceEditor"));
     edit->setFont(label->font());
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; padding: 0px; background: white; }"));
-    // As high as the font needs.
-    const int labelWidth = label->width() + extraWidth;
-    edit->ensurePolished();
-    edit->setGeometry(label->x() - 2, label->y() - 2, labelWidth,
-                      std::max(label->height() + 4, edit->sizeHint().height()));
-    // A vertical column is retyped in a horizontal box from the column's
-    // top; the box, as wide as the text, would run off the certificate
-    // from a column near its right edge, so it is kept on it.
+    // A vertical column is retyped in a horizontal box of one line from the
+    // column's top; the box, as wide as the text, would run off the
+    // certificate from a column near its right edge, so it is kept on it.
     const auto* column = qobject_cast<const VerticalLabel*>(label);
     const bool vertical = column && column->isVertical();
     const int left = label->x() - 2;
+    // As high as the font needs.
+    const int labelWidth = label->width() + extraWidth;
+    edit->ensurePolished();
+    edit->setGeometry(left, label->y() - 2, labelWidth,
+                      vertical ? edit->sizeHint().height()
+                               : std::max(label->height() + 4, edit->sizeHint().height()));
     const auto fitText = [edit, labelWidth, vertical, left](const QString& text) {
         // The text, the frame and margins, and room for two more characters
         // as they are typed or composed.
