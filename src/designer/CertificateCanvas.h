@@ -66,6 +66,15 @@ public:
     QWidget* toolBar() const { return toolBar_; }
 
     void applyLayout(); // shows the layout model's places and fonts
+
+    // The zoom the certificate is shown at, in percent (see layout/ViewZoom):
+    // every place, size and font of the layout is shown that much larger,
+    // while the layout keeps designer pixels. Takes effect at applyLayout.
+    void setZoom(int percent);
+    int zoom() const { return zoom_; }
+    QPoint toShown(QPoint designer) const;
+    QRect toShown(const QRect& designer) const;
+    QPoint toDesigner(QPoint shown) const;
     void loadSeal();
     void loadBackground();
     // Makes path the background picture (the settings keep it) and shows it.
@@ -126,6 +135,7 @@ private:
     std::optional<PageOrientation> shownOrientation_;
     std::optional<std::pair<PaperSize, Placement>> shownPaper_;
     QWidget* toolBar_ = nullptr;
+    int zoom_ = 100;
     QImage seal_;
     QSet<QString> reportedPictures_;
 };
