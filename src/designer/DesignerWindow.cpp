@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QToolBar>
+#include <QWindow>
 #include <QTableWidget>
 #include <cmath>
 
@@ -653,6 +654,14 @@ void DesignerWindow::pullOntoDesktop()
 void DesignerWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // Fitted, the window follows its screen when it is moved to another.
+    if (QWindow* handle = windowHandle(); handle && !watchingScreen_) {
+        watchingScreen_ = true;
+        connect(handle, &QWindow::screenChanged, this, [this] {
+            if (zoom_.fit)
+                showZoom();
+        });
+    }
     pullOntoDesktop();
 }
 

@@ -133,6 +133,7 @@ private:
     bool closing_ = false;
     bool placedWithFrame_ = false;
     ZoomChoice zoom_;
+    bool watchingScreen_ = false;
     QSet<QString> toldSavedAsUtf8_; // data files the user was told were saved as UTF-8
     CertificateDocument* document_ = nullptr;
     QPointer<NameInputPad> namePad_;
