@@ -16,7 +16,9 @@
 #include "support/Widgets.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -145,11 +147,11 @@ TEST_F(Zoomed, ADragLandsOnTheNearestWholeDesignerPixel)
 {
     const struct {
         int percent;
-        QPoint shownWay;     // how far the mouse goes on the screen
-        QPoint designerWay;  // how far the name goes in the layout
+        QPoint shownWay;    // how far the mouse goes on the screen
+        QPoint designerWay; // how far the name goes in the layout
     } cases[] = {
-        {100, {50, 30}, {50, 30}},   {150, {75, 45}, {50, 30}},   {200, {100, 60}, {50, 30}},
-        {200, {101, 61}, {51, 31}},  {200, {-99, -59}, {-49, -29}}, {150, {76, 44}, {51, 30}},
+        {100, {50, 30}, {50, 30}},  {150, {75, 45}, {50, 30}},     {200, {100, 60}, {50, 30}},
+        {200, {101, 61}, {51, 31}}, {200, {-99, -59}, {-49, -29}}, {150, {76, 44}, {51, 30}},
         {150, {-31, 2}, {-20, 2}},
     };
     for (const auto& c : cases) {
@@ -160,7 +162,8 @@ TEST_F(Zoomed, ADragLandsOnTheNearestWholeDesignerPixel)
         const QPoint from = on(label(CertificateText::Name));
         drag(from, from + c.shownWay);
         // The corner was shown at ToShown(name); where it is let go, back in designer pixels.
-        EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, ToDesigner(ToShown(name, c.percent) + c.shownWay, c.percent));
+        EXPECT_EQ(layout.Labels[CertificateText::Name].Pos,
+                  ToDesigner(ToShown(name, c.percent) + c.shownWay, c.percent));
         EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, name + c.designerWay);
         EXPECT_EQ(label(CertificateText::Name)->pos(), ToShown(name + c.designerWay, c.percent));
         EXPECT_FALSE(DragFrame(*window).isVisible());
@@ -393,6 +396,30 @@ TEST_F(Zoomed, TheDateMenuOpensAtTheMouse)
     QTRY_VERIFY(!shownName.isEmpty());
     EXPECT_EQ(shownName, QStringLiteral("dateMenu"));
     EXPECT_LE((shownAt - panel.mapToGlobal(local)).manhattanLength(), 2);
+}
+
+// The term box's list opens from a click, and the spin boxes take their
+// arrows, at the zoom as at 100 %.
+TEST_F(Zoomed, TheTermListAndTheSpinBoxesWork)
+{
+    start(QStringLiteral("Zoom=200"));
+    unlock();
+    QComboBox& term = TermBox(*window);
+    const QPoint box = on(&term, QPoint(20, 10));
+    press(box);
+    release(box);
+    QTRY_VERIFY(term.view()->isVisible());
+    EXPECT_GE(term.view()->width(), term.width() - 4);
+    term.hidePopup();
+    EXPECT_EQ(layout, atStart) << "a click does not move the box";
+
+    Child<QAction>(*window, "editLockAction").trigger();
+    QSpinBox& month = MonthSpin(*window);
+    const int before = month.value();
+    ASSERT_LT(before, 12);
+    month.setFocus();
+    QTest::keyClick(&month, Qt::Key_Up);
+    EXPECT_EQ(month.value(), before + 1);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "designer/VerticalLabel.h"
 #include "graphics/Pictures.h"
 #include "graphics/VectorPicture.h"
-#include "layout/ViewZoom.h"
 #include "render/CertificateRenderer.h"
 #include "widgets/DialogFont.h"
 #include "widgets/FieldText.h"

@@ -6,6 +6,7 @@
 // texts and the date back.
 #include "data/CertificateDate.h"
 #include "layout/CertificateLayout.h"
+#include "layout/ViewZoom.h"
 
 #include <QImage>
 #include <optional>
@@ -135,7 +136,7 @@ private:
     std::optional<PageOrientation> shownOrientation_;
     std::optional<std::pair<PaperSize, Placement>> shownPaper_;
     QWidget* toolBar_ = nullptr;
-    int zoom_ = 100;
+    int zoom_ = kUnzoomed;
     QImage seal_;
     QSet<QString> reportedPictures_;
 };
