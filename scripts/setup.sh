@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-ipafont-mincho fonts-ipafont-gothic fonts-kouzan-mouhitsu fontconfig
   libqpdf-dev poppler-utils perl
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
   libicu-dev libharfbuzz-dev libfontconfig-dev
 )
 missing=()

@@ -78,6 +78,7 @@ void ExpectSameSettings(const IniData& a, const IniData& b)
     EXPECT_EQ(a.HelpTop, b.HelpTop);
     EXPECT_EQ(a.HelpWidth, b.HelpWidth);
     EXPECT_EQ(a.HelpHeight, b.HelpHeight);
+    EXPECT_EQ(a.Zoom, b.Zoom);
     EXPECT_EQ(a.WebAddress, b.WebAddress);
     EXPECT_EQ(a.MailAddress, b.MailAddress);
 }
@@ -207,6 +208,7 @@ TEST(Settings, EverythingSurvivesASaveAndANewStart)
     saved.HelpTop = 123;
     saved.HelpWidth = 640;
     saved.HelpHeight = 480;
+    saved.Zoom = QStringLiteral("Fit");
     saved.WebAddress = QStringLiteral("https://school.example.jp/tsubasa?x=1&y=2");
     saved.MailAddress = QStringLiteral("情報係@school.example.jp");
     ASSERT_TRUE(SaveSettings(saved, QPoint(11, 22), path));
@@ -395,4 +397,31 @@ TEST(Settings, ASavedFileReadAndSavedAgainIsTheSameBytes)
             EXPECT_EQ(written[0], FileBytes(Fixture(c.fixture)));
         }
     }
+}
+
+// The designer's zoom is this program's own key: a file stays as the Windows
+// program knows it until the zoom is changed, and from then on keeps it.
+TEST(Settings, TheZoomIsWrittenOnceItDiffersFromTheDefault)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+    const auto saveWith = [&](const QString& zoom) {
+        IniData data;
+        QPoint place = kDesignedPlace;
+        LoadSettings(data, path, place);
+        data.Zoom = zoom;
+        EXPECT_TRUE(SaveSettings(data, place, path));
+        return FileLines(path);
+    };
+    for (const QString& line : saveWith(QStringLiteral("100")))
+        EXPECT_FALSE(line.startsWith(QLatin1String("Zoom"))) << line.toStdString();
+    QStringList lines = saveWith(QStringLiteral("200"));
+    ASSERT_TRUE(lines.contains(QStringLiteral("Zoom=200")));
+    EXPECT_LT(lines.indexOf(QStringLiteral("[Window]")), lines.indexOf(QStringLiteral("Zoom=200")));
+    EXPECT_LT(lines.indexOf(QStringLiteral("Zoom=200")), lines.indexOf(QStringLiteral("[Data]")));
+    IniData loaded;
+    QPoint place;
+    LoadSettings(loaded, path, place);
+    EXPECT_EQ(loaded.Zoom, QStringLiteral("200"));
+    EXPECT_TRUE(saveWith(QStringLiteral("100")).contains(QStringLiteral("Zoom=100")));
 }

@@ -11,6 +11,7 @@
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 #include "render/CertificateRenderer.h"
+#include "support/ClientMouse.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
@@ -45,22 +46,12 @@ namespace {
 
 const QPoint kParked(530, 370);
 
-// The offscreen platform has no window-system grab; the toolkit's own grab,
-// which routes the mouse, works all the same. Its note about that is noise.
-QtMessageHandler toolkitHandler = nullptr;
-void dropGrabNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support grabbing")))
-        return;
-    if (toolkitHandler)
-        toolkitHandler(type, context, message);
-}
-
-class Editing : public ::testing::Test
+class Editing : public ::testing::Test, protected ClientMouse
 {
 protected:
-    static void SetUpTestSuite() { toolkitHandler = qInstallMessageHandler(dropGrabNotes); }
-    static void TearDownTestSuite() { qInstallMessageHandler(toolkitHandler); }
+    static void SetUpTestSuite() { DropGrabNotes(); }
+    static void TearDownTestSuite() { KeepGrabNotes(); }
+    QWidget* mouseClient() const override { return client; }
 
     void SetUp() override
     {
@@ -91,32 +82,6 @@ protected:
         ASSERT_FALSE(editor->isLocked());
     }
 
-    // Mouse actions at client-area points, delivered through the window as
-    // the window system delivers them.
-    QPoint inWindow(QPoint clientPoint) const { return client->mapTo(window.get(), clientPoint); }
-    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mousePress(window->windowHandle(), button, {}, inWindow(at));
-    }
-    void moveTo(QPoint at) { QTest::mouseMove(window->windowHandle(), inWindow(at)); }
-    void release(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseRelease(window->windowHandle(), button, {}, inWindow(at));
-    }
-    // A hand moves the mouse in small steps: the frame keeps up with it.
-    void drag(QPoint from, QPoint to)
-    {
-        press(from);
-        const QPoint way = to - from;
-        const int steps = std::max(1, std::max(std::abs(way.x()), std::abs(way.y())) / 4);
-        for (int i = 1; i <= steps; ++i)
-            moveTo(from + way * i / steps);
-        release(to);
-    }
-    void doubleClick(QPoint at) { QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, inWindow(at)); }
-
-    // A point on a widget of the client area, in client coordinates.
-    QPoint on(QWidget* widget, QPoint local = QPoint(3, 3)) const { return widget->mapTo(client, local); }
     QLabel* label(CertificateText text) const { return &CertificateLabel(*window, text); }
     QLabel* dateLabel(DatePart part) const { return &DateLabel(*window, part); }
     QLineEdit* inPlaceEditor() const { return editor->inPlaceEditor(); }
@@ -874,7 +839,7 @@ TEST(ItemFontDialogTest, CertificateFacesComeFirst)
 // and the layout, and undo takes them back.
 TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
 {
-    toolkitHandler = qInstallMessageHandler(dropGrabNotes);
+    ClientMouse::DropGrabNotes();
     IniData ini;
     ini.SchoolLine = QStringLiteral("第一中学校");
     CertificateLayout layout;
@@ -925,7 +890,7 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     editor.undoStack()->undo();
     EXPECT_EQ(name->pos(), start);
     EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, start);
-    qInstallMessageHandler(toolkitHandler);
+    ClientMouse::KeepGrabNotes();
 }
 
 // Writing direction and the certificate's orientation: one undo step each,

@@ -40,6 +40,9 @@ struct Setting {
     std::function<bool(const Stored&)> present;
     int atMost = 0;             // a larger number read is taken as this; 0 for no limit
     bool mustNameAFile = false; // a path that names no file is read as empty
+    // A key of this program alone: written once it differs from its
+    // default or the file has it, so that files stay as they were otherwise.
+    bool onlyOnceChanged = false;
 };
 
 const QString kWindow = QStringLiteral("Window");
@@ -106,6 +109,9 @@ const QVector<Setting>& Settings()
         t.append(HelpPlace(QStringLiteral("HelpLeft"), &IniData::HelpLeft, &QPoint::x));
         t.append(Number(kWindow, QStringLiteral("HelpWidth"), &IniData::HelpWidth));
         t.append(Number(kWindow, QStringLiteral("HelpHeight"), &IniData::HelpHeight));
+        Setting zoom = Text(kWindow, QStringLiteral("Zoom"), &IniData::Zoom);
+        zoom.onlyOnceChanged = true;
+        t.append(zoom);
 
         t.append(Text(kData, QStringLiteral("最新ファイル名"), &IniData::LastFile));
         t.append(Text(kData, QStringLiteral("元号"), &IniData::Era));
@@ -168,9 +174,13 @@ void Load(const IniFile& ini, const Setting& setting, Stored& stored, Stored& de
     setting.number(stored) = value;
 }
 
-void Save(IniFile& ini, const Setting& setting, Stored& stored)
+void Save(IniFile& ini, const Setting& setting, Stored& stored, Stored& defaults)
 {
     if (setting.present && !setting.present(stored))
+        return;
+    if (setting.onlyOnceChanged && !ini.HasKey(setting.section, setting.key)
+        && (setting.text ? setting.text(stored) == setting.text(defaults)
+                         : setting.number(stored) == setting.number(defaults)))
         return;
     if (setting.text)
         ini.WriteString(setting.section, setting.key, setting.text(stored));
@@ -226,8 +236,11 @@ FileResult SaveSettings(const IniData& data, const QPoint& windowPos, const QStr
     IniData saved = data;
     QPoint place = windowPos;
     Stored stored{saved, place};
+    IniData defaultData;
+    QPoint defaultPlace = windowPos;
+    Stored defaults{defaultData, defaultPlace};
     for (const Setting& setting : Settings())
-        Save(ini, setting, stored);
+        Save(ini, setting, stored, defaults);
     return ini.Save(path);
 }
 

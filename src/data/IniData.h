@@ -44,6 +44,9 @@ struct IniData {
     int HelpTop = kDesignedTop;
     int HelpWidth = 400;
     int HelpHeight = 400;
+    // The designer's zoom: "100", "150", "200" or "Fit" (the largest the
+    // screen holds). The Windows program does not read it.
+    QString Zoom = QStringLiteral("100");
     // The maker's addresses of the about box ("About"/"URL", "About"/"Mail").
     QString WebAddress = QStringLiteral("https://example.org/tsubasa/");
     QString MailAddress = QStringLiteral("tsubasa@example.org");

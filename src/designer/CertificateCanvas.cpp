@@ -90,11 +90,31 @@ void setShown(QWidget* widget, bool shown)
         widget->setVisible(shown);
 }
 
-void setLabelFont(QLabel* label, const LayoutFont& font)
+// The certificate's texts and the controls' own face at zoom: drawn anew at
+// the larger size, never a picture blown up.
+QFont zoomedFont(QFont font, int zoom)
+{
+    if (zoom != kUnzoomed && font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, ToShown(font.pixelSize(), zoom)));
+    return font;
+}
+
+QFont itemFont(const LayoutFont& font, int zoom)
+{
+    return zoomedFont(QtFontFor(font, font.Height), zoom);
+}
+
+// The spin boxes' places in the date panel, and the controls' text size.
+const QRect kYearSpin(58, 9, 50, 24);
+const QRect kMonthSpin(145, 9, 48, 24);
+const QRect kDaySpin(219, 9, 48, 24);
+constexpr int kControlFontPixels = 12;
+
+void setLabelFont(QLabel* label, const LayoutFont& font, int zoom)
 {
     if (auto* vertical = qobject_cast<VerticalLabel*>(label))
         vertical->setVertical(font.Vertical);
-    label->setFont(QtFontFor(font, font.Height));
+    label->setFont(itemFont(font, zoom));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, ColorFromWin(font.Color));
     label->setPalette(palette);
@@ -146,7 +166,7 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    setFont(PixelFont(12));
+    setFont(PixelFont(kControlFontPixels));
 
     backgroundImage_ = new QLabel(this);
     backgroundImage_->setObjectName(QStringLiteral("backgroundImage"));
@@ -182,9 +202,9 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
         spin->setGeometry(place);
         return spin;
     };
-    yearSpin_ = makeSpin("yearSpin", 9999, QRect(58, 9, 50, 24));
-    monthSpin_ = makeSpin("monthSpin", 12, QRect(145, 9, 48, 24));
-    daySpin_ = makeSpin("daySpin", 31, QRect(219, 9, 48, 24));
+    yearSpin_ = makeSpin("yearSpin", 9999, kYearSpin);
+    monthSpin_ = makeSpin("monthSpin", 12, kMonthSpin);
+    daySpin_ = makeSpin("daySpin", 31, kDaySpin);
     connect(yearSpin_, &QSpinBox::valueChanged, this, &CertificateCanvas::limitDayToMonth);
     connect(monthSpin_, &QSpinBox::valueChanged, this, &CertificateCanvas::limitDayToMonth);
     for (QSpinBox* spin : {yearSpin_, monthSpin_, daySpin_})
@@ -229,37 +249,63 @@ QWidget* CertificateCanvas::termItem() const
     return layout_.Term.Font.Vertical ? static_cast<QWidget*>(verticalTerm_) : termBox_;
 }
 
+void CertificateCanvas::setZoom(int percent)
+{
+    zoom_ = std::max(kUnzoomed, percent);
+}
+
+QPoint CertificateCanvas::toShown(QPoint designer) const
+{
+    return ToShown(designer, zoom_);
+}
+
+QRect CertificateCanvas::toShown(const QRect& designer) const
+{
+    return ToShown(designer, zoom_);
+}
+
+QPoint CertificateCanvas::toDesigner(QPoint shown) const
+{
+    return ToDesigner(shown, zoom_);
+}
+
 void CertificateCanvas::applyLayout()
 {
-    const QSize client = layout_.ClientSize();
+    const QSize client = ToShown(layout_.ClientSize(), zoom_);
     setFixedSize(client);
-    backgroundImage_->setGeometry(layout_.BackgroundRect);
+    if (const QFont controls = zoomedFont(PixelFont(kControlFontPixels), zoom_); font() != controls)
+        setFont(controls);
+    backgroundImage_->setGeometry(toShown(layout_.BackgroundRect));
     if (toolBar_)
-        toolBar_->resize(client.width(), toolBar_->height());
+        toolBar_->setGeometry(0, 0, client.width(), ToShown(kToolBarHeight, zoom_));
+    yearSpin_->setGeometry(toShown(kYearSpin));
+    monthSpin_->setGeometry(toShown(kMonthSpin));
+    daySpin_->setGeometry(toShown(kDaySpin));
     labels_[CertificateText::GradeClass]->setText(GradeClassText(kSampleGradeClass, layout_.DateNumerals));
     showNumerals();
     for (CertificateText text : kCertificateTexts) {
-        labels_[text]->move(layout_.Labels[text].Pos);
-        setLabelFont(labels_[text], layout_.Labels[text].Font);
+        labels_[text]->move(toShown(layout_.Labels[text].Pos));
+        setLabelFont(labels_[text], layout_.Labels[text].Font, zoom_);
     }
     for (DatePart part : kDateParts) {
-        dateLabels_[part]->move(layout_.DateLabels[part].Pos);
-        setLabelFont(dateLabels_[part], layout_.DateLabels[part].Font);
+        dateLabels_[part]->move(toShown(layout_.DateLabels[part].Pos));
+        setLabelFont(dateLabels_[part], layout_.DateLabels[part].Font, zoom_);
     }
-    termBox_->setFont(QtFontFor(layout_.Term.Font, layout_.Term.Font.Height));
+    termBox_->setFont(itemFont(layout_.Term.Font, zoom_));
     QPalette termColors = termBox_->palette();
     termColors.setColor(QPalette::Text, ColorFromWin(layout_.Term.Font.Color));
     termColors.setColor(QPalette::ButtonText, ColorFromWin(layout_.Term.Font.Color));
     termBox_->setPalette(termColors);
-    termBox_->setGeometry(QRect(layout_.Term.Pos, QSize(layout_.TermWidth, termBox_->sizeHint().height())));
-    verticalTerm_->move(layout_.Term.Pos);
-    setLabelFont(verticalTerm_, layout_.Term.Font);
+    termBox_->setGeometry(
+        QRect(toShown(layout_.Term.Pos), QSize(ToShown(layout_.TermWidth, zoom_), termBox_->sizeHint().height())));
+    verticalTerm_->move(toShown(layout_.Term.Pos));
+    setLabelFont(verticalTerm_, layout_.Term.Font, zoom_);
     verticalTerm_->setVertical(true);
     setShown(termBox_, !layout_.Term.Font.Vertical);
     setShown(verticalTerm_, layout_.Term.Font.Vertical);
     showVerticalTerm();
     showDateDirection();
-    sealImage_->setGeometry(QRect(layout_.SealPos, layout_.SealSize));
+    sealImage_->setGeometry(toShown(QRect(layout_.SealPos, layout_.SealSize)));
     // Bottom to top: the labels and the seal, the drag frame, then the
     // controls the frame passes under, and the tool bar over everything.
     for (QLabel* label : labels_)
@@ -291,18 +337,18 @@ void CertificateCanvas::showDateDirection()
     // A vertical date covers nothing beside its column.
     datePanel_->setAutoFillBackground(!vertical);
     if (!vertical) {
-        datePanel_->setGeometry(QRect(layout_.DatePanelPos, layout_.DatePanelSize));
+        datePanel_->setGeometry(toShown(QRect(layout_.DatePanelPos, layout_.DatePanelSize)));
         return;
     }
     // The panel shrinks to the column, which prints at the era label's place.
     const LayoutItem& era = layout_.DateLabels[DatePart::Era];
-    setLabelFont(verticalDate_, era.Font);
+    setLabelFont(verticalDate_, era.Font, zoom_);
     verticalDate_->setVertical(true);
     verticalDate_->move(0, 0);
     verticalDate_->setText(DateText(dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value(),
                                     daySpin_->value(), layout_.DateNumerals));
     verticalDate_->adjustSize();
-    datePanel_->setGeometry(QRect(layout_.DatePanelPos + era.Pos, verticalDate_->size()));
+    datePanel_->setGeometry(QRect(toShown(layout_.DatePanelPos + era.Pos), verticalDate_->size()));
 }
 
 void CertificateCanvas::showVerticalTerm()
@@ -437,7 +483,7 @@ void CertificateCanvas::moveDragFrame(QPoint topLeft)
 void CertificateCanvas::parkDragFrame()
 {
     dragFrame_->hide();
-    dragFrame_->move(kParkedFrame);
+    dragFrame_->move(toShown(kParkedFrame));
 }
 
 void CertificateCanvas::loadSeal()
@@ -456,7 +502,7 @@ void CertificateCanvas::loadSeal()
     sealImage_->setPixmap(QPixmap::fromImage(seal_));
     const int width = layout_.SealSize.width();
     layout_.SealSize.setHeight(int(double(seal_.height()) / seal_.width() * width));
-    sealImage_->resize(layout_.SealSize);
+    sealImage_->resize(ToShown(layout_.SealSize, zoom_));
 }
 
 void CertificateCanvas::loadBackground()

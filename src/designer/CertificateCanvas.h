@@ -6,6 +6,7 @@
 // texts and the date back.
 #include "data/CertificateDate.h"
 #include "layout/CertificateLayout.h"
+#include "layout/ViewZoom.h"
 
 #include <QImage>
 #include <optional>
@@ -66,6 +67,15 @@ public:
     QWidget* toolBar() const { return toolBar_; }
 
     void applyLayout(); // shows the layout model's places and fonts
+
+    // The zoom the certificate is shown at, in percent (see layout/ViewZoom):
+    // every place, size and font of the layout is shown that much larger,
+    // while the layout keeps designer pixels. Takes effect at applyLayout.
+    void setZoom(int percent);
+    int zoom() const { return zoom_; }
+    QPoint toShown(QPoint designer) const;
+    QRect toShown(const QRect& designer) const;
+    QPoint toDesigner(QPoint shown) const;
     void loadSeal();
     void loadBackground();
     // Makes path the background picture (the settings keep it) and shows it.
@@ -126,6 +136,7 @@ private:
     std::optional<PageOrientation> shownOrientation_;
     std::optional<std::pair<PaperSize, Placement>> shownPaper_;
     QWidget* toolBar_ = nullptr;
+    int zoom_ = kUnzoomed;
     QImage seal_;
     QSet<QString> reportedPictures_;
 };

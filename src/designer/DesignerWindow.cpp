@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QToolBar>
+#include <QWindow>
 #include <QTableWidget>
 #include <cmath>
 
@@ -36,6 +37,7 @@ namespace tsubasa {
 namespace {
 
 const QString kDataFileFilter = QStringLiteral("認証状データファイル(*.meb)");
+const QSize kToolIconSize(20, 20); // at 100 %
 
 QRect desktopRect()
 {
@@ -178,7 +180,7 @@ void DesignerWindow::buildMenus()
     toolBar_ = new QToolBar(canvas_);
     toolBar_->setObjectName(QStringLiteral("toolBar"));
     toolBar_->setGeometry(0, 0, kClientWidth, kToolBarHeight);
-    toolBar_->setIconSize(QSize(20, 20));
+    toolBar_->setIconSize(kToolIconSize);
     toolBar_->setMovable(false);
     toolBar_->setAutoFillBackground(true);
     toolBar_->setPalette(canvas_->palette());
@@ -230,6 +232,30 @@ void DesignerWindow::buildMenus()
     add(samples, "landscapeSampleAction", "横書きの認証状(&Y)", [this] { applySampleLayout(false); });
     add(samples, "portraitSampleAction", "縦書きの認証状(&V)", [this] { applySampleLayout(true); });
 
+    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("viewMenu"));
+    auto* zooms = new QActionGroup(view);
+    const auto addZoom = [&](const QString& name, const QString& caption, ZoomChoice choice) {
+        QAction* action = view->addAction(caption);
+        action->setObjectName(name);
+        action->setCheckable(true);
+        action->setActionGroup(zooms);
+        connect(action, &QAction::triggered, this, [this, choice] { setZoom(choice); });
+        return action;
+    };
+    for (int percent : kZoomSteps) {
+        QAction* step = addZoom(QStringLiteral("zoom%1Action").arg(percent), QStringLiteral("%1%").arg(percent),
+                                {false, percent});
+        if (percent == kUnzoomed)
+            step->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    }
+    addZoom(QStringLiteral("zoomFitAction"), QStringLiteral("画面に合わせる(&F)"), {true, kUnzoomed});
+    view->addSeparator();
+    QAction* zoomIn = add(view, "zoomInAction", "拡大(&I)", [this] { zoomBy(1); });
+    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    QAction* zoomOut = add(view, "zoomOutAction", "縮小(&O)", [this] { zoomBy(-1); });
+    zoomOut->setShortcut(QKeySequence::ZoomOut);
+
     QMenu* settings = menuBar()->addMenu(QStringLiteral("設定(&O)"));
     settings->setObjectName(QStringLiteral("settingsMenu"));
     add(settings, "nameSettingsAction", "名称設定(&N)", [this] { openNameSettings(); });
@@ -273,6 +299,10 @@ void DesignerWindow::startUp()
     if (!settings.warning.isEmpty())
         tell(settings.warning);
     move(place);
+    // A zoom the settings do not know is 100 %, and is written so.
+    zoom_ = ParseZoomSetting(ini_.Zoom);
+    ini_.Zoom = ZoomSettingText(zoom_);
+    canvas_->setZoom(zoom_.fit ? fitPercent() : zoom_.percent);
     canvas_->settingsToControls();
     // A name from another system (a Windows path) or a relative one would
     // put the names wherever the program was started: treat it as no file.
@@ -295,6 +325,7 @@ void DesignerWindow::startUp()
     setFixedSize(sizeHint());
     showOrientation(layout_.Orientation);
     showPaper();
+    showZoom();
 
     document_->startAutosave();
     // The application's quit (SIGTERM, a logout) closes the windows one by
@@ -532,6 +563,16 @@ void DesignerWindow::showOrientation(PageOrientation orientation)
         portrait->setChecked(orientation == PageOrientation::Portrait);
     // The paper follows the certificate; the printer setup may still turn it.
     printers_.SetPaperOrientation(PaperOrientation(layout_));
+    // The screen holds a different zoom of the other shape.
+    if (zoom_.fit && editor_ && canvas_->zoom() != fitPercent()) {
+        showZoom();
+        return;
+    }
+    fitWindowToCanvas();
+}
+
+void DesignerWindow::fitWindowToCanvas()
+{
     if (size() == sizeHint())
         return;
     setMinimumSize(0, 0);
@@ -539,6 +580,53 @@ void DesignerWindow::showOrientation(PageOrientation orientation)
     adjustSize();
     setFixedSize(sizeHint());
     pullOntoDesktop();
+}
+
+void DesignerWindow::setZoom(ZoomChoice choice)
+{
+    zoom_ = choice;
+    ini_.Zoom = ZoomSettingText(choice);
+    showZoom();
+}
+
+void DesignerWindow::zoomBy(int direction)
+{
+    const int shown = canvas_->zoom();
+    const int next = NextZoomStep(shown, direction);
+    if (direction > 0 ? next > shown : next < shown)
+        setZoom({false, next});
+}
+
+int DesignerWindow::fitPercent() const
+{
+    // Until the window is shown its frame is not known, and the menu bar
+    // only by its size hint.
+    const int menu = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
+    const QSize nonClient(frameGeometry().width() - width(), frameGeometry().height() - height() + menu);
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on)
+        return kUnzoomed;
+    return FitPercent(layout_.ClientSize(), nonClient, on->availableGeometry().size());
+}
+
+void DesignerWindow::showZoom()
+{
+    const QString checked = zoom_.fit ? QStringLiteral("zoomFitAction")
+                                      : QStringLiteral("zoom%1Action").arg(zoom_.percent);
+    if (QAction* action = actionNamed(checked))
+        action->setChecked(true);
+    const int percent = zoom_.fit ? fitPercent() : zoom_.percent;
+    toolBar_->setIconSize(ToShown(kToolIconSize, percent));
+    if (percent == canvas_->zoom() && canvas_->size() == ToShown(layout_.ClientSize(), percent)) {
+        fitWindowToCanvas();
+        return;
+    }
+    // What is being dragged or typed is placed or taken before the items move.
+    editor_->cancelDrag();
+    editor_->commitInPlaceEdit();
+    canvas_->setZoom(percent);
+    canvas_->applyLayout();
+    fitWindowToCanvas();
 }
 
 void DesignerWindow::showPaper()
@@ -566,6 +654,14 @@ void DesignerWindow::pullOntoDesktop()
 void DesignerWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // Fitted, the window follows its screen when it is moved to another.
+    if (QWindow* handle = windowHandle(); handle && !watchingScreen_) {
+        watchingScreen_ = true;
+        connect(handle, &QWindow::screenChanged, this, [this] {
+            if (zoom_.fit)
+                showZoom();
+        });
+    }
     pullOntoDesktop();
 }
 
@@ -582,6 +678,9 @@ bool DesignerWindow::event(QEvent* event)
     // size is known only from the first activation on: place it again then.
     if (event->type() == QEvent::WindowActivate && !placedWithFrame_) {
         placedWithFrame_ = true;
+        // The frame takes room from the largest zoom the screen holds.
+        if (zoom_.fit && canvas_->zoom() != fitPercent())
+            showZoom();
         pullOntoDesktop();
     }
     return QMainWindow::event(event);

@@ -8,6 +8,7 @@
 #include "designer/CertificateCanvas.h"
 #include "document/CertificateDocument.h"
 #include "layout/CertificateLayout.h"
+#include "layout/ViewZoom.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -72,6 +73,16 @@ public:
 
     QAction* actionNamed(const QString& objectName) const;
 
+    // 表示: the certificate shown at a zoom step or as large as the screen
+    // holds; the settings keep the choice. The layout is not touched.
+    void setZoom(ZoomChoice choice);
+    ZoomChoice zoomChoice() const { return zoom_; }
+    // One step of 100 / 150 / 200 % up (direction > 0) or down.
+    void zoomBy(int direction);
+    // The largest zoom at which the whole window fits on its screen's
+    // available area, at least 100.
+    int fitPercent() const;
+
     // Logout, shutdown or SIGTERM: saves without asking anything (see .cpp).
     void saveForShutdown();
 
@@ -94,6 +105,10 @@ private:
     void showOrientation(PageOrientation orientation);
     // The menu's checks and the printer's paper for the layout's paper size and placement.
     void showPaper();
+    // The canvas at the chosen zoom, the menu's checks and the window's size.
+    void showZoom();
+    // The window takes the canvas's size and stays on the desktop.
+    void fitWindowToCanvas();
     // Tells the user why a data file could not be read, or what of it could not.
     void reportLoad(const FileResult& result);
     // Tells the user what went wrong, or once for each file that it was saved as UTF-8.
@@ -117,6 +132,8 @@ private:
     QAction* editLockAction_ = nullptr;
     bool closing_ = false;
     bool placedWithFrame_ = false;
+    ZoomChoice zoom_;
+    bool watchingScreen_ = false;
     QSet<QString> toldSavedAsUtf8_; // data files the user was told were saved as UTF-8
     CertificateDocument* document_ = nullptr;
     QPointer<NameInputPad> namePad_;

@@ -404,13 +404,14 @@ void LayoutEditor::drop(QPoint at)
     if (!accepted || drag.offsetPending)
         return;
     QPoint offset = drag.offset;
-    if (drag.item == MovableItem::DatePanel) {
+    if (drag.item == MovableItem::DatePanel)
         offset -= QPoint(kFrameMargin, kFrameMargin); // the panel sits inside the frame's margin
-        // A vertical date's panel lies over its column, at the era label.
-        if (canvas_.isDateVertical())
-            offset += layout_.DateLabels[DatePart::Era].Pos;
-    }
-    moveItem(drag.item, at - offset);
+    // The corner lands on the whole designer pixel nearest to where it is shown.
+    QPoint corner = canvas_.toDesigner(at - offset);
+    // A vertical date's panel lies over its column, at the era label.
+    if (drag.item == MovableItem::DatePanel && canvas_.isDateVertical())
+        corner -= layout_.DateLabels[DatePart::Era].Pos;
+    moveItem(drag.item, corner);
 }
 
 void LayoutEditor::endDrag()

@@ -53,6 +53,8 @@ public:
     QLineEdit* inPlaceEditor() const;
 
     bool isDragging() const { return drag_.has_value(); }
+    // Ends a drag under way where it began (nothing moves).
+    void cancelDrag() { endDrag(); }
 
     // The date from the calendar: the era and its year from the Japanese
     // calendar (a date in 西暦 stays in 西暦), month and day, as one undo step.

@@ -7,6 +7,9 @@
 # failure the screen, the program's output and its files are kept in
 # OUTPUT_DIR. Exits 77 (a skip) when the X tools are not installed.
 set -u
+# Window titles, texts typed and files compared are UTF-8, whatever locale
+# the tests run in.
+export LC_ALL=C.UTF-8
 tsubasa=$1
 testdata=$2
 out=$3

@@ -63,7 +63,24 @@ undo() {
   wait_until "steady designer" steady_picture "$work/undone.png"
 }
 
+# Characters the keyboard map lacks are typed by xdotool through a key it
+# binds for the moment, which a program may read before it has taken in the
+# new binding: so each character typed here has a key of its own from the
+# start, on the keys the server leaves free.
+bind_keys() { # TEXT
+  local free=() keysyms=() i
+  mapfile -t free < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }')
+  # The text's characters as keysyms (U672C …).
+  mapfile -t keysyms < <(perl -CSA -e 'my %seen; printf "U%04X\n", ord for grep { !$seen{$_}++ } split //, $ARGV[0]' "$1")
+  [ "${#keysyms[@]}" -le "${#free[@]}" ] || fail "not enough free keys for the text to type"
+  for i in "${!keysyms[@]}"; do
+    xmodmap -e "keycode ${free[$i]} = ${keysyms[$i]}"
+  done
+}
+
 start_x
+command -v xmodmap >/dev/null || { echo "SKIP: xmodmap is not installed (scripts/setup.sh installs it)"; exit $skip_code; }
+bind_keys "$new_body"
 run "$work/sample" vertical_sample
 run "$work/retyped" vertical_sample retype_body
 run "$work/undone" vertical_sample retype_body undo

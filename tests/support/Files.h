@@ -29,6 +29,12 @@ inline QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// The lines of a file of the program (CP932 or UTF-8, CR LF or LF).
+inline QStringList FileLines(const QString& path)
+{
+    return SplitFileLines(DecodeFileText(FileBytes(path)));
+}
+
 // Writes bytes to path as they are; false when they were not written whole.
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
