@@ -1,6 +1,7 @@
 #pragma once
 // Drawing certificates: one page-drawing path shared by the printer, the PDF
 // export, the preview and the tests.
+#include "data/PrinterOffsets.h"
 #include "graphics/VectorPicture.h"
 #include "layout/CertificateLayout.h"
 #include "render/PrintQueue.h"
@@ -197,12 +198,32 @@ struct PrintRunResult {
     QString message;
 };
 
+// A correction in tenths of a millimetre as device dots at dpi: tenths x
+// dpi / 254, rounded with halves away from zero.
+int OffsetDots(int tenths, int dpi);
+// 位置の調整 on a device of the given resolution, right and down positive.
+QPoint OffsetOnDevice(PrinterOffset offset, int dpiX, int dpiY);
+
+// What a run puts on its pages besides the certificate.
+struct PageAdjust {
+    // The printer's correction in device dots: every page is drawn that
+    // much to the right and down, after the certificate's own arithmetic.
+    QPoint Shift;
+    // The printable area's edge as a grey hairline: the preview's mark of
+    // where the printer cuts a certificate fitted to the whole sheet.
+    bool PrintableEdge = false;
+};
+
 // Prints pages FromPage..ToPage of queue on device (a QPrinter, a QPdfWriter).
 // The painter is begun and ended here on every path. The texts drawn are
 // noted in `drawn` when given, for correcting a PDF's text layer afterwards
 // (see PdfTextLayer.h).
 PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source, const PrintQueue& queue,
-                                 const PageProgress& progress = {}, DrawnTexts* drawn = nullptr);
+                                 const PageProgress& progress = {}, DrawnTexts* drawn = nullptr,
+                                 const PageAdjust& adjust = {});
+
+// The grey hairline along the edge of the printable area of a page of size.
+void DrawPrintableEdge(QPainter& painter, QSize size);
 
 // Writes the queue's page range to a PDF file (the layout's paper as it is turned, no margins)
 // whose text layer holds the characters drawn.
