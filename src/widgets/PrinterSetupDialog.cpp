@@ -93,7 +93,7 @@ PrinterSetupDialog::PrinterSetupDialog(QPrinter& printer, const QStringList& pri
         QStringLiteral("印刷した十字が左上の角から %1 mm に来るよう、動かす量を入力します（右・下が＋）")
             .arg(kCalibrationCrossMm),
         calibration);
-    hint->setWordWrap(true);
+    hint->setWordWrap(false);
     auto* rightLabel = new QLabel(QStringLiteral("右へ(&R):"), calibration);
     rightLabel->setBuddy(rightBox);
     auto* downLabel = new QLabel(QStringLiteral("下へ(&D):"), calibration);
