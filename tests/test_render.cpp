@@ -545,6 +545,28 @@ TEST(OverflowingText, EveryItemMovedOffThePageIsNamed)
     }
 }
 
+// The printer's correction moves the texts on the printable area: a text
+// that only just fits runs off once the page is moved towards its edge.
+TEST(OverflowingText, ThePrintersCorrectionIsCountedIn)
+{
+    CertificateSource source = FullSource();
+    PrintQueue queue = FiveEntries();
+    queue.FromPage = queue.ToPage = 1;
+    const PageArea area = PdfPageArea();
+    // The grade-and-class line as high as it fits.
+    QPoint& place = source.Layout.Labels[CertificateText::GradeClass].Pos;
+    place.setY(0);
+    while (!FindOverflowingPages(source, queue, area).isEmpty() && place.y() < 300)
+        place.ry()++;
+    ASSERT_LT(place.y(), 300);
+    const QVector<OverflowingPage> up = FindOverflowingPages(source, queue, area,
+                                                             OffsetOnDevice({0, -20}, area.DpiX, area.DpiY));
+    ASSERT_EQ(up.size(), 1) << "2 mm up";
+    EXPECT_EQ(up[0].Items, QVector<PageItem>{PageItem::GradeClass});
+    EXPECT_TRUE(FindOverflowingPages(source, queue, area, OffsetOnDevice({0, 20}, area.DpiX, area.DpiY)).isEmpty())
+        << "2 mm down";
+}
+
 TEST(OverflowingText, TheWarningNamesPageGradeClassNameAndText)
 {
     EXPECT_TRUE(OverflowWarning({}).isEmpty());

@@ -57,9 +57,9 @@ PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& s
 }
 
 QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
-                         const QString& question)
+                         const QString& question, QPoint shift)
 {
-    const QString warning = OverflowWarning(FindOverflowingPages(source, queue, area));
+    const QString warning = OverflowWarning(FindOverflowingPages(source, queue, area, shift));
     return warning.isEmpty() ? QString() : warning + QStringLiteral("\n\n") + question;
 }
 
@@ -132,9 +132,11 @@ PrintRun::Outcome PrintRun::print(PrintQueue entries)
     CertificateSource source;
     if (!prepareSource(&source))
         return Outcome::Done;
-    if (!goesOn(prompts_, parent_, OverflowQuestion(source, entries, PageAreaOf(use.printer()), kGoOnPrinting)))
-        return Outcome::Declined;
     QPrinter& printer = use.printer();
+    // The printer's correction moves the texts on the printable area too.
+    const QPoint shift = PageAdjustOn(printer, ctx_.ini.PrinterOffsets, source.Layout.Fit).Shift;
+    if (!goesOn(prompts_, parent_, OverflowQuestion(source, entries, PageAreaOf(printer), kGoOnPrinting, shift)))
+        return Outcome::Declined;
     printer.setDocName(kPrintJobTitle);
     const PrintRunResult result = prompts_.printPages(parent_, source, entries, [&](const PageProgress& progress) {
         return PrintCertificatesOn(printer, source, entries, ctx_.ini.PrinterOffsets, progress);

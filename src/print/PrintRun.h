@@ -88,8 +88,9 @@ PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& s
 QString PdfSavedMessage(const QString& path, int pages);
 
 // The warning of text that runs off the page for the pages FromPage..ToPage
-// of queue on area, followed by question; empty when every text fits.
+// of queue on area (moved by the printer's correction shift), followed by
+// question; empty when every text fits.
 QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
-                         const QString& question);
+                         const QString& question, QPoint shift = QPoint());
 
 } // namespace tsubasa

@@ -496,7 +496,7 @@ QString MissingCharacters(const PageDrawing& drawing, const QString& grade, cons
 }
 
 QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, const PrintQueue& queue,
-                                              const PageArea& area)
+                                              const PageArea& area, QPoint shift)
 {
     QVector<OverflowingPage> pages;
     const int first = std::max(queue.FromPage, 1);
@@ -505,7 +505,7 @@ QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, c
         return pages;
     const CertificateFrame frame = FrameOnPage(source.Layout.Fit, area);
     const PrintScales scales = PrintScalesFor(source.Layout, frame.Width, area.DpiX, area.DpiY);
-    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin);
+    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin + shift);
     for (int page = first; page <= last; ++page) {
         const int entry = page - 1;
         const QVector<PageItem> items = OverflowingItems(drawing, area.Size, queue.Grade[entry], queue.Name[entry],

@@ -178,8 +178,10 @@ QString MissingCharacters(const PageDrawing& drawing, const QString& grade, cons
 
 // The pages FromPage..ToPage of queue that have text running off the page
 // or characters no font has.
+// shift: the printer's correction (see PageAdjust), which moves the texts
+// on the page as printed.
 QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, const PrintQueue& queue,
-                                              const PageArea& area);
+                                              const PageArea& area, QPoint shift = QPoint());
 
 // For the teacher: which certificates (page, grade and class, name) have
 // text running off the page and which text it is, then which have
