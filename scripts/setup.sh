@@ -12,6 +12,7 @@ packages=(
   libqpdf-dev poppler-utils perl
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
   libicu-dev libharfbuzz-dev libfontconfig-dev
+  cups printer-driver-cups-pdf
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -23,6 +24,25 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# A print queue writing PDF files (cups-pdf), for the test of printing
+# through a real queue. Nothing here is needed to build or run the
+# program: a machine where the scheduler cannot run just skips that test.
+setup_pdf_queue() {
+  local sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo -n"
+  command -v lpstat >/dev/null || return 0
+  if ! timeout 10 lpstat -r 2>/dev/null | grep -q 'is running'; then
+    $sudo /usr/sbin/cupsd 2>/dev/null || { echo "note: the print scheduler (cupsd) could not be started"; return 0; }
+    for _ in $(seq 50); do timeout 10 lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.2; done
+  fi
+  timeout 10 lpstat -v 2>/dev/null | grep -q 'cups-pdf:' && return 0
+  local ppd
+  ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -1)
+  [ -n "$ppd" ] || { echo "note: no cups-pdf PPD found; no PDF print queue"; return 0; }
+  timeout 30 $sudo lpadmin -p TsubasaPDF -E -v cups-pdf:/ -P "$ppd" 2>/dev/null \
+    || echo "note: the PDF print queue could not be added"
+}
+setup_pdf_queue
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 cmake --build build

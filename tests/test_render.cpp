@@ -1,5 +1,6 @@
 // Certificate pages: the scaling arithmetic, the drawn page, and PDF export.
 #include "render/CertificateRenderer.h"
+#include "render/CalibrationSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -544,6 +545,28 @@ TEST(OverflowingText, EveryItemMovedOffThePageIsNamed)
     }
 }
 
+// The printer's correction moves the texts on the printable area: a text
+// that only just fits runs off once the page is moved towards its edge.
+TEST(OverflowingText, ThePrintersCorrectionIsCountedIn)
+{
+    CertificateSource source = FullSource();
+    PrintQueue queue = FiveEntries();
+    queue.FromPage = queue.ToPage = 1;
+    const PageArea area = PdfPageArea();
+    // The grade-and-class line as high as it fits.
+    QPoint& place = source.Layout.Labels[CertificateText::GradeClass].Pos;
+    place.setY(0);
+    while (!FindOverflowingPages(source, queue, area).isEmpty() && place.y() < 300)
+        place.ry()++;
+    ASSERT_LT(place.y(), 300);
+    const QVector<OverflowingPage> up = FindOverflowingPages(source, queue, area,
+                                                             OffsetOnDevice({0, -20}, area.DpiX, area.DpiY));
+    ASSERT_EQ(up.size(), 1) << "2 mm up";
+    EXPECT_EQ(up[0].Items, QVector<PageItem>{PageItem::GradeClass});
+    EXPECT_TRUE(FindOverflowingPages(source, queue, area, OffsetOnDevice({0, 20}, area.DpiX, area.DpiY)).isEmpty())
+        << "2 mm down";
+}
+
 TEST(OverflowingText, TheWarningNamesPageGradeClassNameAndText)
 {
     EXPECT_TRUE(OverflowWarning({}).isEmpty());
@@ -775,4 +798,166 @@ TEST(PrintCertificates, PlacementOnAPrinterWithMargins)
         EXPECT_NEAR(ink.width() * mmPerPart, c.inkMm.width(), 1);
         EXPECT_NEAR(ink.height() * mmPerHeight, c.inkMm.height(), 1);
     }
+}
+
+namespace {
+
+// The ink of page 1 of a PDF in millimetres from the sheet's corner, read
+// at 254 dpi (a pixel is 0.1 mm); dark pixels only.
+QRectF InkMm(const QString& pdf)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
+                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                         QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage page = QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        for (int x = 0; x < page.width(); ++x)
+            if (row[x] < 128)
+                ink |= QRect(x, y, 1, 1);
+    }
+    return QRectF(ink.x() / 10.0, ink.y() / 10.0, ink.width() / 10.0, ink.height() / 10.0);
+}
+
+// A printer-like page: 600 dpi, A4 landscape, device pixels starting at
+// the corner of a printable area 6 mm in from the sides, 4 mm from top and foot.
+void SetUpPrinterPage(QPdfWriter& writer)
+{
+    writer.setResolution(600);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(6, 4, 6, 4), QPageLayout::Millimeter));
+}
+
+} // namespace
+
+// 位置の調整 moves every page's ink by the correction, in the printer's dots,
+// whichever way the certificate is placed; without one the page is as before.
+TEST(PrintCertificates, TheCorrectionMovesTheInkOfThePage)
+{
+    for (Placement fit : {Placement::PrintableArea, Placement::Sheet}) {
+        SCOPED_TRACE(int(fit));
+        CertificateSource source = FullSource();
+        source.Layout.Fit = fit;
+        QTemporaryDir dir;
+        const auto print = [&](const QString& name, const PageAdjust& adjust) {
+            const QString path = dir.filePath(name);
+            QPdfWriter writer(path);
+            SetUpPrinterPage(writer);
+            EXPECT_TRUE(PrintCertificates(writer, source, OnePage(), {}, nullptr, adjust).ok);
+            return InkMm(path);
+        };
+        PageAdjust moved;
+        moved.Shift = OffsetOnDevice({20, -15}, 600, 600);
+        EXPECT_EQ(moved.Shift, QPoint(47, -35));
+        const QRectF plain = print(QStringLiteral("plain.pdf"), PageAdjust());
+        const QRectF shifted = print(QStringLiteral("moved.pdf"), moved);
+        ASSERT_FALSE(plain.isEmpty());
+        EXPECT_NEAR(shifted.left() - plain.left(), 2.0, 0.2);
+        EXPECT_NEAR(shifted.top() - plain.top(), -1.5, 0.2);
+        EXPECT_NEAR(shifted.right() - plain.right(), 2.0, 0.2);
+        EXPECT_NEAR(shifted.bottom() - plain.bottom(), -1.5, 0.2);
+        EXPECT_EQ(print(QStringLiteral("zero.pdf"), PageAdjust()), plain);
+    }
+}
+
+// The preview's mark of the printable area: a grey hairline along its edge,
+// drawn only when asked.
+TEST(PrintCertificates, ThePrintableEdgeIsAGreyHairlineOnlyWhenAsked)
+{
+    CertificateSource source = BareSource();
+    source.Layout.Fit = Placement::Sheet;
+    for (bool edge : {false, true}) {
+        SCOPED_TRACE(edge);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("edge.pdf"));
+        {
+            QPdfWriter writer(path);
+            SetUpPrinterPage(writer);
+            PageAdjust adjust;
+            adjust.PrintableEdge = edge;
+            PrintQueue queue;
+            queue.Add(QString(), QString(), QString());
+            queue.FromPage = queue.ToPage = 1;
+            ASSERT_TRUE(PrintCertificates(writer, source, queue, {}, nullptr, adjust).ok);
+        }
+        const QString prefix = dir.filePath(QStringLiteral("page"));
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-singlefile"),
+                                             QStringLiteral("-png"), path, prefix});
+        const QImage page(prefix + QStringLiteral(".png"));
+        ASSERT_FALSE(page.isNull());
+        // 6 mm in from the left, 4 mm down from the top: the printable area's corner.
+        const auto greyAt = [&page](int x, int y) {
+            for (int dx = -2; dx <= 2; ++dx)
+                for (int dy = -2; dy <= 2; ++dy) {
+                    const QColor c = page.pixelColor(x + dx, y + dy);
+                    if (c.red() < 230 && c.red() == c.green() && c.green() == c.blue())
+                        return true;
+                }
+            return false;
+        };
+        EXPECT_EQ(greyAt(60, 1000), edge) << "left edge";
+        EXPECT_EQ(greyAt(1500, 40), edge) << "top edge";
+        EXPECT_EQ(greyAt(2970 - 60, 1000), edge) << "right edge";
+        EXPECT_EQ(greyAt(1500, 2100 - 40), edge) << "foot";
+        EXPECT_FALSE(greyAt(1500, 1000)) << "nothing inside";
+    }
+}
+
+// The calibration sheet is drawn from the sheet's own corner, not the
+// printable area's: on a printer with margins the cross still lies 50 mm
+// from the paper's left and top edges, moved by the correction only.
+TEST(CalibrationSheet, TheCrossLiesFiftyMillimetresFromTheSheetsCorner)
+{
+    const int dpi = 254; // a pixel is 0.1 mm
+    const struct {
+        const char* what;
+        QPoint sheetCorner; // in device pixels: left of and above the printable area
+        QPoint shift;
+    } cases[] = {
+        {"whole sheet printable", QPoint(0, 0), QPoint()},
+        {"printer margins", QPoint(-63, -42), QPoint()},
+        {"with a correction", QPoint(-63, -42), QPoint(20, -15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The image is the whole sheet; the painter's origin is the printable area's corner.
+        QImage sheet(2970, 2100, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        {
+            QPainter painter(&sheet);
+            painter.translate(-c.sheetCorner);
+            CalibrationSheet info{QStringLiteral("A4（横）"), QStringLiteral("Office"), {20, -15}};
+            DrawCalibrationSheet(painter, QRect(c.sheetCorner, QSize(2970, 2100)), dpi, dpi, info, c.shift);
+        }
+        const auto dark = [&sheet](QPoint p) { return qGray(sheet.pixel(p)) < 128; };
+        const QPoint centre = QPoint(500, 500) + c.shift;
+        for (QPoint along : {QPoint(-100, 0), QPoint(100, 0), QPoint(0, -100), QPoint(0, 100)})
+            EXPECT_TRUE(dark(centre + along)) << "the cross's lines 10 mm from its centre";
+        for (QPoint beside : {QPoint(-100, 10), QPoint(100, -10), QPoint(10, -100), QPoint(-10, 100)})
+            EXPECT_FALSE(dark(centre + beside)) << "1 mm beside its lines";
+        // Rulers along the top and left edges: the 10 mm ticks (6 mm long) from the edges.
+        EXPECT_TRUE(dark(QPoint(100, 30) + c.shift)) << "top ruler, 10 mm";
+        EXPECT_TRUE(dark(QPoint(30, 1000) + c.shift)) << "left ruler, 100 mm";
+        EXPECT_FALSE(dark(QPoint(105, 30) + c.shift)) << "between ticks";
+    }
+}
+
+TEST(CalibrationSheet, PrintsOnePageSayingWhatItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait, QMarginsF()));
+        const CalibrationSheet info{QStringLiteral("JIS B5（縦）"), QStringLiteral("職員室=2F"), {20, -15}};
+        ASSERT_TRUE(PrintCalibrationSheet(writer, info, QPoint()).ok);
+    }
+    EXPECT_EQ(PdfPages(path), 1);
+    const QString text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).remove(QLatin1Char(' '));
+    for (const char* expected : {"プリンタ：職員室=2F", "右へ+2.0mm、下へ-1.5mm", "50.0mm"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }

@@ -326,8 +326,10 @@ TEST(PrinterSetup, OffersThePrintersAndAppliesPaperAndOrientation)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    PrinterSetupDialog dialog(printer,
-                              {QStringLiteral("架空の職員室プリンタ"), QStringLiteral("架空の事務室プリンタ")});
+    PrinterOffsetTable offsets;
+    ScriptedPrompts prompts;
+    PrinterSetupDialog dialog(printer, {QStringLiteral("架空の職員室プリンタ"), QStringLiteral("架空の事務室プリンタ")},
+                              offsets, prompts);
     ASSERT_EQ(Child<QComboBox>(dialog, "printerBox").count(), 2);
     EXPECT_EQ(Child<QComboBox>(dialog, "printerBox").itemText(1), QStringLiteral("架空の事務室プリンタ"));
     EXPECT_TRUE(Child<QRadioButton>(dialog, "landscapeButton").isChecked());

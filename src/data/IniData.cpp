@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QVector>
 #include <QtGlobal>
+#include <algorithm>
 #include <functional>
 
 namespace tsubasa {
@@ -32,7 +33,11 @@ struct Setting {
     QString section;
     QString key;
     std::function<QString&(Stored&)> text; // a text setting, or
-    std::function<int&(Stored&)> number;   // a whole-number setting
+    std::function<int&(Stored&)> number;   // a whole-number setting, or
+    // a list of records kept as "count" and the keys key1, key2, ...;
+    // written only when there is one, or the file had the list already
+    std::function<QStringList(const Stored&)> recordsOut;
+    std::function<void(Stored&, const QStringList&)> recordsIn;
     // The value when the file has none; without it, the value a first start
     // has (IniData's own, or the window's place as it came in).
     std::function<int(const Stored&)> numberDefault;
@@ -52,6 +57,10 @@ const QString kCouncil = QStringLiteral("生徒会役員");
 const QString kGradeSection = QStringLiteral("学年");
 const QString kRosterSection = QStringLiteral("名簿");
 const QString kAbout = QStringLiteral("About");
+const QString kOffsetSection = QStringLiteral("位置の調整");
+const QString kCountKey = QStringLiteral("count");
+// More records than any school has printers; a larger count read is cut to it.
+constexpr int kMaxRecords = 200;
 
 Setting Text(const QString& section, const QString& key, QString IniData::*member)
 {
@@ -144,6 +153,13 @@ const QVector<Setting>& Settings()
 
         t.append(Text(kAbout, QStringLiteral("URL"), &IniData::WebAddress));
         t.append(Text(kAbout, QStringLiteral("Mail"), &IniData::MailAddress));
+
+        Setting offsets(kOffsetSection, QStringLiteral("printer"));
+        offsets.recordsOut = [](const Stored& s) { return s.data.PrinterOffsets.Records(); };
+        offsets.recordsIn = [](Stored& s, const QStringList& records) {
+            s.data.PrinterOffsets = PrinterOffsetTable::FromRecords(records);
+        };
+        t.append(offsets);
         return t;
     }();
     return table;
@@ -159,6 +175,14 @@ void Load(const IniFile& ini, const Setting& setting, Stored& stored, Stored& de
 {
     if (setting.present && !setting.present(stored))
         return;
+    if (setting.recordsIn) {
+        const int count = std::clamp(ini.ReadInteger(setting.section, kCountKey, 0), 0, kMaxRecords);
+        QStringList records;
+        for (int i = 1; i <= count; ++i)
+            records << ini.ReadString(setting.section, setting.key + QString::number(i), QString());
+        setting.recordsIn(stored, records);
+        return;
+    }
     if (setting.text) {
         QString value = ini.ReadString(setting.section, setting.key, setting.text(defaults));
         if (setting.mustNameAFile && !FileExists(value))
@@ -178,6 +202,15 @@ void Save(IniFile& ini, const Setting& setting, Stored& stored, Stored& defaults
 {
     if (setting.present && !setting.present(stored))
         return;
+    if (setting.recordsOut) {
+        const QStringList records = setting.recordsOut(stored);
+        if (records.isEmpty() && !ini.HasKey(setting.section, kCountKey))
+            return;
+        ini.WriteInteger(setting.section, kCountKey, int(records.size()));
+        for (int i = 0; i < records.size(); ++i)
+            ini.WriteString(setting.section, setting.key + QString::number(i + 1), records.at(i));
+        return;
+    }
     if (setting.onlyOnceChanged && !ini.HasKey(setting.section, setting.key)
         && (setting.text ? setting.text(stored) == setting.text(defaults)
                          : setting.number(stored) == setting.number(defaults)))

@@ -2,6 +2,7 @@
 // The program-wide settings, held in memory for the whole run and stored in
 // the settings file beside the program (tsubasa.ini).
 #include "data/FileResult.h"
+#include "data/PrinterOffsets.h"
 
 #include <QDate>
 #include <QPoint>
@@ -50,6 +51,8 @@ struct IniData {
     // The maker's addresses of the about box ("About"/"URL", "About"/"Mail").
     QString WebAddress = QStringLiteral("https://example.org/tsubasa/");
     QString MailAddress = QStringLiteral("tsubasa@example.org");
+    // 位置の調整 of each printer, by name (none: every page as drawn).
+    PrinterOffsetTable PrinterOffsets;
 };
 
 // Fills data from the settings file at path. windowPos comes in as the

@@ -4,6 +4,7 @@
 #include "data/Product.h"
 #include "print/PrinterSession.h"
 #include "render/PdfTextLayer.h"
+#include "widgets/PrinterOutput.h"
 #include "widgets/Prompts.h"
 
 #include <QDir>
@@ -23,15 +24,32 @@ PrintQueue WholeQueue(PrintQueue queue)
 
 } // namespace
 
+PageAdjust PageAdjustOn(QPrinter& printer, const PrinterOffsetTable& offsets, Placement fit)
+{
+    PageAdjust adjust;
+    switch (OutputOf(printer)) {
+    case PrinterOutput::Printer:
+        adjust.Shift = ShiftOn(printer, offsets.Find(printer.printerName()));
+        break;
+    case PrinterOutput::Preview:
+        adjust.PrintableEdge = fit == Placement::Sheet;
+        break;
+    case PrinterOutput::File:
+        break;
+    }
+    return adjust;
+}
+
 PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& source, const PrintQueue& queue,
-                                   const PageProgress& progress)
+                                   const PrinterOffsetTable& offsets, const PageProgress& progress)
 {
     // The preview draws through a paint engine of its own and writes no file.
     const QPaintEngine* engine = printer.paintEngine();
     const bool toPdfFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
                            && engine && engine->type() == QPaintEngine::Pdf;
     DrawnTexts drawn;
-    const PrintRunResult result = PrintCertificates(printer, source, queue, progress, toPdfFile ? &drawn : nullptr);
+    const PrintRunResult result = PrintCertificates(printer, source, queue, progress, toPdfFile ? &drawn : nullptr,
+                                                    PageAdjustOn(printer, offsets, source.Layout.Fit));
     // A file that cannot be corrected stays as Qt wrote it: its pages are whole.
     if (toPdfFile && result.pagesPrinted > 0 && !CorrectPdfFileTextLayer(printer.outputFileName(), drawn))
         qCWarning(lcPdf).noquote() << "text layer not corrected, kept as written:" << printer.outputFileName();
@@ -39,9 +57,9 @@ PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& s
 }
 
 QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
-                         const QString& question)
+                         const QString& question, QPoint shift)
 {
-    const QString warning = OverflowWarning(FindOverflowingPages(source, queue, area));
+    const QString warning = OverflowWarning(FindOverflowingPages(source, queue, area, shift));
     return warning.isEmpty() ? QString() : warning + QStringLiteral("\n\n") + question;
 }
 
@@ -114,12 +132,14 @@ PrintRun::Outcome PrintRun::print(PrintQueue entries)
     CertificateSource source;
     if (!prepareSource(&source))
         return Outcome::Done;
-    if (!goesOn(prompts_, parent_, OverflowQuestion(source, entries, PageAreaOf(use.printer()), kGoOnPrinting)))
-        return Outcome::Declined;
     QPrinter& printer = use.printer();
+    // The printer's correction moves the texts on the printable area too.
+    const QPoint shift = PageAdjustOn(printer, ctx_.ini.PrinterOffsets, source.Layout.Fit).Shift;
+    if (!goesOn(prompts_, parent_, OverflowQuestion(source, entries, PageAreaOf(printer), kGoOnPrinting, shift)))
+        return Outcome::Declined;
     printer.setDocName(kPrintJobTitle);
     const PrintRunResult result = prompts_.printPages(parent_, source, entries, [&](const PageProgress& progress) {
-        return PrintCertificatesOn(printer, source, entries, progress);
+        return PrintCertificatesOn(printer, source, entries, ctx_.ini.PrinterOffsets, progress);
     });
     if (!result.ok)
         tell(result.message);
@@ -137,7 +157,7 @@ void PrintRun::preview(PrintQueue entries)
     const QString warning = OverflowWarning(FindOverflowingPages(source, all, PageAreaOf(use.printer())));
     prompts_.preview(parent_, use.printer(), warning, [&](QPrinter& printer) {
         printer.setDocName(kPrintJobTitle);
-        PrintCertificatesOn(printer, source, all);
+        PrintCertificatesOn(printer, source, all, ctx_.ini.PrinterOffsets);
     });
 }
 

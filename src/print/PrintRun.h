@@ -72,18 +72,25 @@ private:
     bool checksAsInformation_;
 };
 
-// PrintCertificates on a printer. When the printer prints to a PDF file
-// ("print to file"), the file's text layer is corrected afterwards so that
-// it holds the characters drawn.
+// What the pages get on printer besides the certificate: on a printer of
+// the system its correction from offsets; in the preview, with the
+// certificate fitted to the whole sheet, the printable area's edge;
+// nothing in a file.
+PageAdjust PageAdjustOn(QPrinter& printer, const PrinterOffsetTable& offsets, Placement fit);
+
+// PrintCertificates on a printer, adjusted as PageAdjustOn says. When the
+// printer prints to a PDF file ("print to file"), the file's text layer is
+// corrected afterwards so that it holds the characters drawn.
 PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& source, const PrintQueue& queue,
-                                   const PageProgress& progress = {});
+                                   const PrinterOffsetTable& offsets = {}, const PageProgress& progress = {});
 
 // What the user is told when pages certificates went into the PDF file at path.
 QString PdfSavedMessage(const QString& path, int pages);
 
 // The warning of text that runs off the page for the pages FromPage..ToPage
-// of queue on area, followed by question; empty when every text fits.
+// of queue on area (moved by the printer's correction shift), followed by
+// question; empty when every text fits.
 QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
-                         const QString& question);
+                         const QString& question, QPoint shift = QPoint());
 
 } // namespace tsubasa

@@ -219,7 +219,7 @@ void PrintSelectionDialog::openPrinterSetup()
     if (!run().checkPrinterInstalled())
         return;
     const PrinterSession::Use use(ctx_.printers);
-    prompts_.setUpPrinter(this, use.printer(), prompts_.printerNames());
+    prompts_.setUpPrinter(this, use.printer(), prompts_.printerNames(), ctx_.ini.PrinterOffsets);
 }
 
 void PrintSelectionDialog::showPreview()

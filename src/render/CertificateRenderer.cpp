@@ -15,6 +15,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPen>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -308,8 +309,33 @@ void DrawCertificatePage(QPainter& painter, const CertificateSource& source, con
     DrawPreparedPage(painter, PreparePageDrawing(source, scales, dpiY), grade, name, body);
 }
 
+int OffsetDots(int tenths, int dpi)
+{
+    const long double dots = std::round(static_cast<long double>(tenths) * dpi / 254);
+    return static_cast<int>(std::clamp<long double>(dots, -kDeviceLimit, kDeviceLimit));
+}
+
+QPoint OffsetOnDevice(PrinterOffset offset, int dpiX, int dpiY)
+{
+    return QPoint(OffsetDots(offset.RightTenths, dpiX), OffsetDots(offset.DownTenths, dpiY));
+}
+
+void DrawPrintableEdge(QPainter& painter, QSize size)
+{
+    if (size.isEmpty())
+        return;
+    painter.save();
+    QPen pen(QColor(0x90, 0x90, 0x90));
+    pen.setWidth(0); // a hairline at any scale
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(QPoint(0, 0), size - QSize(1, 1)));
+    painter.restore();
+}
+
 PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source, const PrintQueue& queue,
-                                 const PageProgress& progress, DrawnTexts* drawn)
+                                 const PageProgress& progress, DrawnTexts* drawn, const PageAdjust& adjust)
 {
     // Callers should offer only pages of entries just written; a range that
     // strays outside the queue is cut to it rather than read past its end.
@@ -324,7 +350,7 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
     const PageArea area = PageAreaOf(device);
     const CertificateFrame frame = FrameOnPage(source.Layout.Fit, area);
     const PrintScales scales = PrintScalesFor(source.Layout, frame.Width, area.DpiX, area.DpiY);
-    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin);
+    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin + adjust.Shift);
 
     PrintRunResult result;
     const int total = last - first + 1;
@@ -340,6 +366,8 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
         }
         const int entry = page - 1;
         DrawPreparedPage(painter, drawing, queue.Grade[entry], queue.Name[entry], queue.Body[entry], drawn);
+        if (adjust.PrintableEdge)
+            DrawPrintableEdge(painter, area.Size);
         ++result.pagesPrinted;
     }
     if (progress && result.ok && !result.cancelled)
@@ -468,7 +496,7 @@ QString MissingCharacters(const PageDrawing& drawing, const QString& grade, cons
 }
 
 QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, const PrintQueue& queue,
-                                              const PageArea& area)
+                                              const PageArea& area, QPoint shift)
 {
     QVector<OverflowingPage> pages;
     const int first = std::max(queue.FromPage, 1);
@@ -477,7 +505,7 @@ QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, c
         return pages;
     const CertificateFrame frame = FrameOnPage(source.Layout.Fit, area);
     const PrintScales scales = PrintScalesFor(source.Layout, frame.Width, area.DpiX, area.DpiY);
-    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin);
+    const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin + shift);
     for (int page = first; page <= last; ++page) {
         const int entry = page - 1;
         const QVector<PageItem> items = OverflowingItems(drawing, area.Size, queue.Grade[entry], queue.Name[entry],

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing certificates: one page-drawing path shared by the printer, the PDF
 // export, the preview and the tests.
+#include "data/PrinterOffsets.h"
 #include "graphics/VectorPicture.h"
 #include "layout/CertificateLayout.h"
 #include "render/PrintQueue.h"
@@ -177,8 +178,10 @@ QString MissingCharacters(const PageDrawing& drawing, const QString& grade, cons
 
 // The pages FromPage..ToPage of queue that have text running off the page
 // or characters no font has.
+// shift: the printer's correction (see PageAdjust), which moves the texts
+// on the page as printed.
 QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, const PrintQueue& queue,
-                                              const PageArea& area);
+                                              const PageArea& area, QPoint shift = QPoint());
 
 // For the teacher: which certificates (page, grade and class, name) have
 // text running off the page and which text it is, then which have
@@ -197,12 +200,32 @@ struct PrintRunResult {
     QString message;
 };
 
+// A correction in tenths of a millimetre as device dots at dpi: tenths x
+// dpi / 254, rounded with halves away from zero.
+int OffsetDots(int tenths, int dpi);
+// 位置の調整 on a device of the given resolution, right and down positive.
+QPoint OffsetOnDevice(PrinterOffset offset, int dpiX, int dpiY);
+
+// What a run puts on its pages besides the certificate.
+struct PageAdjust {
+    // The printer's correction in device dots: every page is drawn that
+    // much to the right and down, after the certificate's own arithmetic.
+    QPoint Shift;
+    // The printable area's edge as a grey hairline: the preview's mark of
+    // where the printer cuts a certificate fitted to the whole sheet.
+    bool PrintableEdge = false;
+};
+
 // Prints pages FromPage..ToPage of queue on device (a QPrinter, a QPdfWriter).
 // The painter is begun and ended here on every path. The texts drawn are
 // noted in `drawn` when given, for correcting a PDF's text layer afterwards
 // (see PdfTextLayer.h).
 PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSource& source, const PrintQueue& queue,
-                                 const PageProgress& progress = {}, DrawnTexts* drawn = nullptr);
+                                 const PageProgress& progress = {}, DrawnTexts* drawn = nullptr,
+                                 const PageAdjust& adjust = {});
+
+// The grey hairline along the edge of the printable area of a page of size.
+void DrawPrintableEdge(QPainter& painter, QSize size);
 
 // Writes the queue's page range to a PDF file (the layout's paper as it is turned, no margins)
 // whose text layer holds the characters drawn.

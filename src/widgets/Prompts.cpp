@@ -139,10 +139,16 @@ public:
         return PageRange{1, pages};
     }
 
-    void setUpPrinter(QWidget* parent, QPrinter& printer, const QStringList& printers) override
+    void setUpPrinter(QWidget* parent, QPrinter& printer, const QStringList& printers,
+                      PrinterOffsetTable& offsets) override
     {
-        PrinterSetupDialog dialog(printer, printers, parent);
+        PrinterSetupDialog dialog(printer, printers, offsets, *this, parent);
         dialog.exec();
+    }
+
+    PrintRunResult printSheet(QWidget*, QPrinter& printer, const SheetPrinter& print) override
+    {
+        return print(printer);
     }
 
     PrintRunResult printPages(QWidget* parent, const CertificateSource&, const PrintQueue& queue,

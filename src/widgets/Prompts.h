@@ -77,8 +77,14 @@ public:
     // The print dialog on printer for a run of pages pages: the pages chosen,
     // none when cancelled.
     virtual std::optional<PageRange> choosePages(QWidget* parent, QPrinter& printer, int pages) = 0;
-    // "プリンタ設定": printer, paper and orientation of printer among printers.
-    virtual void setUpPrinter(QWidget* parent, QPrinter& printer, const QStringList& printers) = 0;
+    // "プリンタ設定": printer, paper and orientation of printer among
+    // printers, and the 位置の調整 of each printer in offsets.
+    virtual void setUpPrinter(QWidget* parent, QPrinter& printer, const QStringList& printers,
+                              PrinterOffsetTable& offsets) = 0;
+    // Sends one sheet of the program's own (the calibration sheet) to
+    // printer: print draws it.
+    using SheetPrinter = std::function<PrintRunResult(QPrinter&)>;
+    virtual PrintRunResult printSheet(QWidget* parent, QPrinter& printer, const SheetPrinter& print) = 0;
     // Sends the pages FromPage..ToPage of queue to the printer: print draws
     // them, reporting to the progress dialog it is given.
     using PagePrinter = std::function<PrintRunResult(const PageProgress&)>;

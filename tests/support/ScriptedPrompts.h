@@ -53,6 +53,13 @@ public:
     QList<int> pageDialogs;                                                      // the page count of each print dialog
     std::function<std::optional<PageRange>(QPrinter& printer, int pages)> pages; // unset: every page
     QList<QPrinter*> setUpPrinters;
+    // The sheets of the program's own sent to a printer: the printer's name
+    // and paper when it was asked, and what the sheet's drawing returned.
+    // With sheetFile set the sheet is drawn into that PDF file instead.
+    QStringList sheetPrinters;
+    QList<QPageLayout> sheetLayouts;
+    QList<PrintRunResult> sheetResults;
+    QString sheetFile;
     // The pages each run sent to the printer, as "grade|name|body".
     QStringList printed;
     QStringList printedTerms;
@@ -129,7 +136,22 @@ public:
         pageDialogs << count;
         return pages ? pages(printer, count) : std::optional<PageRange>(PageRange{1, count});
     }
-    void setUpPrinter(QWidget*, QPrinter& printer, const QStringList&) override { setUpPrinters << &printer; }
+    void setUpPrinter(QWidget*, QPrinter& printer, const QStringList&, PrinterOffsetTable&) override
+    {
+        setUpPrinters << &printer;
+    }
+    PrintRunResult printSheet(QWidget*, QPrinter& printer, const SheetPrinter& print) override
+    {
+        sheetPrinters << printer.printerName();
+        sheetLayouts << printer.pageLayout();
+        PrintRunResult result;
+        if (!sheetFile.isEmpty()) {
+            printer.setOutputFileName(sheetFile);
+            result = print(printer);
+        }
+        sheetResults << result;
+        return result;
+    }
     PrintRunResult printPages(QWidget*, const CertificateSource& source, const PrintQueue& queue,
                               const PagePrinter&) override
     {
