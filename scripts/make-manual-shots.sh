@@ -23,11 +23,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 work=$(mktemp -d)
+# The background picture's folder is shown whole in 名称設定: a plain name.
+backgrounds=/tmp/認証状の背景
 xvfb_pid=""; wm_pid=""; app_pid=""
 cleanup() {
   for pid in $app_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" "$backgrounds"
 }
 trap cleanup EXIT
 
@@ -86,7 +88,7 @@ HelpHeight=640
 月=4
 日=8
 特別支援学級=ひまわり学級
-背景画像ファイル名=$work/背景/わく.png
+背景画像ファイル名=$backgrounds/わく.png
 [学級委員]
 count=5
 data1=学級委員長
@@ -132,10 +134,10 @@ DATA
 cp "$root/resources/help.html" "$home/"
 cp -r "$out" "$home/manual" 2>/dev/null || true
 # A plain frame as the certificate's background picture.
-mkdir -p "$work/背景"
+mkdir -p "$backgrounds"
 convert -size 512x364 xc:'#fffdf5' -fill none \
   -stroke '#b8963e' -strokewidth 6 -draw 'rectangle 12,12 499,351' \
-  -stroke '#d8c08a' -strokewidth 2 -draw 'rectangle 22,22 489,341' "$work/背景/わく.png"
+  -stroke '#d8c08a' -strokewidth 2 -draw 'rectangle 22,22 489,341' "$backgrounds/わく.png"
 
 for n in $(seq 70 89); do [ -e "/tmp/.X11-unix/X$n" ] || { display=:$n; break; }; done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb_pid=$!
