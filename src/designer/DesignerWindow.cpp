@@ -300,9 +300,8 @@ void DesignerWindow::startUp()
         tell(settings.warning);
     move(place);
     // A zoom the settings do not know is 100 %, and is written so.
-    zoom_ = ParseZoomSetting(ini_.Zoom);
-    ini_.Zoom = ZoomSettingText(zoom_);
-    canvas_->setZoom(zoom_.fit ? fitPercent() : zoom_.percent);
+    ini_.Zoom = ZoomSettingText(zoomChoice());
+    canvas_->setZoom(chosenPercent());
     canvas_->settingsToControls();
     // A name from another system (a Windows path) or a relative one would
     // put the names wherever the program was started: treat it as no file.
@@ -564,7 +563,7 @@ void DesignerWindow::showOrientation(PageOrientation orientation)
     // The paper follows the certificate; the printer setup may still turn it.
     printers_.SetPaperOrientation(PaperOrientation(layout_));
     // The screen holds a different zoom of the other shape.
-    if (zoom_.fit && editor_ && canvas_->zoom() != fitPercent()) {
+    if (zoomChoice().fit && editor_ && canvas_->zoom() != fitPercent()) {
         showZoom();
         return;
     }
@@ -582,9 +581,19 @@ void DesignerWindow::fitWindowToCanvas()
     pullOntoDesktop();
 }
 
+ZoomChoice DesignerWindow::zoomChoice() const
+{
+    return ParseZoomSetting(ini_.Zoom);
+}
+
+int DesignerWindow::chosenPercent() const
+{
+    const ZoomChoice choice = zoomChoice();
+    return choice.fit ? fitPercent() : choice.percent;
+}
+
 void DesignerWindow::setZoom(ZoomChoice choice)
 {
-    zoom_ = choice;
     ini_.Zoom = ZoomSettingText(choice);
     showZoom();
 }
@@ -611,11 +620,12 @@ int DesignerWindow::fitPercent() const
 
 void DesignerWindow::showZoom()
 {
-    const QString checked = zoom_.fit ? QStringLiteral("zoomFitAction")
-                                      : QStringLiteral("zoom%1Action").arg(zoom_.percent);
+    const ZoomChoice choice = zoomChoice();
+    const QString checked = choice.fit ? QStringLiteral("zoomFitAction")
+                                       : QStringLiteral("zoom%1Action").arg(choice.percent);
     if (QAction* action = actionNamed(checked))
         action->setChecked(true);
-    const int percent = zoom_.fit ? fitPercent() : zoom_.percent;
+    const int percent = chosenPercent();
     toolBar_->setIconSize(ToShown(kToolIconSize, percent));
     if (percent == canvas_->zoom() && canvas_->size() == ToShown(layout_.ClientSize(), percent)) {
         fitWindowToCanvas();
@@ -658,7 +668,7 @@ void DesignerWindow::showEvent(QShowEvent* event)
     if (QWindow* handle = windowHandle(); handle && !watchingScreen_) {
         watchingScreen_ = true;
         connect(handle, &QWindow::screenChanged, this, [this] {
-            if (zoom_.fit)
+            if (zoomChoice().fit)
                 showZoom();
         });
     }
@@ -679,7 +689,7 @@ bool DesignerWindow::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && !placedWithFrame_) {
         placedWithFrame_ = true;
         // The frame takes room from the largest zoom the screen holds.
-        if (zoom_.fit && canvas_->zoom() != fitPercent())
+        if (zoomChoice().fit && canvas_->zoom() != fitPercent())
             showZoom();
         pullOntoDesktop();
     }

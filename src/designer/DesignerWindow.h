@@ -76,7 +76,8 @@ public:
     // 表示: the certificate shown at a zoom step or as large as the screen
     // holds; the settings keep the choice. The layout is not touched.
     void setZoom(ZoomChoice choice);
-    ZoomChoice zoomChoice() const { return zoom_; }
+    // The choice the settings keep.
+    ZoomChoice zoomChoice() const;
     // One step of 100 / 150 / 200 % up (direction > 0) or down.
     void zoomBy(int direction);
     // The largest zoom at which the whole window fits on its screen's
@@ -107,6 +108,8 @@ private:
     void showPaper();
     // The canvas at the chosen zoom, the menu's checks and the window's size.
     void showZoom();
+    // The zoom the canvas is to be shown at: the chosen step, or fitted.
+    int chosenPercent() const;
     // The window takes the canvas's size and stays on the desktop.
     void fitWindowToCanvas();
     // Tells the user why a data file could not be read, or what of it could not.
@@ -132,7 +135,6 @@ private:
     QAction* editLockAction_ = nullptr;
     bool closing_ = false;
     bool placedWithFrame_ = false;
-    ZoomChoice zoom_;
     bool watchingScreen_ = false;
     QSet<QString> toldSavedAsUtf8_; // data files the user was told were saved as UTF-8
     CertificateDocument* document_ = nullptr;

@@ -8,7 +8,6 @@
 #include "widgets/Prompts.h"
 
 #include <QDir>
-#include <QPaintEngine>
 #include <QPrinter>
 
 namespace tsubasa {
@@ -29,7 +28,8 @@ PageAdjust PageAdjustOn(QPrinter& printer, const PrinterOffsetTable& offsets, Pl
     PageAdjust adjust;
     switch (OutputOf(printer)) {
     case PrinterOutput::Printer:
-        adjust.Shift = ShiftOn(printer, offsets.Find(printer.printerName()));
+        adjust.Shift = OffsetOnDevice(offsets.Find(printer.printerName()), printer.logicalDpiX(),
+                                      printer.logicalDpiY());
         break;
     case PrinterOutput::Preview:
         adjust.PrintableEdge = fit == Placement::Sheet;
@@ -44,9 +44,8 @@ PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& s
                                    const PrinterOffsetTable& offsets, const PageProgress& progress)
 {
     // The preview draws through a paint engine of its own and writes no file.
-    const QPaintEngine* engine = printer.paintEngine();
-    const bool toPdfFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
-                           && engine && engine->type() == QPaintEngine::Pdf;
+    const bool toPdfFile = OutputOf(printer) == PrinterOutput::File && printer.outputFormat() == QPrinter::PdfFormat
+                           && !printer.outputFileName().isEmpty();
     DrawnTexts drawn;
     const PrintRunResult result = PrintCertificates(printer, source, queue, progress, toPdfFile ? &drawn : nullptr,
                                                     PageAdjustOn(printer, offsets, source.Layout.Fit));
