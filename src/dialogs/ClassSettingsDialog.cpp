@@ -2,10 +2,13 @@
 
 #include "data/AppPaths.h"
 #include "data/TextHelpers.h"
+#include "widgets/CompositionGuard.h"
 #include "widgets/DialogFont.h"
-#include "widgets/LayOutNow.h"
 #include "widgets/Icons.h"
+#include "widgets/LayOutNow.h"
+#include "widgets/NumberField.h"
 #include "widgets/Prompts.h"
+#include "widgets/ReadOnlyField.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -90,12 +93,14 @@ void ClassSettingsDialog::build()
             spin->setFont(PixelFont(16));
             spin->setRange(1, kMaxClasses);
             spin->setValue(ini_.ClassCount[group - 1]);
+            AcceptWideDigits(spin);
             classCountSpins[group - 1] = spin;
             grid->addWidget(spin, row, 1);
         }
         auto* edit = new QLineEdit(rows);
         edit->setObjectName(QStringLiteral("rosterFileEdit%1").arg(group));
-        edit->setReadOnly(true);
+        // Chosen with its button; shows the file name, its tip the path.
+        MakeReadOnly(edit);
         edit->setMinimumWidth(185);
         rosterFileEdits[group - 1] = edit;
         grid->addWidget(edit, row, 2);
@@ -141,6 +146,7 @@ void ClassSettingsDialog::build()
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     LayOutNow(this);
+    GuardCompositions(this);
 }
 
 void ClassSettingsDialog::showRoster(int group)
@@ -207,6 +213,7 @@ QString ClassSettingsDialog::droppedNamesWarning() const
 
 void ClassSettingsDialog::accept()
 {
+    CommitOpenComposition(this);
     const QString warning = droppedNamesWarning();
     if (!warning.isEmpty()
         && prompts_.ask(this, windowTitle(), warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
