@@ -7,10 +7,12 @@
 
 #include <QMenu>
 #include "data/AppPaths.h"
+#include "data/TextCodec.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -144,6 +146,15 @@ protected:
         ini.RosterFile = {dir.filePath(QStringLiteral("1年.csv")), QString(), QString(), QString()};
     }
 
+    // A roster file in the test's folder, as a spreadsheet or a teacher wrote it.
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
     std::unique_ptr<ClassSettingsDialog> open()
     {
         prompts.answerFor = [this](const QString&) { return confirmAnswer ? QMessageBox::Yes : QMessageBox::No; };
@@ -207,7 +218,7 @@ TEST_F(ClassSettings, OkStoresTheCountsAndCancelStoresNone)
 TEST_F(ClassSettings, ARosterChosenStaysInForceAfterCancel)
 {
     auto dialog = open();
-    answer = dir.filePath(QStringLiteral("2年名簿.csv"));
+    answer = writeFile(QStringLiteral("2年名簿.csv"), EncodeCp932(QStringLiteral("201,男,山田　太郎\r\n")));
     ClassCountSpin(*dialog, 0).setValue(9);
     RosterOpenButton(*dialog, 1).click();
     // An empty roster path starts the dialog with no folder and no name.
@@ -218,6 +229,64 @@ TEST_F(ClassSettings, ARosterChosenStaysInForceAfterCancel)
     button(dialog.get(), "cancelButton")->click();
     EXPECT_EQ(ini.RosterFile[1], answer);
     EXPECT_EQ(ini.ClassCount, (std::array<int, 3>{4, 5, 6}));
+    EXPECT_TRUE(prompts.told.isEmpty());
+}
+
+TEST_F(ClassSettings, ARosterFileIsCheckedWhenChosenAndOneThatCannotBeUsedIsRefused)
+{
+    const QString inUse = dir.filePath(QStringLiteral("1年.csv"));
+    const struct {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+        const char* because; // empty: taken
+    } cases[] = {
+        {"a roster in CP932", "1年名簿.csv", EncodeCp932(QStringLiteral("番号,性別,氏名\r\n101,男,山田　太郎\r\n")),
+         ""},
+        {"a roster in UTF-8", "1年名簿.txt",
+         QByteArrayLiteral("\xEF\xBB\xBF"
+                           "101,女,鈴木\n102,男,上田 拓海\n"),
+         ""},
+        {"a text without commas", "メモ.txt", EncodeCp932(QStringLiteral("山田　太郎\r\n鈴木　花子\r\n")),
+         "CSVファイルではありません"},
+        {"a picture", "校章.png", QByteArrayLiteral("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"), "CSVファイルではありません"},
+        {"an empty file", "空.csv", QByteArray(), "ファイルが空です"},
+        {"a title line alone", "見出し.csv", EncodeCp932(QStringLiteral("番号,性別,氏名\r\n")), "生徒の行がありません"},
+        {"a line without a number", "途中.csv",
+         EncodeCp932(QStringLiteral("101,男,山田\r\n102,女,鈴木\r\n担任,,佐藤\r\n")),
+         "3 人目の行が番号で始まっていません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ini.RosterFile[0] = inUse;
+        prompts.told.clear();
+        auto dialog = open();
+        answer = writeFile(QString::fromUtf8(c.name), c.bytes);
+        RosterOpenButton(*dialog, 0).click();
+        if (QByteArray(c.because).isEmpty()) {
+            EXPECT_TRUE(prompts.told.isEmpty());
+            EXPECT_EQ(ini.RosterFile[0], answer);
+            EXPECT_EQ(RosterFileEdit(*dialog, 0).text(), QString::fromUtf8(c.name));
+            continue;
+        }
+        ASSERT_EQ(prompts.told.size(), 1);
+        EXPECT_TRUE(prompts.told[0].contains(QDir::toNativeSeparators(answer))) << prompts.told[0].toStdString();
+        EXPECT_TRUE(prompts.told[0].contains(QString::fromUtf8(c.because))) << prompts.told[0].toStdString();
+        EXPECT_EQ(ini.RosterFile[0], inUse) << "the roster in use stays";
+        EXPECT_EQ(RosterFileEdit(*dialog, 0).text(), QStringLiteral("1年.csv"));
+    }
+}
+
+TEST_F(ClassSettings, ARosterThatStopsAtAnEmptyLineIsTakenWithANote)
+{
+    auto dialog = open();
+    answer = writeFile(QStringLiteral("2年.csv"), EncodeCp932(QStringLiteral("201,男,山田\r\n\r\n202,女,鈴木\r\n")));
+    RosterOpenButton(*dialog, 1).click();
+    EXPECT_EQ(ini.RosterFile[1], answer);
+    ASSERT_EQ(prompts.told.size(), 1);
+    EXPECT_TRUE(prompts.told[0].contains(QDir::toNativeSeparators(answer)));
+    EXPECT_TRUE(prompts.told[0].contains(QStringLiteral("3 行目から後の生徒は読み込んでいません")))
+        << prompts.told[0].toStdString();
 }
 
 TEST_F(ClassSettings, TheOpenDialogStartsAtTheCurrentRosterAndCancelChangesNothing)
@@ -522,7 +591,9 @@ TEST_F(NameSettings, ACompositionStaysInItsCellWhenAnotherCellIsClicked)
 TEST_F(NameSettings, ACompositionOpenWhenTheTeacherLeavesGoesIntoItsOwnFieldOnce)
 {
     // Where the composition is typed, and how the teacher leaves it.
-    enum class Field { SpecialName, CommitteeCell, CouncilCell, CommitteeCount };
+    // CommitteeList: typed into the list itself, which opens the cell's
+    // editor on the first key with the cell's name selected.
+    enum class Field { SpecialName, CommitteeCell, CouncilCell, CommitteeCount, CommitteeList };
     enum class Leave { OtherTab, Ok, Close };
     const struct {
         const char* what;
@@ -541,6 +612,8 @@ TEST_F(NameSettings, ACompositionOpenWhenTheTeacherLeavesGoesIntoItsOwnFieldOnce
         {"council post, then the 委員 tab", Field::CouncilCell, "ちょう", Leave::OtherTab, 1},
         {"council post, then closing", Field::CouncilCell, "ちょう", Leave::Close, 0},
         {"committee count, then the 委員 tab", Field::CommitteeCount, "９", Leave::OtherTab, 1},
+        {"typed into the committee list, then the 生徒会 tab", Field::CommitteeList, "ちょう", Leave::OtherTab, 2},
+        {"typed into the committee list, then OK", Field::CommitteeList, "ちょう", Leave::Ok, 0},
         {"committee count, then OK", Field::CommitteeCount, "９", Leave::Ok, 0},
     };
     for (const auto& c : cases) {
@@ -569,6 +642,14 @@ TEST_F(NameSettings, ACompositionOpenWhenTheTeacherLeavesGoesIntoItsOwnFieldOnce
             ASSERT_NE(editor, nullptr);
             editor->setFocus(Qt::MouseFocusReason);
             QTest::keyClick(editor, Qt::Key_End);
+            break;
+        }
+        case Field::CommitteeList: {
+            ClickTab(pages, 1);
+            QLineEdit* editor = openCellEditor(committee, 1);
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key_Escape); // the list has the keyboard, no editor open
+            ASSERT_EQ(QApplication::focusWidget(), committee);
             break;
         }
         case Field::CommitteeCount: {
@@ -608,7 +689,9 @@ TEST_F(NameSettings, ACompositionOpenWhenTheTeacherLeavesGoesIntoItsOwnFieldOnce
         };
         EXPECT_EQ(ini.SpecialClassName, expect(Field::SpecialName, QStringLiteral("ひまわり学級")));
         EXPECT_EQ(ini.CommitteePostName[0], QStringLiteral("学級委員長"));
-        EXPECT_EQ(ini.CommitteePostName[1], expect(Field::CommitteeCell, QStringLiteral("委員2")));
+        EXPECT_EQ(ini.CommitteePostName[1], stored && c.field == Field::CommitteeList
+                                                ? composing
+                                                : expect(Field::CommitteeCell, QStringLiteral("委員2")));
         EXPECT_EQ(ini.CouncilPostName[0], QStringLiteral("生徒会長"));
         EXPECT_EQ(ini.CouncilPostName[1], expect(Field::CouncilCell, QStringLiteral("役員2")));
         EXPECT_EQ(ini.CommitteePostCount, stored && c.field == Field::CommitteeCount ? 9 : 7);

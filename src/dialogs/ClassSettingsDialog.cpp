@@ -1,6 +1,7 @@
 #include "dialogs/ClassSettingsDialog.h"
 
 #include "data/AppPaths.h"
+#include "data/RosterFile.h"
 #include "data/TextHelpers.h"
 #include "widgets/CompositionGuard.h"
 #include "widgets/DialogFont.h"
@@ -38,6 +39,33 @@ QString folderOf(const QString& path)
 QString fileNameOf(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+// Why the roster reader can give no class list from the file at path, read
+// as it reads it; empty when the file gives one.
+QString rosterRefusal(const QString& path, const RosterReadResult& roster)
+{
+    const QString file = QStringLiteral("名簿ファイル( %1 )").arg(QDir::toNativeSeparators(path));
+    const QString unusable = file + QStringLiteral("は名簿として使えません。\n");
+    switch (roster.status) {
+    case RosterReadResult::Loaded:
+        if (!roster.Rows.isEmpty())
+            return {};
+        return unusable + QStringLiteral("生徒の行がありません。");
+    case RosterReadResult::NoFile:
+        return file + QStringLiteral("がありません。");
+    case RosterReadResult::NotCsv:
+        if (QFileInfo(path).size() == 0)
+            return unusable + QStringLiteral("ファイルが空です。");
+        return unusable + kNotCsvMessage + QStringLiteral("\n1 行目に、カンマ「,」で区切った項目がありません。");
+    case RosterReadResult::Unusable:
+        return unusable
+               + QStringLiteral("%1 人目の行が番号で始まっていません。\n名簿の各行は「番号,性別,氏名」です。")
+                     .arg(roster.Rows.size() + 1);
+    case RosterReadResult::Unreadable:
+        return roster.Message;
+    }
+    return {};
 }
 
 } // namespace
@@ -176,8 +204,20 @@ void ClassSettingsDialog::chooseRoster(int group)
     const QString chosen = prompts_.chooseFile(this, choice);
     if (chosen.isEmpty())
         return;
+    // A file the roster window could not list is refused here, where the
+    // teacher chose it, and the roster in use stays.
+    const RosterReadResult roster = ReadRosterFile(chosen);
+    if (const QString refusal = rosterRefusal(chosen, roster); !refusal.isEmpty()) {
+        prompts_.tell(this, windowTitle(), refusal);
+        return;
+    }
     ini_.RosterFile[group - 1] = QFileInfo(chosen).absoluteFilePath();
     showRoster(group);
+    // Students after an empty line are not read: the teacher hears it now.
+    if (!roster.Message.isEmpty())
+        prompts_.tell(this, windowTitle(),
+                      QStringLiteral("名簿ファイル( %1 )\n").arg(QDir::toNativeSeparators(chosen)) + roster.Message,
+                      Prompts::Tone::Information);
 }
 
 void ClassSettingsDialog::clearRoster(int group)

@@ -5,6 +5,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -32,6 +34,19 @@ QWidget* fieldOf(QObject* receiver)
     return nullptr;
 }
 
+// The fields in widget (itself, or the cell editors of a list), once
+// watched.
+QList<QWidget*> fieldsIn(QWidget* widget)
+{
+    QList<QWidget*> fields;
+    if (fieldOf(widget))
+        fields << widget;
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        if (fieldOf(child) && child->property(kWatchedProperty).toBool())
+            fields << child;
+    return fields;
+}
+
 class CompositionGuard : public QObject
 {
 public:
@@ -52,27 +67,32 @@ protected:
             // Wherever the keyboard has gone, in the dialog or out of it.
             return IsLateCommit(*static_cast<QInputMethodEvent*>(event),
                                 !CompositionOf(qobject_cast<QWidget*>(receiver)).isEmpty());
+        case QEvent::Polish:
         case QEvent::FocusIn:
-            if (QWidget* field = guardedField(receiver); field && !field->property(kWatchedProperty).toBool()) {
-                field->setProperty(kWatchedProperty, true);
-                WatchComposition(field);
+            // A cell editor is followed from its start: its first
+            // composition may come through its list, which keeps the
+            // keyboard until the composition ends.
+            if (QWidget* field = guarded(receiver); field && fieldOf(field)) {
+                if (!field->property(kWatchedProperty).toBool()) {
+                    field->setProperty(kWatchedProperty, true);
+                    WatchComposition(field);
+                }
             }
             return false;
         case QEvent::Hide:
-            // A page of the dialog, or the dialog, hiding with the field
-            // that has the keyboard: before anything moves the keyboard on
-            // (a list hands it to its next cell, keeping what the cell
-            // held before the composition).
-            if (auto* hidden = qobject_cast<QWidget*>(receiver)) {
-                QWidget* field = guardedField(QApplication::focusWidget());
-                if (field && (hidden == field || hidden->isAncestorOf(field)))
-                    LeaveComposition(field);
+            // A page of the dialog, or the dialog, hiding with the keyboard:
+            // before anything moves the keyboard on (a list hands it to
+            // its next cell, keeping what the cell held before).
+            if (QWidget* hidden = guarded(receiver)) {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus && (hidden == focus || hidden->isAncestorOf(focus)))
+                    leave(focus, true);
             }
             return false;
         case QEvent::FocusOut:
-            if (QWidget* field = guardedField(receiver);
-                field && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                LeaveComposition(field);
+            if (QWidget* left = guarded(receiver);
+                left && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                leave(left, false);
             return false;
         default:
             return false;
@@ -80,10 +100,29 @@ protected:
     }
 
 private:
-    QWidget* guardedField(QObject* receiver) const
+    // receiver, when it is a widget of the window (or the window).
+    QWidget* guarded(QObject* receiver) const
     {
-        QWidget* field = fieldOf(receiver);
-        return field && window_ && window_->isAncestorOf(field) ? field : nullptr;
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        return widget && window_ && (widget == window_ || window_->isAncestorOf(widget)) ? widget : nullptr;
+    }
+
+    // The keyboard leaves widget: its compositions go into their fields.
+    // While widget still has the keyboard the input method is asked to
+    // commit first (a list with the keyboard passes it to its editor).
+    static void leave(QWidget* widget, bool hasKeyboard)
+    {
+        const QList<QWidget*> fields = fieldsIn(widget);
+        if (hasKeyboard && !fieldOf(widget)) {
+            for (QWidget* field : fields) {
+                if (!CompositionOf(field).isEmpty()) {
+                    QGuiApplication::inputMethod()->commit();
+                    break;
+                }
+            }
+        }
+        for (QWidget* field : fields)
+            LeaveComposition(field);
     }
 
     QPointer<QWidget> window_;
@@ -99,8 +138,10 @@ void GuardCompositions(QWidget* window)
 void CommitOpenComposition(QWidget* window)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus && window->isAncestorOf(focus))
-        LeaveComposition(focus);
+    if (!focus || !window->isAncestorOf(focus))
+        return;
+    for (QWidget* field : fieldsIn(focus))
+        LeaveComposition(field);
 }
 
 } // namespace tsubasa
