@@ -22,14 +22,14 @@ constexpr int kLateCopyMs = 1000;
 
 const char* const kWatchedProperty = "tsubasaCompositionWatched";
 
-// The field of the dialog that receiver is: a line edit, or a spin box
-// (which holds the keyboard for its edit).
+// The field of the dialog that receiver is: a line edit that can be typed
+// in, or a spin box (which holds the keyboard for its edit).
 QWidget* fieldOf(QObject* receiver)
 {
     if (qobject_cast<QAbstractSpinBox*>(receiver))
         return static_cast<QWidget*>(receiver);
     auto* edit = qobject_cast<QLineEdit*>(receiver);
-    if (edit && !qobject_cast<QAbstractSpinBox*>(edit->parent()))
+    if (edit && !edit->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(edit->parent()))
         return edit;
     return nullptr;
 }
