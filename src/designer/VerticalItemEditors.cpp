@@ -1,6 +1,7 @@
 #include "designer/VerticalItemEditors.h"
 
 #include "widgets/FieldText.h"
+#include "widgets/NumberField.h"
 #include "widgets/Prompts.h"
 
 #include <QComboBox>
@@ -46,6 +47,7 @@ DateEditPopup::DateEditPopup(const EraDate& start, QWidget* parent)
         spin->setObjectName(QString::fromLatin1(name));
         spin->setRange(1, max);
         spin->setValue(value);
+        AcceptWideDigits(spin);
         return spin;
     };
     yearSpin = makeSpin("yearSpin", 9999, start.Year);
