@@ -107,7 +107,7 @@ TEST(VectorPictureTest, FramesLoadAndBrokenDrawingsAreNamed)
     EXPECT_EQ(error, QStringLiteral("画像ファイル( 枠.svg )を読み込めません。"));
 
     // On screen the frame is an image with its rule at the edge and paper inside.
-    const PictureResult shown = LoadBackgroundImage(FrameFile("frame-landscape.svg"));
+    const PictureResult shown = LoadBackgroundImage(FrameFile("frame-landscape.svg"), QSize(1024, 728));
     ASSERT_FALSE(shown.image.isNull());
     EXPECT_EQ(shown.image.size(), QSize(1024, 728));
     EXPECT_LT(qGray(shown.image.pixel(18, 364)), 160) << "outer rule";
