@@ -1040,8 +1040,12 @@ TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(Qt::green);
     ASSERT_TRUE(picture.save(path(QStringLiteral("back.png"))));
+    // An earlier version wrote made-up addresses of the maker into the
+    // settings; the about box shows only what the build was given.
     writeCp932(QStringLiteral("tsubasa.ini"),
-               {QStringLiteral("[Data]"), QStringLiteral("背景画像ファイル名=") + path(QStringLiteral("back.png"))});
+               {QStringLiteral("[Data]"), QStringLiteral("背景画像ファイル名=") + path(QStringLiteral("back.png")),
+                QStringLiteral("[About]"), QStringLiteral("URL=https://example.org/tsubasa/"),
+                QStringLiteral("Mail=tsubasa@example.org")});
     auto window = start();
     EXPECT_FALSE(BackgroundImage(*window).pixmap().isNull());
 
@@ -1056,8 +1060,10 @@ TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
                                         });
     EXPECT_TRUE(ini.BackgroundFile.isEmpty());
     WithModalDialog<AboutBox>(window->actionNamed(QStringLiteral("aboutAction")), [&](AboutBox* about) {
-        EXPECT_EQ(Child<QLabel>(*about, "webLink").text(), ini.WebAddress);
-        EXPECT_EQ(Child<QLabel>(*about, "mailLink").text(), ini.MailAddress);
+        EXPECT_EQ(Child<QLabel>(*about, "webLink").toolTip(), BuildWebAddress());
+        EXPECT_EQ(Child<QLabel>(*about, "mailLink").toolTip(), BuildMailAddress());
+        EXPECT_EQ(Child<QLabel>(*about, "webLink").isHidden(), BuildWebAddress().isEmpty());
+        EXPECT_EQ(Child<QLabel>(*about, "mailLink").isHidden(), BuildMailAddress().isEmpty());
     });
 
     // Each use of 目次 opens one more help window, owned by the designer.
