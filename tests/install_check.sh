@@ -40,8 +40,10 @@ done
 grep -q '^Categories=\(.*;\)\?Office;' "$entry" || fail "desktop entry is not in the Office category"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry" || fail "desktop entry"; fi
 
-# The default layout shipped is the built-in one.
-cmp -s "$prefix/share/tsubasa/IniFont.tsb" "$data/layout_builtin.tsb" || fail "IniFont.tsb differs from the built-in layout"
+# The default layout shipped is the one of the source tree, which has room for
+# the longest posts and names (the built-in places, used only when no layout
+# file can be read, have not).
+cmp -s "$prefix/share/tsubasa/IniFont.tsb" "$data/../../resources/IniFont.tsb" || fail "IniFont.tsb differs from resources/IniFont.tsb"
 
 # The installed program starts and keeps its files in the per-user folder.
 unset TSUBASA_HOME

@@ -1,4 +1,5 @@
 // The certificate frames drawn as vectors, and the sample forms made for them.
+#include "data/TextHelpers.h"
 #include "graphics/VectorPicture.h"
 #include "layout/LayoutFile.h"
 #include "layout/SampleLayouts.h"
@@ -25,6 +26,155 @@ using test_support::RunTool;
 QString FrameFile(const char* name)
 {
     return QStringLiteral(TSUBASA_TEST_DATA "/../../resources/frames/") + QString::fromUtf8(name);
+}
+
+QString ResourceFile(const char* name)
+{
+    return QStringLiteral(TSUBASA_TEST_DATA "/../../resources/") + QString::fromUtf8(name);
+}
+
+// Where the ink of a picture of the page lies: what is darker than light grey.
+QRect InkBox(const QImage& page, const QRect& within)
+{
+    QRect ink;
+    const QRect area = within & page.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 200)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+QString Box(const QRect& r)
+{
+    return QStringLiteral("(%1,%2)-(%3,%4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+}
+
+// The texts of one certificate as a school fills them in.
+struct CertificateTexts {
+    QString grade;
+    QString name;
+    QString body;
+};
+
+const PageItem kPageItems[] = {PageItem::GradeClass, PageItem::Name, PageItem::Body, PageItem::School,
+                               PageItem::Principal,  PageItem::Term, PageItem::Date};
+
+const char* ItemName(PageItem item)
+{
+    switch (item) {
+    case PageItem::GradeClass:
+        return "grade and class";
+    case PageItem::Name:
+        return "name";
+    case PageItem::Body:
+        return "body";
+    case PageItem::School:
+        return "school";
+    case PageItem::Principal:
+        return "principal";
+    case PageItem::Term:
+        return "term";
+    case PageItem::Date:
+        return "date";
+    }
+    return "";
+}
+
+// The ink of one text of the page, drawn alone at the designer's size (one
+// page pixel per designer pixel) on white: every other text is left off.
+QRect InkOfItem(CertificateSource source, PageItem only, const CertificateTexts& texts)
+{
+    source.Background = QImage();
+    source.BackgroundDrawing = VectorPicture();
+    source.Seal = QImage();
+    const auto leaveOff = [&source](CertificateText text) { source.Layout.Labels[text].Font.StrikeOut = true; };
+    const std::pair<PageItem, CertificateText> labels[] = {{PageItem::GradeClass, CertificateText::GradeClass},
+                                                           {PageItem::Name, CertificateText::Name},
+                                                           {PageItem::Body, CertificateText::Body},
+                                                           {PageItem::School, CertificateText::School},
+                                                           {PageItem::Principal, CertificateText::Principal}};
+    for (const auto& [item, text] : labels)
+        if (item != only)
+            leaveOff(text);
+    if (only != PageItem::Term)
+        source.TermText.clear();
+    if (only != PageItem::Date)
+        source.Layout.DateLabels[DatePart::Era].Font.StrikeOut = true;
+    // The page lies in the middle of a larger picture: ink beyond its edges
+    // shows too.
+    const QSize area = source.Layout.BackgroundRect.size();
+    const QPoint margin(area.width() / 2, area.height() / 2);
+    QImage picture(area * 2, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        DrawPreparedPage(painter,
+                         PreparePageDrawing(source, PrintScalesFor(source.Layout, area.width(), 96, 96), 96, margin),
+                         texts.grade, texts.name, texts.body);
+    }
+    return InkBox(picture, picture.rect()).translated(-margin);
+}
+
+// The frame's title with its ornaments, as drawn at the designer's size:
+// the ink between the frame's inner rule and the middle of the page.
+QRect FrameTitleBox(const QString& frame, QSize area)
+{
+    const VectorPictureResult drawing = LoadVectorPicture(frame);
+    EXPECT_FALSE(drawing.picture.isNull());
+    const QImage shown = drawing.picture.toImage(area);
+    return InkBox(shown, QRect(QPoint(32, 32), QPoint(area.width() - 33, area.height() / 3)));
+}
+
+// What a school prints: the longest posts of its two kinds and a name of
+// seven characters with its blank, in the class with the longest name.
+QVector<CertificateTexts> LongestTexts(const QString& bodyText)
+{
+    QVector<CertificateTexts> texts;
+    for (const char* post : {"学級委員長", "図書委員長", "生徒会副会長"})
+        texts.append({QStringLiteral("第３学年１２組"), QStringLiteral("佐々木　美奈子"),
+                      InsertPostName(bodyText, QString::fromUtf8(post))});
+    return texts;
+}
+
+// Every text of the layout prints whole: within the page, or within the
+// frame's inner rule and clear of its title; no two texts touch, and the
+// seal lies within the certificate.
+void ExpectEveryTextInFull(const CertificateLayout& layout, const QString& frame)
+{
+    IniData data;
+    data.Era = QStringLiteral("令和");
+    data.Year = 8;
+    data.Month = 12;
+    data.Day = 15;
+    CertificateSource source;
+    QString error;
+    ASSERT_TRUE(PrepareCertificateSource(data, layout, QString(), &source, &error)) << error.toStdString();
+    const QSize area = layout.BackgroundRect.size();
+    // The inner rule of a frame lies 25 units in.
+    const QRect room = frame.isEmpty() ? QRect(QPoint(0, 0), area)
+                                       : QRect(QPoint(27, 27), QPoint(area.width() - 28, area.height() - 28));
+    const QRect title = frame.isEmpty() ? QRect() : FrameTitleBox(frame, area);
+    if (!frame.isEmpty())
+        ASSERT_FALSE(title.isEmpty());
+    const QRect seal(layout.SealPos - QPoint(0, kToolBarHeight), layout.SealSize);
+    EXPECT_TRUE(room.contains(seal)) << "seal " << Box(seal).toStdString();
+    EXPECT_FALSE(seal.intersects(title)) << "seal " << Box(seal).toStdString();
+    for (const CertificateTexts& texts : LongestTexts(data.BodyText)) {
+        SCOPED_TRACE(texts.body.toStdString());
+        QVector<std::pair<PageItem, QRect>> inks;
+        for (PageItem item : kPageItems) {
+            const QRect ink = InkOfItem(source, item, texts);
+            const std::string what = std::string(ItemName(item)) + " " + Box(ink).toStdString();
+            ASSERT_FALSE(ink.isEmpty()) << what;
+            EXPECT_TRUE(room.contains(ink)) << what << " leaves " << Box(room).toStdString();
+            EXPECT_FALSE(ink.intersects(title)) << what << " over the title " << Box(title).toStdString();
+            for (const auto& [other, otherInk] : inks)
+                EXPECT_FALSE(ink.intersects(otherInk))
+                    << what << " over " << ItemName(other) << " " << Box(otherInk).toStdString();
+            inks.append({item, ink});
+        }
+    }
 }
 
 // The image objects of a PDF file as width x height.
@@ -107,7 +257,7 @@ TEST(VectorPictureTest, FramesLoadAndBrokenDrawingsAreNamed)
     EXPECT_EQ(error, QStringLiteral("画像ファイル( 枠.svg )を読み込めません。"));
 
     // On screen the frame is an image with its rule at the edge and paper inside.
-    const PictureResult shown = LoadBackgroundImage(FrameFile("frame-landscape.svg"));
+    const PictureResult shown = LoadBackgroundImage(FrameFile("frame-landscape.svg"), QSize(1024, 728));
     ASSERT_FALSE(shown.image.isNull());
     EXPECT_EQ(shown.image.size(), QSize(1024, 728));
     EXPECT_LT(qGray(shown.image.pixel(18, 364)), 160) << "outer rule";
@@ -213,5 +363,33 @@ TEST(SampleLayoutTest, TextsStayInsideTheFrameAndTheFileKeepsThem)
         CertificateLayout read;
         ASSERT_TRUE(LoadLayoutFile(file, read).ok());
         EXPECT_TRUE(read == c.layout);
+    }
+}
+
+// The default layout that comes with the program prints the longest posts
+// and a name of seven characters whole, on plain paper and on the frame,
+// and nothing of it lies over the frame's title.
+TEST(DefaultLayoutTest, TheLongestPostsAndNamesPrintInFull)
+{
+    CertificateLayout layout;
+    ASSERT_TRUE(LoadLayoutFile(ResourceFile("IniFont.tsb"), layout).ok());
+    for (const char* frame : {"", "frame-landscape.svg"}) {
+        SCOPED_TRACE(*frame ? frame : "no frame");
+        ExpectEveryTextInFull(layout, *frame ? FrameFile(frame) : QString());
+    }
+}
+
+// The forms of 書式の見本 do the same on their frames.
+TEST(SampleLayoutTest, TheLongestPostsAndNamesPrintInFull)
+{
+    const struct {
+        const char* what;
+        CertificateLayout layout;
+        const char* frame;
+    } cases[] = {{"landscape", LandscapeSampleLayout(), "frame-landscape.svg"},
+                 {"portrait", PortraitSampleLayout(), "frame-portrait.svg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectEveryTextInFull(c.layout, FrameFile(c.frame));
     }
 }

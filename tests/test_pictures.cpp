@@ -1,5 +1,6 @@
 // Pictures load by their content, whatever the file is called.
 #include "graphics/Pictures.h"
+#include "graphics/VectorPicture.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 using namespace tsubasa;
 
@@ -35,6 +37,35 @@ QByteArray PngBytes()
     buffer.open(QIODevice::WriteOnly);
     source.save(&buffer, "PNG");
     return png;
+}
+
+QByteArray PngBytes(QSize size)
+{
+    QImage source(size, QImage::Format_RGB32);
+    source.fill(Qt::gray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    source.save(&buffer, "PNG");
+    return png;
+}
+
+// The headers of a 24-bit Windows bitmap that declares width x height
+// pixels and holds none of them.
+QByteArray BitmapHeaders(qint32 width, qint32 height)
+{
+    QByteArray bytes(54, '\0');
+    char* d = bytes.data();
+    d[0] = 'B';
+    d[1] = 'M';
+    qToLittleEndian<quint32>(54, d + 2);
+    qToLittleEndian<quint32>(54, d + 10);
+    qToLittleEndian<quint32>(40, d + 14);
+    qToLittleEndian<qint32>(width, d + 18);
+    qToLittleEndian<qint32>(height, d + 22);
+    qToLittleEndian<quint16>(1, d + 26);
+    qToLittleEndian<quint16>(24, d + 28);
+    return bytes;
 }
 
 QString CannotShow(const QString& name)
@@ -307,6 +338,55 @@ TEST(LoadPictureTest, MissingFileIsQuietUnreadableFileFails)
     EXPECT_TRUE(folder.image.isNull());
     EXPECT_TRUE(folder.failed);
     EXPECT_FALSE(folder.message.isEmpty());
+}
+
+// A picture that declares more pixels than any page needs asks for no
+// memory: a seal or a background beyond the bound is refused by what its
+// header says, before it is decoded, as a picture that cannot be read; a
+// drawing is drawn at the size the designer shows it at, whatever size it
+// declares.
+TEST(LoadPictureTest, OutsizedPicturesAskForNoMemory)
+{
+    const QByteArray hugeBitmap = FixtureBytes("picture_huge.bmp");
+    const QByteArray hugeDrawing = FixtureBytes("picture_huge.svg");
+    ASSERT_EQ(hugeBitmap.size(), 128);
+    ASSERT_EQ(hugeDrawing.size(), 70);
+    const QSize shown(512, 364);
+    const struct {
+        const char* what;
+        const char* name;
+        QByteArray data;
+        QSize loaded; // empty: refused
+    } cases[] = {
+        {"2 x 16,187,394 seal in 128 bytes", "stamp.bmp", hugeBitmap, QSize()},
+        {"the same by the content table", "背景.gif", hugeBitmap, QSize()},
+        {"one pixel too wide", "wide.png", PngBytes(QSize(20001, 1)), QSize()},
+        {"one pixel too high", "tall.png", PngBytes(QSize(1, 20001)), QSize()},
+        {"as wide as may be", "edge.png", PngBytes(QSize(20000, 1)), QSize(20000, 1)},
+        {"100,010,000 pixels", "many.bmp", BitmapHeaders(10000, 10001), QSize()},
+        {"30000 x 20000 drawing", "huge.svg", hugeDrawing, shown},
+        {"the same shown at 200 %", "huge.svg", hugeDrawing, shown * 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString::fromUtf8(c.name);
+        const PictureResult result = LoadBackgroundData(c.data, name, c.loaded.isEmpty() ? shown : c.loaded);
+        if (c.loaded.isEmpty()) {
+            EXPECT_TRUE(result.image.isNull()) << result.image.width() << "x" << result.image.height();
+            EXPECT_TRUE(result.failed);
+            EXPECT_EQ(result.message, CannotRead(name));
+        } else {
+            EXPECT_FALSE(result.failed) << result.message.toStdString();
+            EXPECT_EQ(result.image.size(), c.loaded);
+        }
+    }
+
+    // Through a file, as the designer and the printed page read a seal.
+    const PictureResult seal = LoadPictureFile(Fixture("picture_huge.bmp"));
+    EXPECT_TRUE(seal.image.isNull());
+    EXPECT_EQ(seal.message, CannotRead(QStringLiteral("picture_huge.bmp")));
+    const PictureResult background = LoadBackgroundImage(Fixture("picture_huge.svg"), shown);
+    EXPECT_EQ(background.image.size(), shown);
 }
 
 TEST(LoadPictureTest, PngLoadsByContent)

@@ -79,8 +79,6 @@ void ExpectSameSettings(const IniData& a, const IniData& b)
     EXPECT_EQ(a.HelpWidth, b.HelpWidth);
     EXPECT_EQ(a.HelpHeight, b.HelpHeight);
     EXPECT_EQ(a.Zoom, b.Zoom);
-    EXPECT_EQ(a.WebAddress, b.WebAddress);
-    EXPECT_EQ(a.MailAddress, b.MailAddress);
 }
 
 } // namespace
@@ -209,8 +207,6 @@ TEST(Settings, EverythingSurvivesASaveAndANewStart)
     saved.HelpWidth = 640;
     saved.HelpHeight = 480;
     saved.Zoom = QStringLiteral("Fit");
-    saved.WebAddress = QStringLiteral("https://school.example.jp/tsubasa?x=1&y=2");
-    saved.MailAddress = QStringLiteral("情報係@school.example.jp");
     ASSERT_TRUE(SaveSettings(saved, QPoint(11, 22), path));
 
     // The help window's top is written as "HelpTop" and read as "Helptop".

@@ -10,6 +10,7 @@
 #include "dialogs/NameSettingsDialog.h"
 #include "help/AboutBox.h"
 #include "help/HelpWindow.h"
+#include "widgets/FileDialogDetails.h"
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
@@ -27,6 +28,7 @@
 #include <QGroupBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -923,6 +926,9 @@ QStringList ShownTexts(const QWidget& top)
                 texts << combo->itemText(i);
         if (const auto* group = qobject_cast<const QGroupBox*>(w))
             texts << group->title();
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i);
         if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
             const QAbstractItemModel* model = view->model();
             const QModelIndex root = view->rootIndex();
@@ -935,6 +941,9 @@ QStringList ShownTexts(const QWidget& top)
     return texts;
 }
 
+// Whatever the system's language (the tests run in the C locale), Qt's print
+// and file dialogs speak Japanese: Qt's translations, the texts they lack,
+// and a file's size and date written as a Japanese desktop writes them.
 TEST(Translations, NoEnglishLeftInThePrintAndFileDialogs)
 {
     const JapaneseTranslations japanese;
@@ -945,16 +954,59 @@ TEST(Translations, NoEnglishLeftInThePrintAndFileDialogs)
     for (const char* english : {"Pages", "Double Sided Printing", "Off", "Long side binding", "Short side binding"})
         EXPECT_FALSE(printTexts.contains(QString::fromLatin1(english))) << english;
     EXPECT_TRUE(printTexts.contains(QStringLiteral("ページ指定")));
+    EXPECT_EQ(QCoreApplication::translate("QPrintPropertiesWidget", "Advanced"), QStringLiteral("詳細設定"));
+
+    // The printer's properties, where a printer is set up.
+    if (auto* properties = print.findChild<QPushButton*>(QStringLiteral("properties"));
+        properties && !QPrinterInfo::availablePrinterNames().isEmpty()) {
+        QStringList propertyTexts;
+        QTimer::singleShot(0, [&propertyTexts] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                propertyTexts = ShownTexts(*dialog);
+                dialog->close();
+            }
+        });
+        properties->click();
+        EXPECT_TRUE(propertyTexts.contains(QStringLiteral("ページ"))) << propertyTexts.join(u'|').toStdString();
+        for (const char* english : {"Page", "Job Options", "Advanced"})
+            EXPECT_FALSE(propertyTexts.contains(QString::fromLatin1(english))) << english;
+    }
 
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("名簿")));
+    QFile roster(dir.filePath(QStringLiteral("1年.csv")));
+    ASSERT_TRUE(roster.open(QIODevice::WriteOnly));
+    roster.write(QByteArray(1500, 'x'));
+    roster.close();
+    const QDateTime written = QFileInfo(roster.fileName()).lastModified();
     QFileDialog files(nullptr, QStringLiteral("開く"), dir.path());
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.setViewMode(QFileDialog::Detail);
+    ShowFileDetailsInProgramLocale(files);
     files.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownTexts(files).contains(QStringLiteral("名簿")); }, 5000));
-    EXPECT_FALSE(ShownTexts(files).contains(QStringLiteral("Folder")));
-    EXPECT_TRUE(ShownTexts(files).contains(QStringLiteral("フォルダ")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownTexts(files).contains(QStringLiteral("1年.csv")); }, 5000));
+    const QStringList fileTexts = ShownTexts(files);
+    EXPECT_FALSE(fileTexts.contains(QStringLiteral("Folder")));
+    EXPECT_TRUE(fileTexts.contains(QStringLiteral("フォルダ")));
+    EXPECT_TRUE(fileTexts.contains(QStringLiteral("2 KB"))) << fileTexts.join(u'|').toStdString();
+    EXPECT_TRUE(fileTexts.contains(QLocale(QLocale::Japanese, QLocale::Japan).toString(written, QLocale::ShortFormat)))
+        << fileTexts.join(u'|').toStdString();
+    for (const QString& text : fileTexts)
+        for (const char* english : {"bytes", "KiB", "Dec", "AM", "PM"})
+            EXPECT_FALSE(text.contains(QLatin1String(english))) << text.toStdString();
+}
+
+TEST(Translations, FileSizesAreWholeKilobytesRoundedUp)
+{
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    const struct {
+        qint64 bytes;
+        const char* shown;
+    } cases[] = {
+        {0, "0 KB"}, {1, "1 KB"}, {1024, "1 KB"}, {1025, "2 KB"}, {1500, "2 KB"}, {1263616, "1,234 KB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileSizeText(c.bytes), QString::fromLatin1(c.shown)) << c.bytes;
 }
 
 TEST_F(Designer, StartUpReadsTheCurrentLayout)
@@ -1040,8 +1092,12 @@ TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(Qt::green);
     ASSERT_TRUE(picture.save(path(QStringLiteral("back.png"))));
+    // An earlier version wrote made-up addresses of the maker into the
+    // settings; the about box shows only what the build was given.
     writeCp932(QStringLiteral("tsubasa.ini"),
-               {QStringLiteral("[Data]"), QStringLiteral("背景画像ファイル名=") + path(QStringLiteral("back.png"))});
+               {QStringLiteral("[Data]"), QStringLiteral("背景画像ファイル名=") + path(QStringLiteral("back.png")),
+                QStringLiteral("[About]"), QStringLiteral("URL=https://example.org/tsubasa/"),
+                QStringLiteral("Mail=tsubasa@example.org")});
     auto window = start();
     EXPECT_FALSE(BackgroundImage(*window).pixmap().isNull());
 
@@ -1056,8 +1112,10 @@ TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
                                         });
     EXPECT_TRUE(ini.BackgroundFile.isEmpty());
     WithModalDialog<AboutBox>(window->actionNamed(QStringLiteral("aboutAction")), [&](AboutBox* about) {
-        EXPECT_EQ(Child<QLabel>(*about, "webLink").text(), ini.WebAddress);
-        EXPECT_EQ(Child<QLabel>(*about, "mailLink").text(), ini.MailAddress);
+        EXPECT_EQ(Child<QLabel>(*about, "webLink").toolTip(), BuildWebAddress());
+        EXPECT_EQ(Child<QLabel>(*about, "mailLink").toolTip(), BuildMailAddress());
+        EXPECT_EQ(Child<QLabel>(*about, "webLink").isHidden(), BuildWebAddress().isEmpty());
+        EXPECT_EQ(Child<QLabel>(*about, "mailLink").isHidden(), BuildMailAddress().isEmpty());
     });
 
     // Each use of 目次 opens one more help window, owned by the designer.

@@ -161,7 +161,7 @@ TEST_F(Help, TheCloseButtonStaysCentredAndEscCloses)
 
 // ------------------------------------------------------------------ about box
 
-TEST(About, ShowsTheVersionAndTheAddressesFromTheSettings)
+TEST(About, ShowsTheVersionAndTheAddressesItIsGiven)
 {
     AboutBox about(QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp"));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
@@ -173,6 +173,51 @@ TEST(About, ShowsTheVersionAndTheAddressesFromTheSettings)
     EXPECT_EQ(Child<QPushButton>(about, "copyMailButton").toolTip(),
               QStringLiteral("Mailアドレスをクリップボードにコピーします。"));
     EXPECT_FALSE(about.findChild<QLabel*>(QStringLiteral("programIcon"))->pixmap().isNull());
+}
+
+// An address the build was not given has no row: neither its link nor its
+// copy button shows, and the box is no taller than its rows.
+TEST(About, AnAddressNotGivenHasNoRow)
+{
+    const struct {
+        const char* what;
+        QString web;
+        QString mail;
+    } cases[] = {
+        {"both", QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp")},
+        {"web only", QStringLiteral("https://school.example.jp/"), QString()},
+        {"mail only", QString(), QStringLiteral("jouhou@school.example.jp")},
+        {"none", QString(), QStringLiteral("  ")},
+    };
+    int tallest = 0;
+    int bare = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AboutBox about(c.web, c.mail);
+        about.show();
+        const bool web = !c.web.trimmed().isEmpty();
+        const bool mail = !c.mail.trimmed().isEmpty();
+        EXPECT_EQ(Child<QLabel>(about, "webLink").isVisible(), web);
+        EXPECT_EQ(Child<QPushButton>(about, "copyWebButton").isVisible(), web);
+        EXPECT_EQ(Child<QLabel>(about, "mailLink").isVisible(), mail);
+        EXPECT_EQ(Child<QPushButton>(about, "copyMailButton").isVisible(), mail);
+        EXPECT_TRUE(Child<QLabel>(about, "versionLabel").isVisible());
+        if (web && mail)
+            tallest = about.height();
+        if (!web && !mail)
+            bare = about.height();
+    }
+    EXPECT_LT(bare, tallest) << "the rows left out take no room";
+}
+
+// A build without addresses, the default, shows none.
+TEST(About, TheBuildsAddressesAreEmptyUnlessGiven)
+{
+    AboutBox about(BuildWebAddress(), BuildMailAddress());
+    for (const QString& address : {BuildWebAddress(), BuildMailAddress()})
+        EXPECT_FALSE(address.contains(QStringLiteral("example"))) << address.toStdString();
+    EXPECT_EQ(Child<QLabel>(about, "webLink").isHidden(), BuildWebAddress().isEmpty());
+    EXPECT_EQ(Child<QLabel>(about, "mailLink").isHidden(), BuildMailAddress().isEmpty());
 }
 
 TEST(About, TheCopyButtonsPutTheBareAddressesOnTheClipboard)

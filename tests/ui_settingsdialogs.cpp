@@ -826,23 +826,40 @@ TEST_F(NameSettings, AMissingBackgroundShowsAsStoredAndPreselectsNothing)
     EXPECT_EQ(asked, QStringList{NoFileYet()});
 }
 
+// A picture that cannot be read, broken or of a size beyond any page (a
+// 128-byte bitmap of 2 x 16,187,394 pixels), is named and refused; the
+// picture in use stays.
 TEST_F(NameSettings, APictureThatCannotBeReadIsRefusedAndTheOldOneKept)
 {
-    const QString good = writePicture(QStringLiteral("good.png"));
-    ini.BackgroundFile = good;
-    const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\xFF\xD8\xFF\xE0 not really a picture");
-    file.close();
+    QFile huge(QStringLiteral(TSUBASA_TEST_DATA "/picture_huge.bmp"));
+    ASSERT_TRUE(huge.open(QIODevice::ReadOnly));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 not really a picture")},
+        {"huge.bmp", huge.readAll()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString good = writePicture(QStringLiteral("good.png"));
+        ini.BackgroundFile = good;
+        const QString refused = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(refused);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
 
-    auto dialog = open();
-    answer = broken;
-    Child<QAction>(*dialog, "choosePictureAction").trigger();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().contains(QStringLiteral("broken.jpg"))) << messages.first().toStdString();
-    EXPECT_EQ(ini.BackgroundFile, good);
-    EXPECT_TRUE(backgroundLoads.isEmpty());
+        messages.clear();
+        auto dialog = open();
+        answer = refused;
+        Child<QAction>(*dialog, "choosePictureAction").trigger();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages.first(),
+                  QStringLiteral("画像ファイル( %1 )を読み込めません。").arg(QString::fromLatin1(c.name)));
+        EXPECT_EQ(ini.BackgroundFile, good);
+        EXPECT_TRUE(backgroundLoads.isEmpty());
+    }
 }
 
 TEST(ShortenedPathTest, DropsLeadingFoldersThenTheRootThenTheEllipsis)

@@ -332,6 +332,29 @@ TEST_F(Zoomed, ATurnKeepsTheZoom)
     EXPECT_EQ(window->centralWidget()->size(), canvas->size());
 }
 
+// A drawing as the background has no pixels of its own: it is drawn at the
+// size the certificate is shown at, again after a zoom or a turn, and never
+// at the size it declares (a few bytes may declare gigapixels).
+TEST_F(Zoomed, ADrawnBackgroundIsDrawnAtTheSizeItIsShownAt)
+{
+    const QString drawing = homeFile(QStringLiteral("枠.svg"));
+    ASSERT_TRUE(WriteBytes(drawing, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3000\" height=\"2000\">"
+                                    "<rect width=\"3000\" height=\"2000\" fill=\"#c0c0c0\"/></svg>"));
+    ASSERT_TRUE(WriteCp932Lines(homeFile(QStringLiteral("tsubasa.ini")),
+                                {QStringLiteral("[Window]"), QStringLiteral("Left=10"), QStringLiteral("Top=10"),
+                                 QStringLiteral("Zoom=100"), QStringLiteral("[Data]"),
+                                 QStringLiteral("背景画像ファイル名=") + drawing}));
+    startAgain();
+    const auto shownPicture = [this] { return BackgroundImage(*window).pixmap().size(); };
+    EXPECT_EQ(shownPicture(), layout.BackgroundRect.size());
+    Child<QAction>(*window, "zoom200Action").trigger();
+    EXPECT_EQ(shownPicture(), ToShown(layout.BackgroundRect.size(), 200));
+    Child<QAction>(*window, "portraitAction").trigger();
+    ASSERT_EQ(layout.Orientation, PageOrientation::Portrait);
+    EXPECT_EQ(shownPicture(), ToShown(layout.BackgroundRect.size(), 200));
+    EXPECT_TRUE(prompts.told.isEmpty()) << prompts.told.join(QLatin1Char('\n')).toStdString();
+}
+
 // A double click opens the edit box over the text, in the text's shown size.
 TEST_F(Zoomed, TheInPlaceEditorLiesOverItsText)
 {

@@ -30,6 +30,9 @@ const MissingText kMissingTexts[] = {
      "E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
      "ページまたは範囲をカンマで区切って指定します。範囲は二つの数をハイフンでつなぎます。"
      "例: 3,5-7,9 で 3、5、6、7、9 ページを印刷します。"},
+    // The third tab of the printer's properties (プロパティ), which shows the
+    // options of the printer's driver in the driver's own words.
+    {"QPrintPropertiesWidget", "Advanced", "詳細設定"},
     // The file dialog's type column.
     {"QAbstractFileIconProvider", "Folder", "フォルダ"},
     {"QAbstractFileIconProvider", "Drive", "ドライブ"},
@@ -65,9 +68,11 @@ JapaneseTranslations::JapaneseTranslations()
     // Button texts of message boxes come from the platform theme, which
     // asks the translator; dates and numbers follow the locale.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    // "qt_ja" gathers the catalogs of every Qt module (qtbase_ja among
+    // them); a system that has only qtbase_ja still gets the dialogs.
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto qt = std::make_unique<QTranslator>();
-    if (!qt->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!qt->load(QStringLiteral("qt_ja"), folder) && !qt->load(QStringLiteral("qtbase_ja"), folder))
         return;
     // The translator installed last is asked first: the gaps go in first.
     gaps_ = std::make_unique<MissingQtTexts>();

@@ -56,7 +56,6 @@ const QString kCommittee = QStringLiteral("学級委員");
 const QString kCouncil = QStringLiteral("生徒会役員");
 const QString kGradeSection = QStringLiteral("学年");
 const QString kRosterSection = QStringLiteral("名簿");
-const QString kAbout = QStringLiteral("About");
 const QString kOffsetSection = QStringLiteral("位置の調整");
 const QString kCountKey = QStringLiteral("count");
 // More records than any school has printers; a larger count read is cut to it.
@@ -150,9 +149,6 @@ const QVector<Setting>& Settings()
             roster.mustNameAFile = true;
             t.append(roster);
         }
-
-        t.append(Text(kAbout, QStringLiteral("URL"), &IniData::WebAddress));
-        t.append(Text(kAbout, QStringLiteral("Mail"), &IniData::MailAddress));
 
         Setting offsets(kOffsetSection, QStringLiteral("printer"));
         offsets.recordsOut = [](const Stored& s) { return s.data.PrinterOffsets.Records(); };

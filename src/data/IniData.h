@@ -48,9 +48,6 @@ struct IniData {
     // The designer's zoom: "100", "150", "200" or "Fit" (the largest the
     // screen holds). The Windows program does not read it.
     QString Zoom = QStringLiteral("100");
-    // The maker's addresses of the about box ("About"/"URL", "About"/"Mail").
-    QString WebAddress = QStringLiteral("https://example.org/tsubasa/");
-    QString MailAddress = QStringLiteral("tsubasa@example.org");
     // 位置の調整 of each printer, by name (none: every page as drawn).
     PrinterOffsetTable PrinterOffsets;
 };

@@ -278,6 +278,9 @@ void CertificateCanvas::applyLayout()
     if (const QFont controls = zoomedFont(PixelFont(kControlFontPixels), zoom_); font() != controls)
         setFont(controls);
     backgroundImage_->setGeometry(toShown(layout_.BackgroundRect));
+    // A drawing has no pixels of its own: a new zoom or shape draws it again.
+    if (backgroundDrawnAt_.isValid() && backgroundDrawnAt_ != shownBackgroundSize())
+        loadBackground();
     if (toolBar_)
         toolBar_->setGeometry(0, 0, client.width(), ToShown(kToolBarHeight, zoom_));
     yearSpin_->setGeometry(toShown(kYearSpin));
@@ -507,13 +510,22 @@ void CertificateCanvas::loadSeal()
     sealImage_->resize(ToShown(layout_.SealSize, zoom_));
 }
 
+QSize CertificateCanvas::shownBackgroundSize() const
+{
+    return toShown(layout_.BackgroundRect).size() * devicePixelRatioF();
+}
+
 void CertificateCanvas::loadBackground()
 {
     QImage picture;
+    backgroundDrawnAt_ = QSize();
     if (!ini_.BackgroundFile.isEmpty() && QFileInfo(ini_.BackgroundFile).isFile()) {
-        const PictureResult result = LoadBackgroundImage(ini_.BackgroundFile);
+        const QSize shown = shownBackgroundSize();
+        const PictureResult result = LoadBackgroundImage(ini_.BackgroundFile, shown);
         reportPicture(ini_.BackgroundFile, result.failed, result.message);
         picture = result.image;
+        if (IsVectorPictureName(ini_.BackgroundFile))
+            backgroundDrawnAt_ = shown;
     }
     if (picture.isNull())
         backgroundImage_->clear();

@@ -114,6 +114,8 @@ Q_SIGNALS:
 
 private:
     void reportPicture(const QString& path, bool failed, const QString& message);
+    // The background's size on the screen, in its pixels.
+    QSize shownBackgroundSize() const;
     void showNumerals();      // the layout's numerals on the date's spin boxes
     void showDateHint();      // the date as printed, in the date panel's tool tip
     void showDateDirection(); // the panel's labels, or the vertical column
@@ -138,6 +140,7 @@ private:
     QWidget* toolBar_ = nullptr;
     int zoom_ = kUnzoomed;
     QImage seal_;
+    QSize backgroundDrawnAt_; // the size a drawing was drawn at; invalid for a picture
     QSet<QString> reportedPictures_;
 };
 

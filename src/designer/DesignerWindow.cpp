@@ -511,7 +511,7 @@ void DesignerWindow::openHelp()
 
 void DesignerWindow::openAbout()
 {
-    AboutBox about(ini_.WebAddress, ini_.MailAddress, prompts_, this);
+    AboutBox about(BuildWebAddress(), BuildMailAddress(), prompts_, this);
     about.exec();
 }
 

@@ -331,8 +331,9 @@ void NameSettingsDialog::chooseBackground()
 void NameSettingsDialog::takeBackground(const QString& path)
 {
     // A file that gives no picture would leave the certificate without its
-    // background: say so and keep the picture in use.
-    const PictureResult picture = LoadBackgroundImage(path);
+    // background: say so and keep the picture in use. A drawing is tried
+    // small here; the designer draws it at the size it shows it at.
+    const PictureResult picture = LoadBackgroundImage(path, QSize(16, 16));
     if (picture.image.isNull()) {
         prompts_.tell(this, windowTitle(),
                       picture.failed

@@ -92,6 +92,20 @@ bool KeepsTransparency(PictureKind kind)
     }
 }
 
+// A picture whose header declares more pixels than the bound is not
+// decoded at all, so no memory is asked for it; one whose header says
+// nothing of its size is checked once decoded.
+QImage ReadWithinBound(QImageReader& reader)
+{
+    const QSize declared = reader.size();
+    if (declared.isValid() && !IsWithinPictureBound(declared))
+        return QImage();
+    QImage image = reader.read();
+    if (!IsWithinPictureBound(image.size()))
+        return QImage();
+    return image;
+}
+
 bool IsGifName(const QString& fileName)
 {
     return fileName.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
@@ -111,7 +125,7 @@ PictureResult LoadByContentTable(const QByteArray& data, const QString& name)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, ReaderFormat(kind));
     reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    const QImage image = ReadWithinBound(reader);
     if (image.isNull())
         return Failed(UnreadableMessage(name));
     PictureResult result;
@@ -138,7 +152,7 @@ PictureResult LoadByReaders(const QByteArray& data, const QString& name)
     const QByteArray format = reader.format().toLower();
     if (format.isEmpty() || IsVectorFormat(format))
         return Failed(CannotShowMessage(name));
-    const QImage image = reader.read();
+    const QImage image = ReadWithinBound(reader);
     if (image.isNull())
         return Failed(UnreadableMessage(name));
     PictureResult result;
@@ -198,6 +212,12 @@ bool IsLoadedKind(PictureKind kind)
     // Metafiles were drawn by Windows itself; no decoder here reads them,
     // so they count as not loaded.
     return ReaderFormat(kind) != nullptr;
+}
+
+bool IsWithinPictureBound(QSize size)
+{
+    return size.width() <= kMaxPictureSide && size.height() <= kMaxPictureSide
+           && qint64(size.width()) * size.height() <= kMaxPicturePixels;
 }
 
 QString PictureMessage(const QString& name, const QString& what)

@@ -30,6 +30,14 @@ PictureKind DetectPictureKind(quint32 firstWord, quint32 secondWord);
 PictureKind DetectPictureKind(const QByteArray& data); // Unknown when shorter than 8 bytes
 bool IsLoadedKind(PictureKind kind);
 
+// The largest picture taken as a seal or a background: 20,000 pixels a side
+// and 100 megapixels in all. A scanned A3 sheet at 600 dpi (7,016 x 9,921)
+// is well within it; a picture beyond it would ask for gigabytes, and the
+// PDF writer cannot hold more than 65,500 pixels a side anyway.
+constexpr int kMaxPictureSide = 20000;
+constexpr qint64 kMaxPicturePixels = 100'000'000;
+bool IsWithinPictureBound(QSize size);
+
 struct PictureResult {
     QImage image;        // null when nothing was loaded
     bool failed = false; // the file is there but gives no picture
@@ -39,7 +47,9 @@ struct PictureResult {
 // Decodes the data of a file called fileName (a bare name, or a path): a
 // ".gif" name, in any case, goes by the content table, any other name by Qt's
 // readers. Data that gives no picture (broken, too short, a kind nothing here
-// draws such as a metafile or SVG, or unknown) fails with a message.
+// draws such as a metafile or SVG, or unknown) fails with a message; so does
+// a picture beyond the bound above, which is refused by the size its header
+// declares, before it is decoded.
 PictureResult LoadPictureData(const QByteArray& data, const QString& fileName);
 
 // "画像ファイル( NAME )を" + what: how every message about a picture reads.

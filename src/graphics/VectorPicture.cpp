@@ -20,6 +20,18 @@ VectorPictureResult Failed(const QString& message)
     return result;
 }
 
+// The drawing as the designer shows it: drawn at the size it is shown at,
+// whatever size it declares for itself.
+PictureResult ShownBackground(const VectorPictureResult& vector, QSize shownSize)
+{
+    PictureResult result;
+    result.failed = vector.failed;
+    result.message = vector.message;
+    if (!vector.picture.isNull())
+        result.image = vector.picture.toImage(shownSize);
+    return result;
+}
+
 } // namespace
 
 bool IsVectorPictureName(const QString& fileName)
@@ -52,7 +64,7 @@ void VectorPicture::draw(QPainter& painter, const QRectF& target) const
 
 QImage VectorPicture::toImage(QSize size) const
 {
-    if (!renderer_ || size.isEmpty())
+    if (!renderer_ || size.isEmpty() || !IsWithinPictureBound(size))
         return QImage();
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -76,6 +88,11 @@ VectorPictureResult LoadVectorPicture(const QString& path)
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return Failed(PictureMessage(name, QStringLiteral("読み込めません。")));
+    return ReadVectorPicture(data, name);
+}
+
+VectorPictureResult ReadVectorPicture(const QByteArray& data, const QString& name)
+{
     VectorPictureResult result;
     result.picture = VectorPicture::FromData(data);
     if (result.picture.isNull())
@@ -83,17 +100,18 @@ VectorPictureResult LoadVectorPicture(const QString& path)
     return result;
 }
 
-PictureResult LoadBackgroundImage(const QString& path)
+PictureResult LoadBackgroundImage(const QString& path, QSize shownSize)
 {
     if (!IsVectorPictureName(path))
         return LoadPictureFile(path);
-    const VectorPictureResult vector = LoadVectorPicture(path);
-    PictureResult result;
-    result.failed = vector.failed;
-    result.message = vector.message;
-    if (!vector.picture.isNull())
-        result.image = vector.picture.toImage(vector.picture.defaultSize() * 2);
-    return result;
+    return ShownBackground(LoadVectorPicture(path), shownSize);
+}
+
+PictureResult LoadBackgroundData(const QByteArray& data, const QString& fileName, QSize shownSize)
+{
+    if (!IsVectorPictureName(fileName))
+        return LoadPictureData(data, fileName);
+    return ShownBackground(ReadVectorPicture(data, QFileInfo(fileName).fileName()), shownSize);
 }
 
 } // namespace tsubasa

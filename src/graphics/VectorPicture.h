@@ -28,7 +28,8 @@ public:
     QSize defaultSize() const;
     // Draws the whole drawing stretched over target.
     void draw(QPainter& painter, const QRectF& target) const;
-    // The drawing as an image of the given size (white where it draws nothing).
+    // The drawing as an image of the given size (white where it draws
+    // nothing); null for a size beyond the pictures' bound.
     QImage toImage(QSize size) const;
 
     // A drawing from SVG data; null when the data is no valid drawing.
@@ -47,9 +48,15 @@ struct VectorPictureResult {
 // Reads an SVG file. A missing file gives a null picture quietly, as
 // LoadPictureFile does; a file that is no valid drawing fails with a message.
 VectorPictureResult LoadVectorPicture(const QString& path);
+// The same from the data of a file called name.
+VectorPictureResult ReadVectorPicture(const QByteArray& data, const QString& name);
 
 // A background picture of either kind as an image for the screen: an SVG
-// file drawn at twice its own size, any other through LoadPictureFile.
-PictureResult LoadBackgroundImage(const QString& path);
+// file drawn at shownSize, the size the designer shows it at (its own size
+// plays no part: a drawing may declare any size), any other picture through
+// LoadPictureFile, as it is.
+PictureResult LoadBackgroundImage(const QString& path, QSize shownSize);
+// The same from the data of a file called fileName.
+PictureResult LoadBackgroundData(const QByteArray& data, const QString& fileName, QSize shownSize);
 
 } // namespace tsubasa

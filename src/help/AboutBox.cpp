@@ -1,4 +1,5 @@
 #include "help/AboutBox.h"
+#include "help/MakerAddresses.h"
 
 #include "data/Product.h"
 #include "widgets/DialogFont.h"
@@ -89,6 +90,16 @@ void showAddress(QLabel* link, const QString& address)
 
 } // namespace
 
+QString BuildWebAddress()
+{
+    return QString::fromUtf8(TSUBASA_WEB_ADDRESS).trimmed();
+}
+
+QString BuildMailAddress()
+{
+    return QString::fromUtf8(TSUBASA_MAIL_ADDRESS).trimmed();
+}
+
 AboutBox::AboutBox(const QString& webAddress, const QString& mailAddress, QWidget* parent)
     : AboutBox(webAddress, mailAddress, SystemPrompts(), parent)
 {
@@ -159,6 +170,11 @@ void AboutBox::build()
     mailLink = new LinkLabel(mail_, panel, [this] { openMailAddress(); });
     mailLink->setObjectName(QStringLiteral("mailLink"));
     showAddress(mailLink, mail_);
+    // An address this build was not given has no row: nothing made up is shown.
+    for (QWidget* web : std::initializer_list<QWidget*>{copyWebButton, webLink})
+        web->setVisible(!web_.isEmpty());
+    for (QWidget* mail : std::initializer_list<QWidget*>{copyMailButton, mailLink})
+        mail->setVisible(!mail_.isEmpty());
 
     auto* note = new QLabel(QStringLiteral("学級委員・生徒会役員の認証状"), panel);
     note->setFont(PixelFont(16));

@@ -1,6 +1,7 @@
 #pragma once
 // The about box (バージョン情報): product name, version, and the maker's web
-// and mail addresses as links, with buttons that copy them.
+// and mail addresses as links, with buttons that copy them, where the build
+// was given them.
 #include "help/Links.h"
 
 #include <QDialog>
@@ -11,12 +12,17 @@ namespace tsubasa {
 
 class Prompts;
 
+// The maker's addresses this build was made with (the CMake cache variables
+// TSUBASA_WEB_ADDRESS and TSUBASA_MAIL_ADDRESS); empty unless it was given them.
+QString BuildWebAddress();
+QString BuildMailAddress();
+
 class AboutBox : public QDialog
 {
     Q_OBJECT
 public:
-    // webAddress and mailAddress come from the settings; the links reach
-    // the desktop through prompts.
+    // The links reach the desktop through prompts. An empty address has
+    // no row: neither its link nor its copy button is shown.
     AboutBox(const QString& webAddress, const QString& mailAddress, Prompts& prompts, QWidget* parent = nullptr);
     AboutBox(const QString& webAddress, const QString& mailAddress, QWidget* parent = nullptr);
 

@@ -27,7 +27,7 @@ CertificateLayout LandscapeSampleLayout()
     Place(layout.Term, 380, 110, 14);
     Place(layout.Labels[CertificateText::GradeClass], 50, 112, 18);
     Place(layout.Labels[CertificateText::Name], 156, 140, 30);
-    Place(layout.Labels[CertificateText::Body], 50, 194, 17, false, true);
+    Place(layout.Labels[CertificateText::Body], 50, 194, 16, false, true);
     // The date stays where the designer keeps its panel; only the labels'
     // places within it reach the layout files.
     for (DatePart part : kDateParts)

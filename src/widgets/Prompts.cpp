@@ -3,6 +3,7 @@
 #include "data/Product.h"
 #include "graphics/Pictures.h"
 #include "widgets/DateChooserDialog.h"
+#include "widgets/FileDialogDetails.h"
 #include "widgets/FieldText.h"
 #include "widgets/ItemFontDialog.h"
 #include "widgets/PrinterSetupDialog.h"
@@ -104,6 +105,7 @@ public:
             dialog.selectFile(choice.file);
         if (choice.picturePreview)
             addPicturePreview(dialog);
+        ShowFileDetailsInProgramLocale(dialog);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
 

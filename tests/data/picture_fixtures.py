@@ -147,6 +147,14 @@ def bitmap():
     return header + info + rows
 
 
+def bitmap_header(width, height, size):
+    """The headers of a 24-bit bitmap that declares width x height pixels,
+    padded with zeros to size bytes in all: far too few for its pixels."""
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, 0, 2835, 2835, 0, 0)
+    header = b'BM' + struct.pack('<IHHI', size, 0, 0, 14 + len(info))
+    return (header + info).ljust(size, b'\x00')
+
+
 # --- Icon and cursor: one 32-bit image, top-left pixel transparent ---------
 
 def icon_image(size):
@@ -193,3 +201,8 @@ write('picture_icc.jpg', JPEG_ICC)
 write('picture_truncated.jpg', JPEG[:40])
 # A JPEG whose frame header is destroyed.
 write('picture_corrupt.jpg', JPEG[:20] + b'\xFF\xC0\x00\x02' + b'\x00' * 60)
+# A 128-byte bitmap that declares 2 x 16,187,394 pixels: beyond any page.
+write('picture_huge.bmp', bitmap_header(2, 16187394, 128))
+# A drawing that declares 30000 x 20000 units: it must be drawn at the size
+# it is shown at, never at its own.
+write('picture_huge.svg', b'<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="20000"/>')

@@ -1,9 +1,10 @@
 // A picture as the program uses it: loaded as a ".gif" file (by the content
-// table) and as any other file (by Qt's readers), then printed as the seal
-// and the background of a page.
+// table), as any other file (by Qt's readers) and as a drawing shown on the
+// designer, then printed as the seal and the background of a page.
 #include "FuzzSupport.h"
 
 #include "graphics/Pictures.h"
+#include "graphics/VectorPicture.h"
 #include "render/CertificateRenderer.h"
 
 #include <QImage>
@@ -52,5 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)DetectPictureKind(bytes);
     Check(LoadPictureData(bytes, QStringLiteral("背景.gif")));
     Check(LoadPictureData(bytes, QStringLiteral("stamp.bmp")));
+    // A background drawing, as the designer shows it.
+    Check(LoadBackgroundData(bytes, QStringLiteral("背景.svg"), QSize(128, 96)));
     return 0;
 }
