@@ -155,8 +155,9 @@ void ExpectEveryTextInFull(const CertificateLayout& layout, const QString& frame
     const QRect room = frame.isEmpty() ? QRect(QPoint(0, 0), area)
                                        : QRect(QPoint(27, 27), QPoint(area.width() - 28, area.height() - 28));
     const QRect title = frame.isEmpty() ? QRect() : FrameTitleBox(frame, area);
-    if (!frame.isEmpty())
+    if (!frame.isEmpty()) {
         ASSERT_FALSE(title.isEmpty());
+    }
     const QRect seal(layout.SealPos - QPoint(0, kToolBarHeight), layout.SealSize);
     EXPECT_TRUE(room.contains(seal)) << "seal " << Box(seal).toStdString();
     EXPECT_FALSE(seal.intersects(title)) << "seal " << Box(seal).toStdString();
