@@ -16,16 +16,16 @@ start_x
 start_program '^ツバサ \[school\.meb\]$'
 
 # Without a roster the pad is typing: the editor is open on the first name
-# of the class shown, its caret after the name.
+# of the class shown; End puts the caret after the name.
 open_pad
-keys_to "$pad" A B C
+keys_to "$pad" End A B C
 choose_tab 0 1
-keys_to "$pad" D E
+keys_to "$pad" End D E
 choose_group 1
-keys_to "$pad" F G
+keys_to "$pad" End F G
 close_pad
 open_pad
-keys_to "$pad" H
+keys_to "$pad" End H
 close_window "$pad"
 wait_until "the pad to close" window_gone '^氏名入力パッド$'
 
