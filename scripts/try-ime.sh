@@ -35,7 +35,7 @@
 #   4  pad, Esc in cursor mode: 1年3組 first name, Return, "ken", Esc, the
 #      2組 tab and back, 閉じる, 上書き保存. Right: 1年3組 stays empty.
 #   5  pad, where the candidates open in cursor mode: Return, Down Down,
-#      "tanaka", Space; see case-5-candidates.png (the list under row 3).
+#      "tanaka", Space twice; see case-5-candidates.png (the list under row 3).
 # It works on a copy of tests/data/data_full_school.meb and leaves
 # screenshots (case-N-*.png) in the log folder. Case 6 (名称設定, the tab
 # switch while composing) is done by hand; the README lists the steps.
@@ -218,7 +218,7 @@ run_case() {
       keys Return
       keys Down Down
       compose tanaka
-      keys space
+      keys space space
       sleep 1
       shot candidates
       keys Escape Escape Escape

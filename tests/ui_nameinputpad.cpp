@@ -650,6 +650,12 @@ TEST_F(Pad, ARosterNameWithACommaIsRefusedWithTheNoteTypingGives)
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->text(), kNameRefusedMessage);
     EXPECT_EQ(cell(1, 0), QString());
+    // The note stands at the name clicked, in the window that has just been
+    // clicked: a note of another window does not show on the desktop.
+    ASSERT_NE(note->parentWidget(), nullptr);
+    EXPECT_EQ(note->parentWidget()->window(), rosterWindow());
+    const QRect clicked = rosterCell(0, 2);
+    EXPECT_LT((note->pos() - rosterGrid().viewport()->mapToGlobal(clicked.bottomLeft())).manhattanLength(), 10);
 }
 
 TEST_F(Pad, EnterTogglesBetweenTypingAndMoving)
@@ -1325,7 +1331,7 @@ TEST(GradeClassPad, OkAndCancelAnswerTheCaller)
 TEST(GradeClassPad, IsWideEnoughForItsTitle)
 {
     // The window manager writes the title in bold, in the desktop's font,
-    // between the window's icon and its close button.
+    // between the window's icon and its three buttons.
     IniData ini;
     GradeClassPad pad(ini);
     pad.show();
@@ -1333,7 +1339,7 @@ TEST(GradeClassPad, IsWideEnoughForItsTitle)
     titleFont.setBold(true);
     const int titleBar = pad.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &pad);
     EXPECT_GE(pad.width(),
-              QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("学年・組入力パッド")) + 2 * titleBar);
+              QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("学年・組入力パッド")) + 4 * titleBar);
 }
 
 TEST(GradeClassPad, StandsAgainstThePadLevelWithItsGrid)
