@@ -16,7 +16,7 @@
 # DISPLAY and XAUTHORITY unset):
 #   export DISPLAY=:77
 #   xdotool search --name 氏名入力パッド          # the pad's window, once open
-#   xdotool key ctrl+space                       # Mozc on (ひらがな) / off
+#   xdotool key Hiragana_Katakana                # Mozc to ひらがな
 #   xdotool type yamada; xdotool key space Return # compose, convert, commit
 #   import -window root /tmp/shot.png            # a screenshot (imagemagick)
 # IME_SHOT=SECONDS takes a screenshot every that many seconds into the log folder.

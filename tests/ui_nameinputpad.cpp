@@ -651,7 +651,7 @@ TEST_F(Pad, ARosterNameWithACommaIsRefusedWithTheNoteTypingGives)
     EXPECT_EQ(note->text(), kNameRefusedMessage);
     EXPECT_EQ(cell(1, 0), QString());
     // The note stands at the name clicked, in the window that has just been
-    // clicked: a note of another window does not show on the desktop.
+    // clicked, where the teacher is looking.
     ASSERT_NE(note->parentWidget(), nullptr);
     EXPECT_EQ(note->parentWidget()->window(), rosterWindow());
     const QRect clicked = rosterCell(0, 2);

@@ -444,8 +444,7 @@ void NameInputPad::fitNameColumns()
 void NameInputPad::takePickedName(const QString& name, const QString& gradeClass)
 {
     if (!NameTableModel::IsAcceptedText(name)) {
-        // Told where the name was clicked: a note of the pad does not show
-        // while the roster window is the active one.
+        // Told at the name clicked, in the window the teacher is looking at.
         qCDebug(lcEntry) << "roster name refused:" << name;
         const QTableWidget* list = roster_->rosterGrid;
         const QRect cell = list->visualRect(list->currentIndex());
