@@ -16,6 +16,8 @@
 #include "print/PrinterSession.h"
 #include "render/CertificateRenderer.h"
 #include "render/PrintQueue.h"
+#include "support/InputMethodStandIn.h"
+#include "support/Log.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -647,6 +650,12 @@ TEST_F(Pad, ARosterNameWithACommaIsRefusedWithTheNoteTypingGives)
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->text(), kNameRefusedMessage);
     EXPECT_EQ(cell(1, 0), QString());
+    // The note stands at the name clicked, in the window that has just been
+    // clicked, where the teacher is looking.
+    ASSERT_NE(note->parentWidget(), nullptr);
+    EXPECT_EQ(note->parentWidget()->window(), rosterWindow());
+    const QRect clicked = rosterCell(0, 2);
+    EXPECT_LT((note->pos() - rosterGrid().viewport()->mapToGlobal(clicked.bottomLeft())).manhattanLength(), 10);
 }
 
 TEST_F(Pad, EnterTogglesBetweenTypingAndMoving)
@@ -845,6 +854,158 @@ TEST_F(Pad, ACompositionStaysInItsCellWhenAnotherCellIsClicked)
     EXPECT_EQ(cell(1, 0), QStringLiteral("やまだ"));
 }
 
+// Every name of the table, "block/class/slot=name", for comparing whole tables.
+std::string NamesIn(const AppointeeTable& table)
+{
+    QStringList names;
+    for (int block = 1; block <= AppointeeTable::kBlocks; ++block)
+        for (int row = 1; row <= AppointeeTable::kRows; ++row)
+            for (int slot = 1; slot <= AppointeeTable::kSlots; ++slot)
+                if (!table.Slot(block, row, slot).isEmpty())
+                    names << QStringLiteral("%1/%2/%3=%4")
+                                 .arg(block)
+                                 .arg(row)
+                                 .arg(slot)
+                                 .arg(table.Slot(block, row, slot));
+    return names.join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(Pad, ACompositionOpenWhenTheTeacherSwitchesGoesIntoItsOwnCellOnce)
+{
+    struct Case {
+        const char* what;
+        QPoint cell; // column, row of grade 1, class 1, where the teacher types
+        QString composition;
+        std::function<void()> leave; // the switch made while composing
+        const char* stored;          // every name of the table afterwards
+    };
+    const Case cases[] = {
+        {"another class tab", QPoint(1, 0), QStringLiteral("さｎ"),
+         [this] {
+             QTest::mouseClick(&classTabs(), Qt::LeftButton, {}, classTabs().tabRect(1).center());
+             ASSERT_EQ(classTabs().currentIndex(), 1);
+         },
+         "1/1/1=山田さｎ"},
+        {"another group", QPoint(2, 0), QStringLiteral("きむら"), [this] { chooseGroup(1); },
+         "1/1/1=山田 | 1/1/16=きむら"},
+        {"閉じる", QPoint(1, 2), QStringLiteral("うえだ"),
+         [this] { QTest::mouseClick(&Child<QPushButton>(*pad, "closeButton"), Qt::LeftButton); },
+         "1/1/1=山田 | 1/1/3=うえだ"},
+        {"the window's close box", QPoint(1, 2), QStringLiteral("うえだ"), [this] { pad->close(); },
+         "1/1/1=山田 | 1/1/3=うえだ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table.Clear();
+        table.Slot(1, 1, 1) = QStringLiteral("山田");
+        test_support::LogCapture qtWarnings("default");
+        test_support::InputMethodStandIn inputMethod;
+        open();
+        activate();
+        pressGridCell(c.cell.x(), c.cell.y());
+        ASSERT_NE(editor(), nullptr);
+        QTest::keyClick(editor(), Qt::Key_End);
+        inputMethod.compose(c.composition);
+        ASSERT_EQ(CompositionOf(editor()), c.composition);
+        c.leave();
+        // The input method's own copy, a moment later, wherever the keyboard is.
+        inputMethod.deliverLate();
+        QCoreApplication::processEvents();
+        if (pad && pad->isVisible()) {
+            chooseGroup(0);
+            classTabs().setCurrentIndex(0);
+            pad->close();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(NamesIn(table), c.stored);
+        EXPECT_EQ(inputMethod.composition(), QString());
+        EXPECT_TRUE(qtWarnings.messages().filter(QStringLiteral("does not belong to this view")).isEmpty())
+            << qtWarnings.messages().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(Pad, EscapeTakesBackACompositionInEitherMode)
+{
+    struct Case {
+        const char* what;
+        bool cursorMode;  // Return pressed first: the cursor moves, no editor open
+        bool keyPassesOn; // the input method lets the Esc key through as well
+    };
+    const Case cases[] = {
+        {"typing mode", false, false},
+        {"cursor mode", true, false},
+        {"typing mode, the key let through", false, true},
+        {"cursor mode, the key let through", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table.Clear();
+        table.Slot(1, 1, 2) = QStringLiteral("副委員長の名前");
+        test_support::LogCapture qtWarnings("default");
+        test_support::InputMethodStandIn inputMethod;
+        open();
+        activate();
+        if (c.cursorMode) {
+            QTest::keyClick(editor(), Qt::Key_Return);
+            ASSERT_FALSE(pad->isEditorOpen());
+            QTest::keyClick(&grid(), Qt::Key_Down);
+        } else {
+            pressGridCell(1, 1);
+            QTest::keyClick(editor(), Qt::Key_End);
+        }
+        ASSERT_EQ(current(), QPoint(1, 1));
+        inputMethod.compose(QStringLiteral("けｎ"));
+        ASSERT_NE(editor(), nullptr);
+        ASSERT_EQ(CompositionOf(editor()), QStringLiteral("けｎ"));
+        if (c.keyPassesOn)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            inputMethod.cancel();
+        QCoreApplication::processEvents();
+        ASSERT_NE(editor(), nullptr) << "the cell is still being typed in";
+        EXPECT_EQ(CompositionOf(editor()), QString());
+        EXPECT_EQ(editor()->displayText(), QStringLiteral("副委員長の名前"));
+        // Moving on, or away, stores nothing of it.
+        pressGridCell(1, 3);
+        inputMethod.deliverLate();
+        QTest::mouseClick(&classTabs(), Qt::LeftButton, {}, classTabs().tabRect(1).center());
+        pad->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(NamesIn(table), "1/1/2=副委員長の名前");
+        EXPECT_TRUE(qtWarnings.messages().filter(QStringLiteral("does not belong to this view")).isEmpty())
+            << qtWarnings.messages().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(Pad, TheInputMethodIsToldTheCaretOfTheCellTheCursorMovesTo)
+{
+    open();
+    activate();
+    QRectF told;
+    QObject::connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, pad,
+                     [&told] { told = QGuiApplication::inputMethod()->cursorRectangle(); });
+    const auto cellInWindow = [this](int column, int row) {
+        const QRect rect = grid().visualRect(at(column, row));
+        return QRect(grid().viewport()->mapTo(pad, rect.topLeft()), rect.size()).adjusted(-2, -2, 2, 2);
+    };
+    // Cursor mode: the candidates of what is typed next open at the cell
+    // the cursor stands on, not at the one it came from.
+    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_FALSE(pad->isEditorOpen());
+    for (const QPoint cell : {QPoint(1, 1), QPoint(1, 2), QPoint(2, 2)}) {
+        QTest::keyClick(&grid(), cell.x() == 2 ? Qt::Key_Right : Qt::Key_Down);
+        ASSERT_EQ(current(), cell);
+        EXPECT_TRUE(cellInWindow(cell.x(), cell.y()).contains(told.center().toPoint()))
+            << "told " << told.x() << "," << told.y() << " for cell " << cell.x() << "," << cell.y();
+    }
+    // Once a composition opens the editor there, the caret is the editor's.
+    told = QRectF();
+    SendPreedit(&grid(), QStringLiteral("た"));
+    ASSERT_TRUE(pad->isEditorOpen());
+    EXPECT_TRUE(told.isValid());
+    EXPECT_TRUE(cellInWindow(2, 2).contains(told.center().toPoint())) << "told " << told.x() << "," << told.y();
+}
+
 TEST_F(Pad, DoubleClickOpensTheEditorOnceInPickingMode)
 {
     giveGrade1Roster();
@@ -1007,6 +1168,72 @@ TEST_F(Pad, ARosterThatCannotBeUsedLeavesNoStaleClassesAndKeepsTheWindowsHeight)
     EXPECT_EQ(rosterGrid().item(0, 2)->text(), QStringLiteral("生徒101"));
 }
 
+TEST_F(Pad, EveryRosterMessageNamesTheFileAndComesOverAnEmptiedRoster)
+{
+    giveGrade1Roster();
+    const QString notCsv = writeRoster(QStringLiteral("名簿メモ.txt"), {QStringLiteral("名簿")});
+    const QString gap = writeRoster(QStringLiteral("gap.csv"),
+                                    {QStringLiteral("301,男,a"), QString(), QStringLiteral("302,男,b")});
+    struct Case {
+        const char* what;
+        QString path;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a first line without a comma", notCsv, kNotCsvMessage},
+        {"students after an empty line", gap, QStringLiteral("2 行目が空行")},
+        {"a file that cannot be read", QStringLiteral("/proc/self/mem"), QStringLiteral("読み込めませんでした")},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ini.RosterFile[1] = c.path;
+        chooseGroup(0);
+        ASSERT_TRUE(rosterWindow()->isRosterShown());
+        messages.clear();
+        QStringList shownMeanwhile;
+        prompts.whileTelling = [&](const QString&) {
+            for (int row = 0; row < rosterGrid().rowCount(); ++row)
+                if (const QTableWidgetItem* item = rosterGrid().item(row, 2); item && !rosterGrid().isHidden())
+                    shownMeanwhile << item->text();
+        };
+        chooseGroup(1);
+        prompts.whileTelling = nullptr;
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(c.path))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(c.message)) << messages[0].toStdString();
+        EXPECT_EQ(messages[0].count(QDir::toNativeSeparators(c.path)), 1) << messages[0].toStdString();
+        // Grade 1's students are not shown beside a message about grade 2's roster.
+        for (const QString& name : shownMeanwhile)
+            EXPECT_FALSE(name.startsWith(QStringLiteral("生徒1"))) << name.toStdString();
+    }
+}
+
+TEST_F(Pad, TheRosterWindowGetsItsHeightBackAfterAShortOrEmptyRoster)
+{
+    giveGrade1Roster();
+    ini.RosterFile[1] = writeRoster(QStringLiteral("title.csv"), {QStringLiteral("番号,性別,氏名")});
+    ini.RosterFile[2] = writeRoster(QStringLiteral("two.csv"),
+                                    {QStringLiteral("101,男,甲"), QStringLiteral("102,男,乙")});
+    ini.MeiboHeight = 359;
+    open();
+    RosterWindow* roster = rosterWindow();
+    chooseGroup(0);
+    const int height = roster->height();
+    ASSERT_EQ(roster->frameGeometry().height(), 359);
+
+    chooseGroup(1); // a roster that lists nobody
+    EXPECT_EQ(roster->height(), height);
+    chooseGroup(2); // one row of names: the window is as high as that row, for now
+    EXPECT_LT(roster->height(), height);
+    chooseGroup(0);
+    EXPECT_EQ(roster->height(), height);
+
+    chooseGroup(2);
+    pad->close();
+    EXPECT_EQ(ini.MeiboHeight, 359) << "the height the teacher chose is kept for the next time";
+}
+
 TEST_F(Pad, ManyPostsNarrowTheNameColumnsOnEveryOtherGroupChange)
 {
     ini.CommitteePostCount = 15;
@@ -1099,6 +1326,20 @@ TEST(GradeClassPad, OkAndCancelAnswerTheCaller)
         EXPECT_EQ(pad.exec(), ok ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(pad.gradeClassText(), QStringLiteral("第３学年２組"));
     }
+}
+
+TEST(GradeClassPad, IsWideEnoughForItsTitle)
+{
+    // The window manager writes the title in bold, in the desktop's font,
+    // between the window's icon and its three buttons.
+    IniData ini;
+    GradeClassPad pad(ini);
+    pad.show();
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleBar = pad.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &pad);
+    EXPECT_GE(pad.width(),
+              QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("学年・組入力パッド")) + 4 * titleBar);
 }
 
 TEST(GradeClassPad, StandsAgainstThePadLevelWithItsGrid)

@@ -5,8 +5,10 @@
 #include "widgets/DialogFont.h"
 #include "widgets/LayOutNow.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -101,6 +103,14 @@ GradeClassPad::GradeClassPad(const IniData& ini, QWidget* parent)
     auto* buttonRow = new QHBoxLayout(buttonPanel);
     buttonRow->setContentsMargins(4, 5, 4, 5);
     buttonRow->addWidget(buttons);
+    // The window manager writes the title in a font of its own, commonly
+    // the desktop's in bold, beside the window's icon and buttons (some
+    // show all three on a dialog): the dialog is wide enough for all of it,
+    // so the title is never cut short.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    buttonPanel->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 5 * titleBar);
 
     auto* choices = new QHBoxLayout;
     choices->setContentsMargins(8, 6, 8, 6);

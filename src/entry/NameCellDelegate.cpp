@@ -81,6 +81,10 @@ bool NameCellDelegate::eventFilter(QObject* object, QEvent* event)
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
+            // Esc while composing takes back the composition alone, as the
+            // input method's own Esc does; the next one the typing.
+            if (CancelComposition(editor))
+                return true;
             editor->setText(editor->openedText());
             Q_EMIT commitData(editor);
         }

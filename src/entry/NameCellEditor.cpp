@@ -1,5 +1,6 @@
 #include "entry/NameCellEditor.h"
 
+#include "data/Logging.h"
 #include "widgets/Composition.h"
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ void NameCellEditor::showText(const QString& text)
 
 void NameCellEditor::inputMethodEvent(QInputMethodEvent* event)
 {
+    qCDebug(lcEntry) << "input method to the cell editor: composition" << event->preeditString() << "commit"
+                     << event->commitString();
     const bool commits = !event->commitString().isEmpty();
     QLineEdit::inputMethodEvent(event);
     composing_ = !event->preeditString().isEmpty();

@@ -1,7 +1,10 @@
 #include "entry/NameGrid.h"
 
+#include "data/Logging.h"
 #include "widgets/Composition.h"
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,6 +28,18 @@ void NameGrid::closeOpenEditor()
 {
     if (editor)
         closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool NameGrid::cancelComposition()
+{
+    return editor && CancelComposition(editor);
+}
+
+void NameGrid::tellCaret()
+{
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle
+                                               | Qt::ImInputItemClipRectangle);
 }
 
 QModelIndex NameGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
@@ -79,6 +94,12 @@ void NameGrid::mouseDoubleClickEvent(QMouseEvent* event)
 
 void NameGrid::keyPressEvent(QKeyEvent* event)
 {
+    // Esc while a composition is shown in the cell takes back the
+    // composition alone, as the input method's own Esc does.
+    if (event->key() == Qt::Key_Escape && cancelComposition()) {
+        event->accept();
+        return;
+    }
     if (keyPressed && keyPressed(event))
         return;
     // Text typed on a cell starts typing in it; the grid never searches.
@@ -122,11 +143,16 @@ bool NameGrid::event(QEvent* event)
 
 void NameGrid::inputMethodEvent(QInputMethodEvent* event)
 {
+    qCDebug(lcEntry) << "input method to the grid: composition" << event->preeditString() << "commit"
+                     << event->commitString() << (editor ? "editor open" : "no editor");
     if (IsLateCommit(*event, false)) {
         event->accept();
         return;
     }
-    if (event->commitString().isEmpty() && event->preeditString().isEmpty()) {
+    // An event with neither text nor composition ends the composition
+    // (the input method's Esc): the editor showing it must hear of it.
+    if (event->commitString().isEmpty() && event->preeditString().isEmpty()
+        && (!editor || CompositionOf(editor).isEmpty())) {
         event->ignore();
         return;
     }
@@ -145,6 +171,9 @@ void NameGrid::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     QCoreApplication::sendEvent(editor, event);
+    // The composition now stands in the editor: its candidates belong there.
+    if (holdingKeyboard)
+        tellCaret();
     // Not at once: an input method that is still delivering its commit
     // would commit the same text again when the keyboard moves.
     if (holdingKeyboard && event->preeditString().isEmpty())
@@ -153,10 +182,24 @@ void NameGrid::inputMethodEvent(QInputMethodEvent* event)
 
 QVariant NameGrid::inputMethodQuery(Qt::InputMethodQuery query) const
 {
+    // With no editor open, the caret is the current cell: a composition
+    // begun there opens the editor on it.
+    if (!editor) {
+        switch (query) {
+        case Qt::ImCursorRectangle:
+        case Qt::ImAnchorRectangle:
+            if (currentIndex().isValid())
+                return QRectF(visualRect(currentIndex()).translated(viewport()->pos()));
+            break;
+        default:
+            break;
+        }
+        return QTableView::inputMethodQuery(query);
+    }
     // While the grid holds the keyboard for its editor, the input method
     // asks the grid where the caret is: the editor's answer, in the
     // grid's coordinates.
-    if (!holdingKeyboard || !editor)
+    if (!holdingKeyboard)
         return QTableView::inputMethodQuery(query);
     const QVariant answer = editor->inputMethodQuery(query);
     const QPoint offset = editor->mapTo(this, QPoint(0, 0));
@@ -176,10 +219,24 @@ void NameGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (editor)
         CommitComposition(editor);
     QTableView::currentChanged(current, previous);
+    // The input method asks where the caret is only when the keyboard
+    // moves: it is told when the cursor moves on the grid.
+    tellCaret();
 }
 
 void NameGrid::closeEditor(QWidget* closing, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (closing == editor) {
+        // The composition goes into the cell (or, taken back, nowhere)
+        // while the editor still belongs to it and the cell is still shown.
+        // Closed first, the editor would get it from the input method once
+        // it belongs to no cell, and the input method's copy would land in
+        // whatever cell the grid shows next.
+        if (hint == QAbstractItemDelegate::RevertModelCache)
+            CancelComposition(editor);
+        else
+            CommitComposition(editor);
+    }
     if (closing == editor) {
         holdingKeyboard = false;
         editor.clear();
@@ -187,6 +244,15 @@ void NameGrid::closeEditor(QWidget* closing, QAbstractItemDelegate::EndEditHint 
     QTableView::closeEditor(closing, hint);
     // Not at once: the editor may close because the window is closing.
     QTimer::singleShot(0, this, [this] { keepEditorOpen(); });
+}
+
+void NameGrid::reset()
+{
+    // The composition went into its cell before the model changed; the
+    // editor let go here belongs to no cell any more.
+    holdingKeyboard = false;
+    editor.clear();
+    QTableView::reset();
 }
 
 void NameGrid::handKeyboardToEditor()

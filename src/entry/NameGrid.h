@@ -50,7 +50,12 @@ public:
 
     // Forgets the pad, which is going away: the grid then acts as a plain one.
     void detach();
+    // Closes the open editor; a composition under way goes into its cell first.
     void closeOpenEditor();
+    // Takes back the composition under way in the open editor; false when none.
+    bool cancelComposition();
+    // Another group shown: the view lets its editor go without closing it.
+    void reset() override;
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -66,6 +71,8 @@ protected:
 
 private:
     void handKeyboardToEditor();
+    // Tells the input method where the caret stands now.
+    void tellCaret();
     void openEditorForText();
 
     // In typing mode the editor is always open on the current cell: after

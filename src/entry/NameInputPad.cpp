@@ -2,6 +2,7 @@
 
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
+#include "data/Logging.h"
 #include "data/Product.h"
 #include "data/TextHelpers.h"
 #include "widgets/DialogFont.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -442,7 +444,11 @@ void NameInputPad::fitNameColumns()
 void NameInputPad::takePickedName(const QString& name, const QString& gradeClass)
 {
     if (!NameTableModel::IsAcceptedText(name)) {
-        notice(kNameRefusedMessage);
+        // Told at the name clicked, in the window the teacher is looking at.
+        qCDebug(lcEntry) << "roster name refused:" << name;
+        const QTableWidget* list = roster_->rosterGrid;
+        const QRect cell = list->visualRect(list->currentIndex());
+        prompts_.note(roster_->rosterGrid, list->viewport()->mapToGlobal(cell.bottomLeft()), kNameRefusedMessage);
         return;
     }
     const QModelIndex current = nameGrid->currentIndex();

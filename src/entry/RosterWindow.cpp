@@ -11,12 +11,14 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -216,17 +218,46 @@ void RosterWindow::build()
     connect(classTabs, &QTabBar::currentChanged, this, &RosterWindow::changeClassTab);
 }
 
+QString RosterMessage(const QString& path, const QString& message)
+{
+    if (message.isEmpty())
+        return message;
+    const QString shown = QDir::toNativeSeparators(path);
+    if (message.contains(shown))
+        return message;
+    return QStringLiteral("名簿ファイル( %1 )\n%2").arg(shown, message);
+}
+
 void RosterWindow::loadRoster(int rosterIndex)
 {
     rosterLoaded_ = true;
     const int group = RosterGroupOf(rosterIndex);
     setWindowTitle(RosterCaption(group));
-    const RosterReadResult result = ReadRosterFile(ini_.RosterFile[group - 1]);
+    const QString path = ini_.RosterFile[group - 1];
+    const RosterReadResult result = ReadRosterFile(path);
     rows_ = result.Rows;
     classRows_.clear(); // split again for the new rows
     rosterLoaded_ = result.loaded();
+    // The students of the roster shown before are gone before anything is
+    // said about this one.
+    if (!rosterLoaded_)
+        clearClassTabs();
+    if (!rosterLoaded_ || !result.Message.isEmpty()) {
+        rosterGrid->clearContents();
+        rosterGrid->setRowCount(0);
+        showClass(0);
+    }
     if (!result.Message.isEmpty())
-        prompts_.tell(parentWidget(), AppTitle, result.Message);
+        prompts_.tell(parentWidget(), AppTitle, RosterMessage(path, result.Message));
+}
+
+void RosterWindow::clearClassTabs()
+{
+    const QSignalBlocker blocker(classTabs);
+    while (classTabs->count() > 0)
+        classTabs->removeTab(classTabs->count() - 1);
+    shownIndex_ = kFreshTabs;
+    shownTab_ = 0;
 }
 
 void RosterWindow::setGroupMode(bool free, int rosterIndex)
@@ -244,11 +275,7 @@ void RosterWindow::setClassTabs(int rosterIndex)
     // Without a roster there are no classes to show: the tabs go, and the
     // next roster read starts from an empty tab list.
     if (!rosterLoaded_) {
-        const QSignalBlocker blocker(classTabs);
-        while (classTabs->count() > 0)
-            classTabs->removeTab(classTabs->count() - 1);
-        shownIndex_ = kFreshTabs;
-        shownTab_ = 0;
+        clearClassTabs();
         return;
     }
     SetClassTabs(*classTabs, ini_, shownIndex_, rosterIndex);
@@ -310,14 +337,21 @@ void RosterWindow::showClass(int classNumber)
 
 void RosterWindow::fitMaxHeight()
 {
-    // Without a roster the window keeps the height the teacher gave it.
-    if (!rosterLoaded_) {
+    fittingHeight_ = true;
+    // Without a roster, or with one that lists no student, there are no
+    // rows to fit: the window keeps the height the teacher gave it.
+    if (!rosterLoaded_ || rows_.isEmpty()) {
         setMaximumHeight(QWIDGETSIZE_MAX);
-        return;
+    } else {
+        layout()->activate();
+        setMaximumHeight(GetGridHeight(*rosterGrid, false) + (height() - rosterGrid->height()));
     }
-    layout()->activate();
-    const int height = GetGridHeight(*rosterGrid, false) + (this->height() - rosterGrid->height());
-    setMaximumHeight(height);
+    // A short class lowers the window only while it is shown: the next
+    // longer one gives back the height the teacher chose.
+    const int wanted = std::min(wantedHeight_, maximumHeight());
+    if (wantedHeight_ > 0 && height() != wanted)
+        resize(width(), wanted);
+    fittingHeight_ = false;
 }
 
 bool RosterWindow::isRosterShown() const
@@ -360,7 +394,10 @@ void RosterWindow::showEvent(QShowEvent* event)
                    QStringLiteral("氏　名")},
                   *rosterGrid);
     move(designerPos_.x() + 420, designerPos_.y() + nonClientHeight_ + 5);
+    fittingHeight_ = true;
     resize(width(), ini_.MeiboHeight - decorationHeight());
+    fittingHeight_ = false;
+    wantedHeight_ = height();
     shownOnce_ = true;
     setFixedWidth(fittingWidth());
 }
@@ -368,6 +405,9 @@ void RosterWindow::showEvent(QShowEvent* event)
 void RosterWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The height the teacher gives the window, not one a short class forces.
+    if (shownOnce_ && !fittingHeight_ && event->size().height() != event->oldSize().height())
+        wantedHeight_ = height();
     // A change of height may bring the scroll bar in or take it away.
     fitWidth();
 }
@@ -399,7 +439,9 @@ void RosterWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    ini_.MeiboHeight = frameGeometry().height();
+    // The height the teacher chose, even while a short class has lowered it.
+    const int decoration = frameGeometry().height() - height();
+    ini_.MeiboHeight = (wantedHeight_ > 0 ? wantedHeight_ : height()) + decoration;
     event->accept();
 }
 

@@ -26,6 +26,9 @@ int RosterGroupOf(int rosterIndex);
 // "１ 年 名簿" … "３ 年 名簿", "特別支援名簿".
 QString RosterCaption(int rosterGroup);
 
+// A message about the roster file at path, naming the file.
+QString RosterMessage(const QString& path, const QString& message);
+
 class RosterWindow : public QWidget
 {
     Q_OBJECT
@@ -84,6 +87,7 @@ protected:
 private:
     void build();
     void fitWidth();
+    void clearClassTabs();
     void chooseGroup(int buttonId);
     void changeClassTab(int index);
     void pickAt(const QPoint& viewportPos);
@@ -104,6 +108,8 @@ private:
     bool shownOnce_ = false;
     bool closing_ = false;
     bool fittingWidth_ = false;
+    bool fittingHeight_ = false;
+    int wantedHeight_ = 0; // the height the teacher gave the window
 };
 
 } // namespace tsubasa

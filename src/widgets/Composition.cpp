@@ -34,6 +34,18 @@ LateCommit& Pending()
     return pending;
 }
 
+void ExpectLateCommit(const QString& text);
+
+// The input method took the composition back (Esc). Some (ibus) keep it
+// all the same and commit it when the keyboard next moves: told to forget
+// it, and its copy dropped should it come anyway.
+void TakenBack(QObject* edit, const QString& preedit)
+{
+    ExpectLateCommit(preedit);
+    if (const auto* widget = qobject_cast<QWidget*>(edit); widget && widget->hasFocus())
+        QGuiApplication::inputMethod()->reset();
+}
+
 class CompositionWatch : public QObject
 {
 public:
@@ -48,6 +60,8 @@ protected:
         const QString preedit = watched->property(kPreeditProperty).toString();
         if (IsLateCommit(*im, !preedit.isEmpty()))
             return true;
+        if (!preedit.isEmpty() && im->preeditString().isEmpty() && im->commitString().isEmpty())
+            TakenBack(watched, preedit);
         if (!preedit.isEmpty() && !im->commitString().isEmpty()) {
             watched->setProperty(kCommitProperty, im->commitString());
             watched->setProperty(kCommitTimeProperty, QDateTime::currentMSecsSinceEpoch());
@@ -90,6 +104,24 @@ bool CommitComposition(QWidget* edit)
         QCoreApplication::sendEvent(guard, &commit);
     }
     ExpectLateCommit(preedit);
+    return true;
+}
+
+bool CancelComposition(QWidget* edit)
+{
+    const QString preedit = CompositionOf(edit);
+    if (preedit.isEmpty())
+        return false;
+    QPointer<QWidget> guard(edit);
+    // An input method that commits what it holds when it is reset sends
+    // the cancelled text all the same: that copy is dropped.
+    ExpectLateCommit(preedit);
+    if (edit->hasFocus())
+        QGuiApplication::inputMethod()->reset();
+    if (guard && !CompositionOf(guard).isEmpty()) {
+        QInputMethodEvent end;
+        QCoreApplication::sendEvent(guard, &end);
+    }
     return true;
 }
 

@@ -24,6 +24,10 @@ QString CompositionOf(const QWidget* edit);
 // method to commit, and does it itself when the input method did not.
 // False when no composition was under way.
 bool CommitComposition(QWidget* edit);
+// Drops the composition under way in edit, as the input method's own Esc
+// does: none of it reaches the text, and a copy the input method commits
+// afterwards is not taken either. False when no composition was under way.
+bool CancelComposition(QWidget* edit);
 // For an edit that loses the keyboard or closes: commits the composition
 // under way, or, when the input method has just committed it because the
 // keyboard moves, expects the input method's late copy.

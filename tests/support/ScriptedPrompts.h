@@ -70,10 +70,15 @@ public:
     bool linksTaken = true;
     QDate date = QDate(2009, 5, 10);
 
+    // Runs while a message is shown, to see what the windows show meanwhile.
+    std::function<void(const QString& text)> whileTelling;
+
     void tell(QWidget*, const QString& title, const QString& text, Tone) override
     {
         titlesTold << title;
         told << text;
+        if (whileTelling)
+            whileTelling(text);
     }
     QMessageBox::StandardButton ask(QWidget* parent, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
