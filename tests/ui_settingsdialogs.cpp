@@ -7,10 +7,12 @@
 
 #include <QMenu>
 #include "data/AppPaths.h"
+#include "data/TextCodec.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -79,6 +82,38 @@ QLineEdit* openCellEditor(QTableWidget* grid, int row)
     return qobject_cast<QLineEdit*>(grid->indexWidget(index));
 }
 
+// The input method as the tests play it. A composition under way in the
+// field that has the keyboard:
+void Compose(const QString& text)
+{
+    QInputMethodEvent composing(text, {});
+    QApplication::sendEvent(QGuiApplication::focusObject(), &composing);
+}
+
+// What the input method commits (ibus with Mozc sends a composition that a
+// field lost a second time, a moment later, to whatever has the keyboard
+// then: the late copy).
+void Commit(const QString& text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    if (QObject* focus = QGuiApplication::focusObject())
+        QApplication::sendEvent(focus, &commit);
+}
+
+void ShowActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+void ClickTab(QTabWidget& pages, int index)
+{
+    QTest::mouseClick(pages.tabBar(), Qt::LeftButton, {}, pages.tabBar()->tabRect(index).center());
+    ASSERT_EQ(pages.currentIndex(), index);
+}
+
 // ------------------------------------------------------------------ 初期設定
 
 // The file dialogs recorded as "folder|file", each answered with answer.
@@ -109,6 +144,15 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ini.ClassCount = {4, 5, 6};
         ini.RosterFile = {dir.filePath(QStringLiteral("1年.csv")), QString(), QString(), QString()};
+    }
+
+    // A roster file in the test's folder, as a spreadsheet or a teacher wrote it.
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
     }
 
     std::unique_ptr<ClassSettingsDialog> open()
@@ -174,7 +218,7 @@ TEST_F(ClassSettings, OkStoresTheCountsAndCancelStoresNone)
 TEST_F(ClassSettings, ARosterChosenStaysInForceAfterCancel)
 {
     auto dialog = open();
-    answer = dir.filePath(QStringLiteral("2年名簿.csv"));
+    answer = writeFile(QStringLiteral("2年名簿.csv"), EncodeCp932(QStringLiteral("201,男,山田　太郎\r\n")));
     ClassCountSpin(*dialog, 0).setValue(9);
     RosterOpenButton(*dialog, 1).click();
     // An empty roster path starts the dialog with no folder and no name.
@@ -185,6 +229,64 @@ TEST_F(ClassSettings, ARosterChosenStaysInForceAfterCancel)
     button(dialog.get(), "cancelButton")->click();
     EXPECT_EQ(ini.RosterFile[1], answer);
     EXPECT_EQ(ini.ClassCount, (std::array<int, 3>{4, 5, 6}));
+    EXPECT_TRUE(prompts.told.isEmpty());
+}
+
+TEST_F(ClassSettings, ARosterFileIsCheckedWhenChosenAndOneThatCannotBeUsedIsRefused)
+{
+    const QString inUse = dir.filePath(QStringLiteral("1年.csv"));
+    const struct {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+        const char* because; // empty: taken
+    } cases[] = {
+        {"a roster in CP932", "1年名簿.csv", EncodeCp932(QStringLiteral("番号,性別,氏名\r\n101,男,山田　太郎\r\n")),
+         ""},
+        {"a roster in UTF-8", "1年名簿.txt",
+         QByteArrayLiteral("\xEF\xBB\xBF"
+                           "101,女,鈴木\n102,男,上田 拓海\n"),
+         ""},
+        {"a text without commas", "メモ.txt", EncodeCp932(QStringLiteral("山田　太郎\r\n鈴木　花子\r\n")),
+         "CSVファイルではありません"},
+        {"a picture", "校章.png", QByteArrayLiteral("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"), "CSVファイルではありません"},
+        {"an empty file", "空.csv", QByteArray(), "ファイルが空です"},
+        {"a title line alone", "見出し.csv", EncodeCp932(QStringLiteral("番号,性別,氏名\r\n")), "生徒の行がありません"},
+        {"a line without a number", "途中.csv",
+         EncodeCp932(QStringLiteral("101,男,山田\r\n102,女,鈴木\r\n担任,,佐藤\r\n")),
+         "3 人目の行が番号で始まっていません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ini.RosterFile[0] = inUse;
+        prompts.told.clear();
+        auto dialog = open();
+        answer = writeFile(QString::fromUtf8(c.name), c.bytes);
+        RosterOpenButton(*dialog, 0).click();
+        if (QByteArray(c.because).isEmpty()) {
+            EXPECT_TRUE(prompts.told.isEmpty());
+            EXPECT_EQ(ini.RosterFile[0], answer);
+            EXPECT_EQ(RosterFileEdit(*dialog, 0).text(), QString::fromUtf8(c.name));
+            continue;
+        }
+        ASSERT_EQ(prompts.told.size(), 1);
+        EXPECT_TRUE(prompts.told[0].contains(QDir::toNativeSeparators(answer))) << prompts.told[0].toStdString();
+        EXPECT_TRUE(prompts.told[0].contains(QString::fromUtf8(c.because))) << prompts.told[0].toStdString();
+        EXPECT_EQ(ini.RosterFile[0], inUse) << "the roster in use stays";
+        EXPECT_EQ(RosterFileEdit(*dialog, 0).text(), QStringLiteral("1年.csv"));
+    }
+}
+
+TEST_F(ClassSettings, ARosterThatStopsAtAnEmptyLineIsTakenWithANote)
+{
+    auto dialog = open();
+    answer = writeFile(QStringLiteral("2年.csv"), EncodeCp932(QStringLiteral("201,男,山田\r\n\r\n202,女,鈴木\r\n")));
+    RosterOpenButton(*dialog, 1).click();
+    EXPECT_EQ(ini.RosterFile[1], answer);
+    ASSERT_EQ(prompts.told.size(), 1);
+    EXPECT_TRUE(prompts.told[0].contains(QDir::toNativeSeparators(answer)));
+    EXPECT_TRUE(prompts.told[0].contains(QStringLiteral("3 行目から後の生徒は読み込んでいません")))
+        << prompts.told[0].toStdString();
 }
 
 TEST_F(ClassSettings, TheOpenDialogStartsAtTheCurrentRosterAndCancelChangesNothing)
@@ -269,6 +371,40 @@ TEST_F(ClassSettings, ARosterCanBeTakenAwayAgain)
     // In force at once, as a roster chosen is.
     button(dialog.get(), "cancelButton")->click();
     EXPECT_TRUE(ini.RosterFile[0].isEmpty());
+}
+
+TEST_F(ClassSettings, ACountComposedWithTheInputMethodIsTakenByOk)
+{
+    // Typing 3 with the input method on composes 「３」; clicking OK commits it.
+    auto dialog = open();
+    ShowActive(dialog.get());
+    QSpinBox& spin = ClassCountSpin(*dialog, 1);
+    spin.setFocus(Qt::TabFocusReason);
+    spin.selectAll();
+    Compose(QStringLiteral("１２"));
+    QTest::mouseClick(button(dialog.get(), "okButton"), Qt::LeftButton);
+    Commit(QStringLiteral("１２")); // the late copy, to the OK button
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(ini.ClassCount, (std::array<int, 3>{4, 12, 6}));
+}
+
+TEST_F(ClassSettings, TheRosterFieldTakesNoInputOfAnyKind)
+{
+    auto dialog = open();
+    ShowActive(dialog.get());
+    QLineEdit& field = RosterFileEdit(*dialog, 0);
+    field.setFocus(Qt::MouseFocusReason);
+    field.setCursorPosition(0);
+    typeText(&field, QStringLiteral("x"));
+    Compose(QStringLiteral("あ"));
+    Commit(QStringLiteral("あ"));
+    QInputMethodEvent commit; // straight to the field, whatever has the keyboard
+    commit.setCommitString(QStringLiteral("い"));
+    QApplication::sendEvent(&field, &commit);
+    EXPECT_EQ(field.text(), QStringLiteral("1年.csv"));
+    EXPECT_FALSE(field.testAttribute(Qt::WA_InputMethodEnabled));
+    button(dialog.get(), "okButton")->click();
+    EXPECT_EQ(ini.RosterFile[0], dir.filePath(QStringLiteral("1年.csv")));
 }
 
 // ------------------------------------------------------------------ 名称設定
@@ -450,6 +586,133 @@ TEST_F(NameSettings, ACompositionStaysInItsCellWhenAnotherCellIsClicked)
     if (QWidget* open = grid->indexWidget(grid->model()->index(2, 0)))
         grid->itemDelegate()->setModelData(open, grid->model(), grid->model()->index(2, 0));
     EXPECT_EQ(grid->item(2, 0)->text(), QString());
+}
+
+TEST_F(NameSettings, ACompositionOpenWhenTheTeacherLeavesGoesIntoItsOwnFieldOnce)
+{
+    // Where the composition is typed, and how the teacher leaves it.
+    // CommitteeList: typed into the list itself, which opens the cell's
+    // editor on the first key with the cell's name selected.
+    enum class Field { SpecialName, CommitteeCell, CouncilCell, CommitteeCount, CommitteeList };
+    enum class Leave { OtherTab, Ok, Close };
+    const struct {
+        const char* what;
+        Field field;
+        const char* composing;
+        Leave leave;
+        int tab; // for OtherTab
+    } cases[] = {
+        {"print name, then the 委員 tab", Field::SpecialName, "に", Leave::OtherTab, 1},
+        {"print name, then the 生徒会 tab", Field::SpecialName, "に", Leave::OtherTab, 2},
+        {"print name, then OK", Field::SpecialName, "に", Leave::Ok, 0},
+        {"print name, then closing", Field::SpecialName, "に", Leave::Close, 0},
+        {"committee post, then the 生徒会 tab", Field::CommitteeCell, "ちょう", Leave::OtherTab, 2},
+        {"committee post, then the 設定 tab", Field::CommitteeCell, "ちょう", Leave::OtherTab, 0},
+        {"committee post, then OK", Field::CommitteeCell, "ちょう", Leave::Ok, 0},
+        {"council post, then the 委員 tab", Field::CouncilCell, "ちょう", Leave::OtherTab, 1},
+        {"council post, then closing", Field::CouncilCell, "ちょう", Leave::Close, 0},
+        {"committee count, then the 委員 tab", Field::CommitteeCount, "９", Leave::OtherTab, 1},
+        {"typed into the committee list, then the 生徒会 tab", Field::CommitteeList, "ちょう", Leave::OtherTab, 2},
+        {"typed into the committee list, then OK", Field::CommitteeList, "ちょう", Leave::Ok, 0},
+        {"committee count, then OK", Field::CommitteeCount, "９", Leave::Ok, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ini.CommitteePostName[0] = QStringLiteral("学級委員長");
+        ini.CouncilPostName[0] = QStringLiteral("生徒会長");
+        const QString composing = QString::fromUtf8(c.composing);
+        auto dialog = open();
+        ShowActive(dialog.get());
+        QTabWidget& pages = Child<QTabWidget>(*dialog, "pages");
+        QTableWidget* committee = &Child<QTableWidget>(*dialog, "committeeNamesGrid");
+        QTableWidget* council = &Child<QTableWidget>(*dialog, "councilNamesGrid");
+        switch (c.field) {
+        case Field::SpecialName: {
+            QLineEdit& name = Child<QLineEdit>(*dialog, "specialClassNameEdit");
+            name.setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(&name, Qt::Key_End);
+            break;
+        }
+        case Field::CommitteeCell:
+        case Field::CouncilCell: {
+            QTableWidget* grid = c.field == Field::CommitteeCell ? committee : council;
+            ClickTab(pages, c.field == Field::CommitteeCell ? 1 : 2);
+            QLineEdit* editor = openCellEditor(grid, 1);
+            ASSERT_NE(editor, nullptr);
+            editor->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(editor, Qt::Key_End);
+            break;
+        }
+        case Field::CommitteeList: {
+            ClickTab(pages, 1);
+            QLineEdit* editor = openCellEditor(committee, 1);
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key_Escape); // the list has the keyboard, no editor open
+            ASSERT_EQ(QApplication::focusWidget(), committee);
+            break;
+        }
+        case Field::CommitteeCount: {
+            QSpinBox& count = Child<QSpinBox>(*dialog, "committeeCountSpin");
+            count.setFocus(Qt::TabFocusReason);
+            count.selectAll();
+            break;
+        }
+        }
+        Compose(composing);
+
+        QLineEdit stillOpen; // the window that has the keyboard once the dialog is gone
+        switch (c.leave) {
+        case Leave::OtherTab:
+            ClickTab(pages, c.tab);
+            Commit(composing); // the late copy, to whatever has the keyboard now
+            button(dialog.get(), "okButton")->click();
+            break;
+        case Leave::Ok:
+            QTest::mouseClick(button(dialog.get(), "okButton"), Qt::LeftButton);
+            Commit(composing);
+            break;
+        case Leave::Close:
+            dialog->close();
+            ShowActive(&stillOpen);
+            stillOpen.setFocus();
+            Commit(composing);
+            EXPECT_TRUE(stillOpen.text().isEmpty());
+            break;
+        }
+        ASSERT_TRUE(dialog->isHidden());
+
+        const bool stored = c.leave != Leave::Close;
+        // The composition ends the text of its own field, and only there.
+        const auto expect = [&](Field field, const QString& before) {
+            return stored && c.field == field ? before + composing : before;
+        };
+        EXPECT_EQ(ini.SpecialClassName, expect(Field::SpecialName, QStringLiteral("ひまわり学級")));
+        EXPECT_EQ(ini.CommitteePostName[0], QStringLiteral("学級委員長"));
+        EXPECT_EQ(ini.CommitteePostName[1], stored && c.field == Field::CommitteeList
+                                                ? composing
+                                                : expect(Field::CommitteeCell, QStringLiteral("委員2")));
+        EXPECT_EQ(ini.CouncilPostName[0], QStringLiteral("生徒会長"));
+        EXPECT_EQ(ini.CouncilPostName[1], expect(Field::CouncilCell, QStringLiteral("役員2")));
+        EXPECT_EQ(ini.CommitteePostCount, stored && c.field == Field::CommitteeCount ? 9 : 7);
+        EXPECT_EQ(ini.CouncilPostCount, 3);
+    }
+}
+
+TEST_F(NameSettings, TheBackgroundFieldTakesNoInputOfAnyKind)
+{
+    const QString picture = writePicture(QStringLiteral("背景.png"));
+    ini.BackgroundFile = picture;
+    auto dialog = open();
+    ShowActive(dialog.get());
+    QLineEdit& field = Child<QLineEdit>(*dialog, "backgroundEdit");
+    const QString shown = field.text();
+    field.setFocus(Qt::MouseFocusReason);
+    Compose(QStringLiteral("あ"));
+    Commit(QStringLiteral("あ"));
+    EXPECT_EQ(field.text(), shown);
+    button(dialog.get(), "okButton")->click();
+    EXPECT_EQ(ini.BackgroundFile, picture);
 }
 
 TEST_F(NameSettings, CommasAndLineBreaksAreRefusedWhereTheyAreTyped)

@@ -12,6 +12,7 @@
 #include "render/CertificateRenderer.h"
 #include "widgets/DialogFont.h"
 #include "widgets/FieldText.h"
+#include "widgets/NumberField.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -151,6 +152,7 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
         spin->setObjectName(QString::fromLatin1(name));
         spin->setRange(1, max);
         spin->setGeometry(place);
+        AcceptWideDigits(spin);
         return spin;
     };
     yearSpin_ = makeSpin("yearSpin", 9999, kYearSpin);

@@ -3,6 +3,7 @@
 #include "designer/DateSpinBox.h"
 
 #include "widgets/FieldText.h"
+#include "widgets/NumberField.h"
 #include "widgets/Prompts.h"
 
 #include <QComboBox>
@@ -49,6 +50,7 @@ DateEditPopup::DateEditPopup(const EraDate& start, Numerals numerals, QWidget* p
         spin->setObjectName(QString::fromLatin1(name));
         spin->setRange(1, max);
         spin->setValue(value);
+        AcceptWideDigits(spin);
         return spin;
     };
     yearSpin = makeSpin("yearSpin", 9999, start.Year);

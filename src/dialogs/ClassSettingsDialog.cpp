@@ -1,11 +1,15 @@
 #include "dialogs/ClassSettingsDialog.h"
 
 #include "data/AppPaths.h"
+#include "data/RosterFile.h"
 #include "data/TextHelpers.h"
+#include "widgets/CompositionGuard.h"
 #include "widgets/DialogFont.h"
-#include "widgets/LayOutNow.h"
 #include "widgets/Icons.h"
+#include "widgets/LayOutNow.h"
+#include "widgets/NumberField.h"
 #include "widgets/Prompts.h"
+#include "widgets/ReadOnlyField.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -35,6 +39,33 @@ QString folderOf(const QString& path)
 QString fileNameOf(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+}
+
+// Why the roster reader can give no class list from the file at path, read
+// as it reads it; empty when the file gives one.
+QString rosterRefusal(const QString& path, const RosterReadResult& roster)
+{
+    const QString file = QStringLiteral("名簿ファイル( %1 )").arg(QDir::toNativeSeparators(path));
+    const QString unusable = file + QStringLiteral("は名簿として使えません。\n");
+    switch (roster.status) {
+    case RosterReadResult::Loaded:
+        if (!roster.Rows.isEmpty())
+            return {};
+        return unusable + QStringLiteral("生徒の行がありません。");
+    case RosterReadResult::NoFile:
+        return file + QStringLiteral("がありません。");
+    case RosterReadResult::NotCsv:
+        if (QFileInfo(path).size() == 0)
+            return unusable + QStringLiteral("ファイルが空です。");
+        return unusable + kNotCsvMessage + QStringLiteral("\n1 行目に、カンマ「,」で区切った項目がありません。");
+    case RosterReadResult::Unusable:
+        return unusable
+               + QStringLiteral("%1 人目の行が番号で始まっていません。\n名簿の各行は「番号,性別,氏名」です。")
+                     .arg(roster.Rows.size() + 1);
+    case RosterReadResult::Unreadable:
+        return roster.Message;
+    }
+    return {};
 }
 
 } // namespace
@@ -90,12 +121,14 @@ void ClassSettingsDialog::build()
             spin->setFont(PixelFont(16));
             spin->setRange(1, kMaxClasses);
             spin->setValue(ini_.ClassCount[group - 1]);
+            AcceptWideDigits(spin);
             classCountSpins[group - 1] = spin;
             grid->addWidget(spin, row, 1);
         }
         auto* edit = new QLineEdit(rows);
         edit->setObjectName(QStringLiteral("rosterFileEdit%1").arg(group));
-        edit->setReadOnly(true);
+        // Chosen with its button; shows the file name, its tip the path.
+        MakeReadOnly(edit);
         edit->setMinimumWidth(185);
         rosterFileEdits[group - 1] = edit;
         grid->addWidget(edit, row, 2);
@@ -141,6 +174,7 @@ void ClassSettingsDialog::build()
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     LayOutNow(this);
+    GuardCompositions(this);
 }
 
 void ClassSettingsDialog::showRoster(int group)
@@ -170,8 +204,20 @@ void ClassSettingsDialog::chooseRoster(int group)
     const QString chosen = prompts_.chooseFile(this, choice);
     if (chosen.isEmpty())
         return;
+    // A file the roster window could not list is refused here, where the
+    // teacher chose it, and the roster in use stays.
+    const RosterReadResult roster = ReadRosterFile(chosen);
+    if (const QString refusal = rosterRefusal(chosen, roster); !refusal.isEmpty()) {
+        prompts_.tell(this, windowTitle(), refusal);
+        return;
+    }
     ini_.RosterFile[group - 1] = QFileInfo(chosen).absoluteFilePath();
     showRoster(group);
+    // Students after an empty line are not read: the teacher hears it now.
+    if (!roster.Message.isEmpty())
+        prompts_.tell(this, windowTitle(),
+                      QStringLiteral("名簿ファイル( %1 )\n").arg(QDir::toNativeSeparators(chosen)) + roster.Message,
+                      Prompts::Tone::Information);
 }
 
 void ClassSettingsDialog::clearRoster(int group)
@@ -207,6 +253,7 @@ QString ClassSettingsDialog::droppedNamesWarning() const
 
 void ClassSettingsDialog::accept()
 {
+    CommitOpenComposition(this);
     const QString warning = droppedNamesWarning();
     if (!warning.isEmpty()
         && prompts_.ask(this, windowTitle(), warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,

@@ -4,17 +4,19 @@
 #include "data/FramePictures.h"
 #include "graphics/Pictures.h"
 #include "graphics/VectorPicture.h"
-#include "widgets/Composition.h"
+#include "widgets/CompositionGuard.h"
 #include "widgets/DialogFont.h"
-#include "widgets/LayOutNow.h"
 #include "widgets/FieldText.h"
 #include "widgets/Icons.h"
+#include "widgets/LayOutNow.h"
+#include "widgets/NumberField.h"
 #include "widgets/Prompts.h"
+#include "widgets/ReadOnlyField.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -76,21 +78,9 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
             RefuseFieldBreaks(edit);
-            WatchComposition(edit);
-        }
         return editor;
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        // A composition goes into the cell it was typed in before another
-        // cell takes the keyboard.
-        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            LeaveComposition(qobject_cast<QWidget*>(object));
-        return QStyledItemDelegate::eventFilter(object, event);
     }
 };
 
@@ -190,6 +180,9 @@ void NameSettingsDialog::build()
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     LayOutNow(this);
+    // A composition open when the teacher turns to another page, or leaves
+    // the dialog, stays in the field or cell it was typed in.
+    GuardCompositions(this);
 }
 
 QWidget* NameSettingsDialog::buildSettingsPage()
@@ -207,6 +200,7 @@ QWidget* NameSettingsDialog::buildSettingsPage()
         spin->setFont(PixelFont(16));
         spin->setRange(1, kMaxPosts);
         spin->setValue(value);
+        AcceptWideDigits(spin);
         return spin;
     };
     auto* counts = new QGridLayout;
@@ -228,7 +222,7 @@ QWidget* NameSettingsDialog::buildSettingsPage()
 
     backgroundEdit = new QLineEdit(page);
     backgroundEdit->setObjectName(QStringLiteral("backgroundEdit"));
-    backgroundEdit->setReadOnly(true);
+    MakeReadOnly(backgroundEdit);
     backgroundEdit->setPlaceholderText(QStringLiteral("背景画像を指定できます"));
     // The path is shortened to the room the layout gives the edit.
     backgroundEdit->installEventFilter(this);
@@ -362,6 +356,7 @@ void NameSettingsDialog::removeBackground()
 
 void NameSettingsDialog::accept()
 {
+    CommitOpenComposition(this);
     commitOpenEditor(committeeNamesGrid);
     commitOpenEditor(councilNamesGrid);
     IniData& ini = ctx_.ini;

@@ -65,7 +65,7 @@ void ExpectLateCommit(const QString& text)
 
 } // namespace
 
-void WatchComposition(QLineEdit* edit)
+void WatchComposition(QWidget* edit)
 {
     edit->installEventFilter(new CompositionWatch(edit));
 }

@@ -11,13 +11,13 @@
 #include <QString>
 
 class QInputMethodEvent;
-class QLineEdit;
 class QWidget;
 
 namespace tsubasa {
 
-// Follows the compositions of edit; the edits the program commits into.
-void WatchComposition(QLineEdit* edit);
+// Follows the compositions of edit (a line edit, or a spin box, whose own
+// edit never has the keyboard); the edits the program commits into.
+void WatchComposition(QWidget* edit);
 // The composition under way in edit (empty when none).
 QString CompositionOf(const QWidget* edit);
 // Commits the composition under way in edit into its text: asks the input

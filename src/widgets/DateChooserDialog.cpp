@@ -1,7 +1,9 @@
 #include "widgets/DateChooserDialog.h"
 
 #include "data/CertificateDate.h"
+#include "widgets/NumberField.h"
 
+#include <QAbstractSpinBox>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -33,6 +35,9 @@ DateChooserDialog::DateChooserDialog(const QDate& start, QWidget* parent)
     calendar_->setDateRange(kFirstDay, kLastDay);
     calendar_->setGridVisible(true);
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The year the calendar shows can be typed.
+    for (QAbstractSpinBox* year : calendar_->findChildren<QAbstractSpinBox*>())
+        AcceptWideDigits(year);
 
     eraDateLabel_ = new QLabel(this);
     eraDateLabel_->setObjectName(QStringLiteral("eraDateLabel"));

@@ -1,6 +1,7 @@
 #include "widgets/ItemFontDialog.h"
 
 #include "layout/Fonts.h"
+#include "widgets/NumberField.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -23,6 +26,8 @@ namespace {
 
 // Points the size box offers; Windows' font dialog goes to 1638.
 constexpr int kLargestPoints = 999;
+// The sample's least size, whatever it writes.
+constexpr QSize kSampleLeast(260, 70);
 
 QIcon colorSwatch(const QColor& color)
 {
@@ -119,6 +124,7 @@ ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor
     sizeSpin->setObjectName(QStringLiteral("sizeSpin"));
     sizeSpin->setRange(1, kLargestPoints);
     sizeSpin->setSuffix(QStringLiteral(" pt"));
+    AcceptWideDigits(sizeSpin);
 
     boldBox = new QCheckBox(QStringLiteral("太字(&B)"), this);
     boldBox->setObjectName(QStringLiteral("boldBox"));
@@ -138,7 +144,11 @@ ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor
     sample = new VerticalLabel(this);
     sample->setObjectName(QStringLiteral("sample"));
     sample->setAlignment(Qt::AlignCenter);
-    sample->setMinimumSize(260, 70);
+    sampleArea_ = new QScrollArea(this);
+    sampleArea_->setObjectName(QStringLiteral("sampleArea"));
+    sampleArea_->setFrameShape(QFrame::NoFrame);
+    sampleArea_->setWidgetResizable(true);
+    sampleArea_->setWidget(sample);
 
     auto* faceBox = new QVBoxLayout;
     faceBox->addWidget(new QLabel(QStringLiteral("フォント名(&F):"), this));
@@ -162,7 +172,7 @@ ItemFontDialog::ItemFontDialog(const LayoutFont& start, ColorChooser chooseColor
 
     auto* sampleGroup = new QGroupBox(QStringLiteral("サンプル"), this);
     auto* sampleLayout = new QVBoxLayout(sampleGroup);
-    sampleLayout->addWidget(sample);
+    sampleLayout->addWidget(sampleArea_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     okButton = buttons->button(QDialogButtonBox::Ok);
@@ -284,6 +294,19 @@ void ItemFontDialog::showSample()
     palette.setColor(QPalette::WindowText, ColorFromWin(font.Color));
     sample->setPalette(palette);
     colorButton->setIcon(colorSwatch(ColorFromWin(font.Color)));
+    fitSample();
+}
+
+void ItemFontDialog::fitSample()
+{
+    // The sample is never cut: its area grows with it, up to half the
+    // screen's height and three quarters of its width (a column of large
+    // characters would push the dialog off the screen), and scrolls beyond.
+    const QSize whole = sample->sizeHint().expandedTo(kSampleLeast);
+    sample->setMinimumSize(whole);
+    const QRect screenArea = screen()->availableGeometry();
+    const QSize room(screenArea.width() * 3 / 4, screenArea.height() / 2);
+    sampleArea_->setMinimumSize(whole.boundedTo(room.expandedTo(kSampleLeast)));
 }
 
 } // namespace tsubasa

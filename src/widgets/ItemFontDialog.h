@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace tsubasa {
@@ -51,11 +52,13 @@ private:
     void faceTyped(const QString& text);
     QString listedFace(const QString& name) const;
     void showSample();
+    void fitSample();
 
     LayoutFont start_;
     qint32 color_;
     ColorChooser chooseColor_;
     QLabel* missingFace_ = nullptr;
+    QScrollArea* sampleArea_ = nullptr; // holds the sample
 };
 
 // The faces the dialog offers: the Windows faces and the installed scalable

@@ -2,6 +2,7 @@
 
 #include "data/Product.h"
 #include "render/CalibrationSheet.h"
+#include "widgets/NumberField.h"
 #include "widgets/PrinterOutput.h"
 #include "widgets/Prompts.h"
 
@@ -34,6 +35,7 @@ QDoubleSpinBox* OffsetBox(const QString& name, QWidget* parent)
     box->setRange(-kMaxOffsetTenths / 10.0, kMaxOffsetTenths / 10.0);
     box->setSuffix(QStringLiteral(" mm"));
     box->setLocale(QLocale::c());
+    AcceptWideDigits(box);
     return box;
 }
 
