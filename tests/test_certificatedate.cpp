@@ -115,6 +115,66 @@ TEST(JapaneseDate, ADayOfAnEraThatCannotBePlacedHasNoGregorianDay)
     EXPECT_FALSE(GregorianDateOf({QStringLiteral("令和"), 5, 13, 1}));
 }
 
+TEST(EraSpan, EachEraFromItsFirstDayToItsLastFromTheCalendar)
+{
+    const struct {
+        const char* era;
+        QDate first;
+        QDate last; // invalid: goes on
+    } cases[] = {
+        {"明治", QDate(1868, 9, 8), QDate(1912, 7, 29)},
+        {"大正", QDate(1912, 7, 30), QDate(1926, 12, 24)},
+        {"昭和", QDate(1926, 12, 25), QDate(1989, 1, 7)},
+        {"平成", QDate(1989, 1, 8), QDate(2019, 4, 30)},
+        {"令和", QDate(2019, 5, 1), QDate()},
+        {" 令和 ", QDate(2019, 5, 1), QDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.era);
+        const std::optional<EraSpan> span = EraSpanOf(QString::fromUtf8(c.era));
+        ASSERT_TRUE(span);
+        EXPECT_EQ(span->First, c.first);
+        EXPECT_EQ(span->Last, c.last);
+    }
+    for (const char* era : {"西暦", "和暦", ""})
+        EXPECT_FALSE(EraSpanOf(QString::fromUtf8(era))) << era;
+}
+
+TEST(EraSpan, ADateOutsideItsEraIsWarnedWithTheErasFirstOrLastDay)
+{
+    const struct {
+        EraDate date;
+        const char* warning; // empty: none
+    } cases[] = {
+        {{QStringLiteral("令和"), 1, 4, 7},
+         "令和元年4月7日は、令和が始まる前の日付です。令和の最初の日は令和元年5月1日（2019年5月1日）です。"},
+        {{QStringLiteral("令和"), 1, 5, 1}, ""},
+        {{QStringLiteral("令和"), 8, 2, 28}, ""},
+        {{QStringLiteral("平成"), 31, 4, 30}, ""},
+        {{QStringLiteral("平成"), 31, 5, 1},
+         "平成31年5月1日は、平成が終わった後の日付です。平成の最後の日は平成31年4月30日（2019年4月30日）です。"},
+        {{QStringLiteral("平成"), 40, 1, 1},
+         "平成40年1月1日は、平成が終わった後の日付です。平成の最後の日は平成31年4月30日（2019年4月30日）です。"},
+        {{QStringLiteral("平成"), 1, 1, 7},
+         "平成元年1月7日は、平成が始まる前の日付です。平成の最初の日は平成元年1月8日（1989年1月8日）です。"},
+        {{QStringLiteral("昭和"), 64, 1, 7}, ""},
+        {{QStringLiteral("大正"), 15, 12, 25},
+         "大正15年12月25日は、大正が終わった後の日付です。大正の最後の日は大正15年12月24日（1926年12月24日）です。"},
+        // 2月31日 is read as the month's last day, as it is printed.
+        {{QStringLiteral("令和"), 1, 2, 31},
+         "令和元年2月31日は、令和が始まる前の日付です。令和の最初の日は令和元年5月1日（2019年5月1日）です。"},
+        // Eras the calendar cannot place are the teacher's own.
+        {{QStringLiteral("西暦"), 2019, 4, 7}, ""},
+        {{QStringLiteral("和暦"), 1, 4, 7}, ""},
+        {{QString(), 1, 4, 7}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.Era.toStdString() + std::to_string(c.date.Year) + "/" + std::to_string(c.date.Month) + "/"
+                     + std::to_string(c.date.Day));
+        EXPECT_EQ(EraRangeWarning(c.date), QString::fromUtf8(c.warning));
+    }
+}
+
 // ---- numerals -------------------------------------------------------------
 
 // 1 to 31 as written in kanji, index = number.

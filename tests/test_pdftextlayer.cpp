@@ -611,9 +611,11 @@ TEST(PdfTextLayer, AVerticalColumnIsMarkedAsOneText)
         {"the column's runs, a turn between them", "q " + run1 + " Q q 0 1 -1 0 5 5 cm " + run2 + " Q", {yamada}},
         {"the column twice", run1 + " " + run2 + " " + run1 + " " + run2, {yamada, yamada}},
         {"runs in states of their own, the first shared with another text",
-         "q BT /F4 20 Tf <0002> Tj ET q " + run1 + " Q Q q 0 1 -1 0 5 5 cm q " + run2 + " Q Q", {yamada}},
+         "q BT /F4 20 Tf <0002> Tj ET q " + run1 + " Q Q q 0 1 -1 0 5 5 cm q " + run2 + " Q Q",
+         {yamada}},
         {"the file's own marked content between the runs, closed there",
-         run1 + " /Artifact BMC q 0 0 1 1 re f Q EMC " + run2, {yamada}},
+         run1 + " /Artifact BMC q 0 0 1 1 re f Q EMC " + run2,
+         {yamada}},
         // Where one span would cut through the file's own marked content,
         // the first run carries the column's text and the others an empty one.
         {"the file's own marked content opening between the runs", run1 + " /P BMC " + run2 + " EMC", {yamada, ""}},
@@ -659,10 +661,12 @@ TEST(PdfTextLayer, AColumnWithACharacterNoFaceHasIsMarkedAsItsText)
     const QByteArray name = drawn.Faces()[0].postScriptName;
 
     const QByteArray map = StreamObject("", CMap("1 beginbfrange\n<0001> <0002> [<2F2D> <7530>]\nendbfrange\n"));
-    const QByteArray content = "q BT /F4 20 Tf 0 -20 Td <0001> Tj 0 -20 Td <0002> Tj ET Q q BT /F4 20 Tf <0000> Tj ET Q";
+    const QByteArray content =
+        "q BT /F4 20 Tf 0 -20 Td <0001> Tj 0 -20 Td <0002> Tj ET Q q BT /F4 20 Tf <0000> Tj ET Q";
     const std::optional<QByteArray> corrected = CorrectPdfTextLayer(MakePdf(name, map, {}, content), drawn);
     ASSERT_TRUE(corrected);
-    EXPECT_EQ(ActualTexts(*corrected), QByteArrayList{"FEFF5C717530DB80DC00"}) << PdfPageContents(*corrected).toStdString();
+    EXPECT_EQ(ActualTexts(*corrected), QByteArrayList{"FEFF5C717530DB80DC00"})
+        << PdfPageContents(*corrected).toStdString();
 }
 
 } // namespace

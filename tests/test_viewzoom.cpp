@@ -95,6 +95,30 @@ TEST(ViewZoom, FitIsTheLargestWholePercentThatFitsAndNeverBelow100)
     }
 }
 
+// The window's view of the certificate: all of it when the screen holds it,
+// otherwise what the screen holds with a scroll bar where one is needed; a
+// scroll bar's own room can make the other one needed.
+TEST(ViewZoom, TheViewScrollsWhereTheScreenDoesNotHoldTheCertificate)
+{
+    constexpr int bar = 15;
+    const struct {
+        const char* what;
+        QSize shown;
+        QSize room;
+        QSize view;
+    } cases[] = {
+        {"fits", QSize(512, 393), QSize(1280, 900), QSize(512, 393)},
+        {"fits exactly", QSize(512, 393), QSize(512, 393), QSize(512, 393)},
+        {"200 % on a 900-pixel screen", QSize(1024, 786), QSize(1600, 740), QSize(1024 + bar, 740)},
+        {"too wide only", QSize(1024, 786), QSize(1000, 900), QSize(1000, 786 + bar)},
+        {"too wide, and the bar makes it too high", QSize(1024, 786), QSize(1000, 790), QSize(1000, 790)},
+        {"too high, and the bar makes it too wide", QSize(728, 1082), QSize(735, 800), QSize(735, 800)},
+        {"both", QSize(1024, 786), QSize(800, 600), QSize(800, 600)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScrolledViewSize(c.shown, c.room, bar), c.view) << c.what;
+}
+
 TEST(ViewZoom, StepsGoUpAndDownAndStopAtTheirEnds)
 {
     const struct {

@@ -17,9 +17,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -51,6 +53,12 @@ protected:
     QWidget* panel() const { return canvas->datePanel(); }
     QString gradeLine() const { return canvas->label(CertificateText::GradeClass)->text(); }
     static QString spinText(QSpinBox* spin) { return spin->findChild<QLineEdit*>()->text(); }
+    // Takes the last note away; a tool tip goes after a short fade.
+    static void hideNote()
+    {
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    }
     // A spot of the date panel with no label or spin box on it.
     void doubleClickPanel() { QTest::mouseDClick(panel(), Qt::LeftButton, {}, QPoint(2, 2)); }
 
@@ -216,6 +224,113 @@ TEST_F(DatePanel, KanjiSpinBoxesTakeNumbersTypedInAnyForm)
     EXPECT_EQ(spinText(canvas->yearSpin()), QStringLiteral("二〇二六"));
 }
 
+// 29 typed in February of 令和8 (2026) is the 28th, never the 2nd that a
+// plain spin box would keep of it, in every numeral; a short note says so.
+TEST_F(DatePanel, ADayTypedPastTheMonthsEndBecomesItsLastDayWithANote)
+{
+    const struct {
+        Numerals numerals;
+        int month;
+        const char* typed;
+        bool byInputMethod;
+        Qt::Key finish;
+        int day;
+        const char* shown;
+        bool noted;
+    } cases[] = {
+        {Numerals::Arabic, 2, "29", false, Qt::Key_Return, 28, "28", true},
+        {Numerals::Arabic, 2, "31", false, Qt::Key_Tab, 28, "28", true},
+        {Numerals::Arabic, 2, "28", false, Qt::Key_Return, 28, "28", false},
+        {Numerals::Arabic, 2, "15", false, Qt::Key_Return, 15, "15", false},
+        {Numerals::Arabic, 4, "31", false, Qt::Key_Return, 30, "30", true},
+        {Numerals::Arabic, 3, "31", false, Qt::Key_Return, 31, "31", false},
+        {Numerals::FullWidth, 2, "２９", true, Qt::Key_Return, 28, "２８", true},
+        {Numerals::Kanji, 2, "二十九", true, Qt::Key_Return, 28, "二十八", true},
+        {Numerals::Kanji, 2, "31", false, Qt::Key_Tab, 28, "二十八", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in month " + std::to_string(c.month));
+        editor->setDateNumerals(c.numerals);
+        canvas->showDate({QStringLiteral("令和"), 8, c.month, 10});
+        hideNote();
+        QLineEdit* edit = canvas->daySpin()->findChild<QLineEdit*>();
+        edit->setFocus();
+        edit->selectAll();
+        if (c.byInputMethod) {
+            QInputMethodEvent typing;
+            typing.setCommitString(QString::fromUtf8(c.typed));
+            QApplication::sendEvent(edit, &typing);
+        } else {
+            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        }
+        QTest::keyClick(edit, c.finish);
+        // The note comes once the keyboard has gone where it goes.
+        (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, c.noted ? 1000 : 50);
+        EXPECT_EQ(canvas->daySpin()->value(), c.day);
+        EXPECT_EQ(spinText(canvas->daySpin()), QString::fromUtf8(c.shown));
+        IniData copied;
+        canvas->copyControlsInto(copied);
+        EXPECT_EQ(copied.Day, c.day) << "what is stored is what is shown";
+        EXPECT_EQ(QToolTip::isVisible(), c.noted);
+        if (c.noted) {
+            EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("%1日にしました").arg(c.day)))
+                << QToolTip::text().toStdString();
+        }
+    }
+    hideNote();
+    EXPECT_TRUE(prompts.told.isEmpty()) << "a note, not a message box";
+}
+
+// A date before its era began or after it ended is told, naming the era's
+// first or last day, and kept: the era text is the teacher's.
+TEST_F(DatePanel, ADateOutsideItsEraIsWarnedAndKept)
+{
+    const struct {
+        EraDate start;
+        const char* typedDay;
+        const char* warning; // empty: none
+    } cases[] = {
+        {{QStringLiteral("令和"), 1, 4, 1}, "7", "令和の最初の日は令和元年5月1日（2019年5月1日）"},
+        {{QStringLiteral("令和"), 1, 5, 1}, "7", ""},
+        {{QStringLiteral("平成"), 31, 5, 10}, "1", "平成の最後の日は平成31年4月30日（2019年4月30日）"},
+        {{QStringLiteral("平成"), 31, 4, 1}, "30", ""},
+        {{QStringLiteral("昭和"), 64, 1, 1}, "8", "昭和の最後の日は昭和64年1月7日（1989年1月7日）"},
+        {{QStringLiteral("西暦"), 2019, 4, 1}, "7", ""},
+        {{QStringLiteral("和暦"), 1, 4, 1}, "7", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start.Era.toStdString() + " " + c.typedDay);
+        canvas->showDate(c.start);
+        hideNote();
+        QLineEdit* edit = canvas->daySpin()->findChild<QLineEdit*>();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(c.typedDay));
+        QTest::keyClick(edit, Qt::Key_Return);
+        (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, *c.warning ? 1000 : 50);
+        const EraDate kept{c.start.Era, c.start.Year, c.start.Month, QString::fromUtf8(c.typedDay).toInt()};
+        EXPECT_EQ(shown(), kept);
+        const QString warning = QString::fromUtf8(c.warning);
+        if (warning.isEmpty()) {
+            EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+            EXPECT_FALSE(panel()->toolTip().contains(QStringLiteral("日付です")));
+        } else {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_TRUE(QToolTip::text().contains(warning)) << QToolTip::text().toStdString();
+            EXPECT_TRUE(panel()->toolTip().contains(warning)) << "the date's hint keeps it";
+        }
+    }
+    hideNote();
+    // An era retyped so that the date falls outside it is told as well.
+    canvas->showDate({QStringLiteral("平成"), 1, 4, 30});
+    hideNote();
+    canvas->showText(EditableText::Era, QStringLiteral("令和"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("令和元年5月1日"))) << QToolTip::text().toStdString();
+    hideNote();
+    EXPECT_TRUE(prompts.told.isEmpty()) << "a note, not a message box";
+}
+
 TEST_F(DatePanel, RightClickOffersTheCalendarAndTheNumerals)
 {
     const struct {
@@ -225,6 +340,8 @@ TEST_F(DatePanel, RightClickOffersTheCalendarAndTheNumerals)
     } cases[] = {
         {true, [](CertificateCanvas& c) -> QWidget* { return c.datePanel(); }, true},
         {true, [](CertificateCanvas& c) -> QWidget* { return c.dateLabel(DatePart::Era); }, true},
+        {true, [](CertificateCanvas& c) -> QWidget* { return c.daySpin()->findChild<QLineEdit*>(); }, true},
+        {true, [](CertificateCanvas& c) -> QWidget* { return c.monthSpin(); }, true},
         {false, [](CertificateCanvas& c) -> QWidget* { return c.datePanel(); }, true},
         {false, [](CertificateCanvas& c) -> QWidget* { return c.yearSpin()->findChild<QLineEdit*>(); }, true},
         // Unlocked, a right press on a date label opens its font instead.
@@ -235,6 +352,13 @@ TEST_F(DatePanel, RightClickOffersTheCalendarAndTheNumerals)
             editor->toggleEditLock();
         QWidget* target = c.target(*canvas);
         SCOPED_TRACE(target->objectName().toStdString() + (c.locked ? " locked" : " unlocked"));
+        // Locked, a spin box also keeps its ordinary edit menu.
+        auto* spin = qobject_cast<QSpinBox*>(target);
+        if (!spin)
+            spin = qobject_cast<QSpinBox*>(target->parentWidget());
+        const std::unique_ptr<QMenu> standard(spin ? spin->findChild<QLineEdit*>()->createStandardContextMenu()
+                                                   : nullptr);
+        const bool editing = c.locked && spin;
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(target, &event);
         QMenu* menu = nullptr;
@@ -244,6 +368,13 @@ TEST_F(DatePanel, RightClickOffersTheCalendarAndTheNumerals)
         EXPECT_EQ(menu != nullptr, c.menu);
         if (menu) {
             EXPECT_NE(menu->findChild<QAction*>(QStringLiteral("chooseDateAction")), nullptr);
+            QStringList shown;
+            for (const QAction* action : menu->actions())
+                shown << action->text();
+            bool edits = standard != nullptr;
+            for (const QAction* action : standard ? standard->actions() : QList<QAction*>())
+                edits = edits && (action->isSeparator() || shown.contains(action->text()));
+            EXPECT_EQ(edits, editing) << shown.join(QLatin1Char('|')).toStdString();
             menu->close();
         }
     }

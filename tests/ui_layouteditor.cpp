@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +65,7 @@ protected:
         window = std::make_unique<DesignerWindow>(ini, table, layout, printers, prompts);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        client = window->centralWidget();
+        client = &Child<CertificateCanvas>(*window, "certificateCanvas");
         editor = &Child<LayoutEditor>(*window, "layoutEditor");
         ASSERT_NE(editor, nullptr);
         atStart = layout;
@@ -318,9 +319,12 @@ TEST_F(Editing, DoubleClicksOpenTheEditorOverTheirText)
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), c.text);
         EXPECT_EQ(edit->parentWidget(), c.under->parentWidget());
-        EXPECT_EQ(edit->pos(), QPoint(c.under->x() - 2, c.under->y() - 2));
+        // Over the label, unless that would run off the certificate.
+        const int room = edit->parentWidget()->width();
+        const int width = std::min(c.under->width() + c.extraWidth, room);
+        EXPECT_EQ(edit->pos(), QPoint(std::min(c.under->x() - 2, room - edit->width()), c.under->y() - 2));
         EXPECT_GE(edit->height(), c.under->height() + 4);
-        EXPECT_GE(edit->width(), c.under->width() + c.extraWidth);
+        EXPECT_GE(edit->width(), width);
         EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << "no text hidden";
         EXPECT_EQ(edit->font(), c.under->font());
         EXPECT_TRUE(edit->hasFocus());
@@ -360,6 +364,51 @@ TEST_F(Editing, TheEditorOverAVerticalColumnStaysOnTheCertificate)
             }
         }
         QTest::keyClick(edit, Qt::Key_Escape);
+    }
+}
+
+// A body longer than the window is wide is typed in a box that stays in the
+// window, its text scrolling: the caret and the composition stay in sight,
+// and the caret the input method is told of (where it puts its candidate
+// list) lies in the window.
+TEST_F(Editing, TheBodysEditorAndItsCaretStayInTheWindow)
+{
+    unlock();
+    const QString longBody = QStringLiteral("本期間において生徒会の □ として学校のために力を尽くしたことを認め"
+                                            "ここに認証する");
+    const struct {
+        const char* what;
+        QPoint place;
+    } cases[] = {{"at its place", QPoint(56, 166)}, {"near the right edge", QPoint(400, 166)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layout.Labels[CertificateText::Body].Pos = c.place;
+        Child<CertificateCanvas>(*window, "certificateCanvas").applyLayout();
+        doubleClick(on(label(CertificateText::Body)));
+        QLineEdit* edit = inPlaceEditor();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(longBody);
+        edit->end(false);
+        // The teacher goes on typing with the input method: a composition at the end.
+        QInputMethodEvent composing(QStringLiteral("にんしょう"), {});
+        QApplication::sendEvent(edit, &composing);
+        const QRect inWindow(edit->mapTo(window.get(), QPoint(0, 0)), edit->size());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << "the box lies in the window";
+        EXPECT_TRUE(QRect(QPoint(0, 0), client->size()).contains(edit->geometry())) << "and on the certificate";
+        const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_TRUE(edit->rect().contains(caret.center())) << "the text scrolls: the caret is in the box";
+        EXPECT_TRUE(window->rect().contains(QRect(edit->mapTo(window.get(), caret.topLeft()), caret.size())));
+        // Once drawn, the input method is told where the caret is.
+        edit->repaint();
+        const QRect told = QGuiApplication::inputMethod()->cursorRectangle().toRect();
+        EXPECT_TRUE(window->rect().contains(told)) << told.x() << "," << told.y();
+        EXPECT_TRUE(inWindow.contains(told.center()));
+        QInputMethodEvent done({}, {});
+        done.setCommitString(QStringLiteral("認証"));
+        QApplication::sendEvent(edit, &done);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(ini.BodyText, longBody + QStringLiteral("認証")) << "every character typed is kept";
+        editor->undoStack()->undo();
     }
 }
 
@@ -1076,6 +1125,48 @@ TEST_F(Editing, AVerticalDateShowsAndMovesAtTheEraLabel)
     drag(grab, grab + QPoint(10, 6));
     EXPECT_EQ(layout.DatePanelPos, panel + QPoint(10, 6));
     EXPECT_EQ(columnAt(), layout.DatePanelPos + QPoint(20, -165));
+}
+
+// The small editor of a vertical date shows its numbers as they print, takes
+// a day typed past the month's end as the month's last with a note, and
+// warns of a date outside its era.
+TEST(DateEditPopupTest, NumbersAsPrintedTheMonthsLastDayAndTheEra)
+{
+    const auto spinText = [](QSpinBox* spin) { return spin->findChild<QLineEdit*>()->text(); };
+    DateEditPopup popup({QStringLiteral("令和"), 8, 2, 10}, Numerals::Kanji);
+    popup.show();
+    popup.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    EXPECT_EQ(spinText(popup.yearSpin), QStringLiteral("八"));
+    EXPECT_EQ(spinText(popup.monthSpin), QStringLiteral("二"));
+    EXPECT_FALSE(popup.note->isVisible());
+    QLineEdit* day = popup.daySpin->findChild<QLineEdit*>();
+    day->setFocus();
+    day->selectAll();
+    QInputMethodEvent typing;
+    typing.setCommitString(QStringLiteral("三十一"));
+    QApplication::sendEvent(day, &typing);
+    QTest::keyClick(day, Qt::Key_Tab);
+    EXPECT_EQ(popup.date(), (EraDate{QStringLiteral("令和"), 8, 2, 28}));
+    EXPECT_EQ(spinText(popup.daySpin), QStringLiteral("二十八"));
+    EXPECT_TRUE(popup.note->isVisible());
+    EXPECT_TRUE(popup.note->text().contains(QStringLiteral("28日にしました"))) << popup.note->text().toStdString();
+
+    DateEditPopup fullWidth({QStringLiteral("令和"), 1, 4, 7}, Numerals::FullWidth);
+    fullWidth.show();
+    fullWidth.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fullWidth));
+    EXPECT_EQ(spinText(fullWidth.monthSpin), QStringLiteral("４"));
+    EXPECT_EQ(spinText(fullWidth.yearSpin), QStringLiteral("元"));
+    EXPECT_TRUE(fullWidth.note->isVisible()) << "令和 began on 2019-05-01";
+    EXPECT_TRUE(fullWidth.note->text().contains(QStringLiteral("令和元年5月1日")));
+    QLineEdit* month = fullWidth.monthSpin->findChild<QLineEdit*>();
+    month->setFocus();
+    month->selectAll();
+    QTest::keyClicks(month, QStringLiteral("5"));
+    QTest::keyClick(month, Qt::Key_Tab);
+    EXPECT_FALSE(fullWidth.note->isVisible()) << "令和元年5月7日 is within 令和";
+    EXPECT_EQ(fullWidth.date(), (EraDate{QStringLiteral("令和"), 1, 5, 7}));
 }
 
 TEST_F(Editing, AVerticalTermIsTypedInASmallEditor)

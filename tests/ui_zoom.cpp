@@ -24,7 +24,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +99,19 @@ protected:
     }
 
     QLabel* label(CertificateText text) const { return &CertificateLabel(*window, text); }
+    QScrollArea& view() const { return Child<QScrollArea>(*window, "certificateScroller"); }
+    // The window lies on its screen and every part of the certificate can
+    // be reached: all of it is shown, or the scroll bars go over the rest.
+    void expectWholeCertificateReachable() const
+    {
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+        const QSize shown = view().viewport()->size();
+        EXPECT_EQ(view().horizontalScrollBar()->maximum(), std::max(0, canvas->width() - shown.width()));
+        EXPECT_EQ(view().verticalScrollBar()->maximum(), std::max(0, canvas->height() - shown.height()));
+        if (canvas->width() <= shown.width() && canvas->height() <= shown.height()) {
+            EXPECT_EQ(window->centralWidget()->size(), canvas->size()) << "no room around the certificate";
+        }
+    }
     QStringList settingsLines() const { return FileLines(homeFile(QStringLiteral("tsubasa.ini"))); }
 
     ScriptedPrompts prompts;
@@ -135,8 +151,9 @@ TEST_F(Zoomed, TheCertificateIsShownLargerAndTheLayoutStaysAsItWas)
         if (percent == 100)
             at100 = layout;
         EXPECT_EQ(layout, at100) << "nothing of the layout changes";
-        // The window takes the canvas's size and is not resized by hand.
-        EXPECT_EQ(window->centralWidget()->size(), canvas->size());
+        // The window takes the canvas's size, as far as the screen holds
+        // it, and is not resized by hand.
+        expectWholeCertificateReachable();
         EXPECT_EQ(window->minimumSize(), window->maximumSize());
     }
 }
@@ -329,7 +346,98 @@ TEST_F(Zoomed, ATurnKeepsTheZoom)
     Child<QAction>(*window, "portraitAction").trigger();
     EXPECT_EQ(canvas->zoom(), 150);
     EXPECT_EQ(canvas->size(), ToShown(ClientSizeFor(PageOrientation::Portrait), 150));
-    EXPECT_EQ(window->centralWidget()->size(), canvas->size());
+    expectWholeCertificateReachable();
+}
+
+// At 200 % the certificate is larger than the test screen (800 × 800): the
+// window stays on the screen and scrolls, and the mouse works on the part
+// scrolled into sight as anywhere.
+TEST_F(Zoomed, ACertificateLargerThanTheScreenScrolls)
+{
+    start(QStringLiteral("Zoom=200"));
+    const QSize available = window->screen()->availableGeometry().size();
+    ASSERT_GT(canvas->height() + window->menuBar()->height(), available.height()) << "the test needs a small screen";
+    expectWholeCertificateReachable();
+    EXPECT_TRUE(view().verticalScrollBar()->isVisible());
+
+    view().horizontalScrollBar()->setValue(view().horizontalScrollBar()->maximum());
+    view().verticalScrollBar()->setValue(view().verticalScrollBar()->maximum());
+    const QPoint corner = canvas->mapTo(view().viewport(), QPoint(canvas->width() - 1, canvas->height() - 1));
+    EXPECT_TRUE(view().viewport()->rect().contains(corner)) << "the far corner is reached";
+
+    unlock();
+    const QPoint seal = on(&SealImage(*window), QPoint(10, 10));
+    ASSERT_TRUE(view().viewport()->rect().contains(canvas->mapTo(view().viewport(), seal)));
+    drag(seal, seal + QPoint(40, -20));
+    EXPECT_EQ(layout.SealPos, atStart.SealPos + QPoint(20, -10));
+
+    // The body's edit box stays in what is seen of the certificate, its
+    // caret with it, wherever the view is scrolled to.
+    view().horizontalScrollBar()->setValue(view().horizontalScrollBar()->maximum() / 2);
+    view().verticalScrollBar()->setValue(0);
+    QLabel* body = label(CertificateText::Body);
+    const QPoint onBody(view().horizontalScrollBar()->value() + 20, body->y() + 5);
+    ASSERT_TRUE(body->geometry().contains(onBody));
+    doubleClick(onBody);
+    QLineEdit* edit = editor->inPlaceEditor();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(edit->text() + edit->text());
+    edit->end(false);
+    const QRect seen(edit->mapTo(view().viewport(), QPoint(0, 0)), edit->size());
+    EXPECT_TRUE(view().viewport()->rect().contains(seen));
+    const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(view().viewport()->rect().contains(edit->mapTo(view().viewport(), caret.center())));
+    QTest::keyClick(edit, Qt::Key_Escape);
+}
+
+// A seal picture with a white square lies under the principal's name, and
+// the date panel lets the background through, on the designer as on the
+// printed page.
+TEST_F(Zoomed, TheSealAndTheDatePanelLetThroughWhatPrints)
+{
+    QImage white(65, 65, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(homeFile(QStringLiteral("stamp.bmp")), "BMP"));
+    const QColor paper(170, 210, 240);
+    QImage background(64, 48, QImage::Format_RGB32);
+    background.fill(paper);
+    ASSERT_TRUE(background.save(homeFile(QStringLiteral("paper.png")), "PNG"));
+    for (int percent : {100, 200}) {
+        SCOPED_TRACE(percent);
+        ASSERT_TRUE(WriteCp932Lines(homeFile(QStringLiteral("tsubasa.ini")),
+                                    {QStringLiteral("[Window]"), QStringLiteral("Left=10"), QStringLiteral("Top=10"),
+                                     QStringLiteral("Zoom=%1").arg(percent), QStringLiteral("[Data]"),
+                                     QStringLiteral("背景画像ファイル名=") + homeFile(QStringLiteral("paper.png"))}));
+        startAgain();
+        // The seal over the principal's last characters, as a school puts it.
+        const QLabel* principal = label(CertificateText::Principal);
+        layout.SealPos = layout.Labels[CertificateText::Principal].Pos
+                         + QPoint(ToDesigner(QPoint(principal->width(), 0), percent).x() - 40, -20);
+        canvas->applyLayout();
+        const QImage shown = canvas->grab().toImage();
+        const QRect overlap = SealImage(*window).geometry() & principal->geometry();
+        ASSERT_FALSE(overlap.isEmpty());
+        int dark = 0;
+        for (int y = overlap.top(); y <= overlap.bottom(); ++y)
+            for (int x = overlap.left(); x <= overlap.right(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 0) << "the name is seen through the seal";
+
+        QWidget& panel = DatePanel(*window);
+        int seen = 0;
+        int white = 0;
+        for (int y = 0; y < panel.height(); y += 3) {
+            for (int x = 0; x < panel.width(); x += 3) {
+                if (panel.childAt(x, y))
+                    continue;
+                const QPoint at = panel.mapTo(canvas, QPoint(x, y));
+                ++seen;
+                white += shown.pixelColor(at) == QColor(Qt::white);
+            }
+        }
+        EXPECT_GT(seen, 0);
+        EXPECT_EQ(white, 0) << "no white box around the date";
+    }
 }
 
 // A drawing as the background has no pixels of its own: it is drawn at the

@@ -39,21 +39,48 @@ const QVector<QString>& JapaneseEraNames()
     return names;
 }
 
+// ICU's number of an era the Japanese calendar knows.
+std::optional<int> EraIndex(const QString& era)
+{
+    const QVector<QString>& names = JapaneseEraNames();
+    const qsizetype index = names.lastIndexOf(era.trimmed());
+    if (era.trimmed().isEmpty() || index < 0)
+        return std::nullopt;
+    return int(index);
+}
+
+// The first day of the era numbered index: with only the era and the year
+// set, the calendar takes the first year's first day as the era's.
+QDate EraStart(int index)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(*icu::TimeZone::getGMT(), icu::Locale(kJapaneseCalendar), status));
+    if (U_FAILURE(status) || !calendar || index > calendar->getMaximum(UCAL_ERA))
+        return QDate();
+    calendar->clear();
+    calendar->set(UCAL_ERA, index);
+    calendar->set(UCAL_YEAR, 1);
+    const int32_t year = calendar->get(UCAL_EXTENDED_YEAR, status);
+    const int32_t month = calendar->get(UCAL_MONTH, status) + 1;
+    const int32_t day = calendar->get(UCAL_DATE, status);
+    return U_FAILURE(status) ? QDate() : QDate(year, month, day);
+}
+
 // The Gregorian year of year in era, when the era is one the calendar knows.
 std::optional<int> GregorianYear(const QString& era, int year)
 {
     if (era == QStringLiteral("西暦"))
         return year;
-    const QVector<QString>& names = JapaneseEraNames();
-    const qsizetype index = names.lastIndexOf(era.trimmed());
-    if (era.trimmed().isEmpty() || index < 0)
+    const std::optional<int> index = EraIndex(era);
+    if (!index)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icu::Locale(kJapaneseCalendar), status));
     if (U_FAILURE(status) || !calendar)
         return std::nullopt;
     calendar->clear();
-    calendar->set(UCAL_ERA, static_cast<int32_t>(index));
+    calendar->set(UCAL_ERA, *index);
     calendar->set(UCAL_YEAR, year);
     calendar->set(UCAL_MONTH, UCAL_JUNE);
     calendar->set(UCAL_DATE, 1);
@@ -171,6 +198,50 @@ std::optional<QDate> GregorianDateOf(const EraDate& date)
     if (!first.isValid())
         return std::nullopt;
     return first.addDays(std::clamp(date.Day, 1, first.daysInMonth()) - 1);
+}
+
+std::optional<EraSpan> EraSpanOf(const QString& era)
+{
+    const std::optional<int> index = EraIndex(era);
+    if (!index)
+        return std::nullopt;
+    EraSpan span{EraStart(*index), QDate()};
+    if (!span.First.isValid())
+        return std::nullopt;
+    if (const QDate next = EraStart(*index + 1); next.isValid() && next > span.First)
+        span.Last = next.addDays(-1);
+    return span;
+}
+
+QString EraRangeWarning(const EraDate& date)
+{
+    const std::optional<EraSpan> span = EraSpanOf(date.Era);
+    const std::optional<QDate> day = GregorianDateOf(date);
+    if (!span || !day)
+        return QString();
+    const auto named = [](const QDate& d) {
+        const std::optional<EraDate> era = JapaneseDateOf(d);
+        const QString western = QStringLiteral("%1年%2月%3日").arg(d.year()).arg(d.month()).arg(d.day());
+        if (!era)
+            return western;
+        return QStringLiteral("%1%2年%3月%4日（%5）")
+            .arg(era->Era, YearNumeral(era->Era, era->Year, Numerals::Arabic))
+            .arg(era->Month)
+            .arg(era->Day)
+            .arg(western);
+    };
+    const QString era = date.Era.trimmed();
+    const QString shown = QStringLiteral("%1%2年%3月%4日")
+                              .arg(era, YearNumeral(era, date.Year, Numerals::Arabic))
+                              .arg(date.Month)
+                              .arg(date.Day);
+    if (*day < span->First)
+        return QStringLiteral("%1は、%2が始まる前の日付です。%2の最初の日は%3です。")
+            .arg(shown, era, named(span->First));
+    if (span->Last.isValid() && *day > span->Last)
+        return QStringLiteral("%1は、%2が終わった後の日付です。%2の最後の日は%3です。")
+            .arg(shown, era, named(span->Last));
+    return QString();
 }
 
 QString KanjiNumber(int n)

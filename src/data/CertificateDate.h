@@ -39,6 +39,23 @@ std::optional<EraDate> JapaneseDateOf(const QDate& date);
 // Nothing for an era that cannot be placed or a month outside 1-12.
 std::optional<QDate> GregorianDateOf(const EraDate& date);
 
+// The days of an era of the Japanese calendar: its first day and, for an
+// era that has ended, its last (invalid while the era goes on).
+struct EraSpan {
+    QDate First;
+    QDate Last;
+};
+
+// The span of an era the Japanese calendar knows; nothing for any other
+// era text, "西暦" among them.
+std::optional<EraSpan> EraSpanOf(const QString& era);
+
+// A warning for a date before its era began or after it ended, naming the
+// era's first or last day; empty for a date within its era and for one
+// whose era cannot be placed. The era text is the teacher's: such a date is
+// kept and printed as it is.
+QString EraRangeWarning(const EraDate& date);
+
 // How the numbers of the date and of the grade-and-class line are written.
 enum class Numerals {
     Arabic,    // 令和 8 年 12 月 15 日, 第１学年１組 (the Windows program's form)

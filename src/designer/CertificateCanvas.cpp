@@ -1,5 +1,7 @@
 #include "designer/CertificateCanvas.h"
 
+#include "designer/DateSpinBox.h"
+
 #include "data/AppPaths.h"
 #include "data/CertificateDate.h"
 #include "data/IniData.h"
@@ -20,65 +22,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTimer>
+#include <QToolTip>
 
 namespace tsubasa {
 
 namespace {
 
 const QString kSampleGradeClass = QStringLiteral("第１学年１組");
-
-// A spin box of the date that shows its number in the layout's numerals,
-// as the certificate will print it, and takes a number typed in any of them.
-class NumeralSpinBox : public QSpinBox
-{
-public:
-    using Format = std::function<QString(int)>;
-    using QSpinBox::QSpinBox;
-
-    // format: the number as shown; none for the plain digits of a spin box.
-    void setFormat(Format format)
-    {
-        if (!format && !format_)
-            return;
-        format_ = std::move(format);
-        // QSpinBox redraws its text only when the value changes.
-        lineEdit()->setText(textFromValue(value()));
-    }
-
-protected:
-    QString textFromValue(int value) const override
-    {
-        return format_ ? format_(value) : QSpinBox::textFromValue(value);
-    }
-
-    int valueFromText(const QString& text) const override
-    {
-        if (!format_)
-            return QSpinBox::valueFromText(text);
-        return ParseNumerals(text).value_or(value());
-    }
-
-    QValidator::State validate(QString& text, int& pos) const override
-    {
-        if (!format_)
-            return QSpinBox::validate(text, pos);
-        if (text.trimmed().isEmpty())
-            return QValidator::Intermediate;
-        const std::optional<int> number = ParseNumerals(text);
-        if (number && *number >= minimum() && *number <= maximum())
-            return QValidator::Acceptable;
-        // Part of a number being typed (二 on the way to 二十) may not read yet.
-        static const QString numerals = QStringLiteral("0123456789０１２３４５６７８９〇一二三四五六七八九十百千元");
-        for (QChar c : text) {
-            if (!numerals.contains(c) && !c.isSpace())
-                return QValidator::Invalid;
-        }
-        return QValidator::Intermediate;
-    }
-
-private:
-    Format format_;
-};
 
 // Where the drag frame waits, hidden, outside the 512-pixel-wide client area.
 const QPoint kParkedFrame(530, 370);
@@ -186,8 +137,8 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
 
     datePanel_ = new QWidget(this);
     datePanel_->setObjectName(QStringLiteral("datePanel"));
-    datePanel_->setAutoFillBackground(true);
-    datePanel_->setPalette(white);
+    // The date prints as its text alone: the background shows around it.
+    datePanel_->setAutoFillBackground(false);
     const auto addDateLabel = [this](DatePart part, const char* name, const QString& text) {
         dateLabels_[part] = new QLabel(text, datePanel_);
         dateLabels_[part]->setObjectName(QString::fromLatin1(name));
@@ -197,7 +148,7 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     addDateLabel(DatePart::Month, "monthLabel", QStringLiteral("月"));
     addDateLabel(DatePart::Day, "dayLabel", QStringLiteral("日"));
     auto makeSpin = [this](const char* name, int max, const QRect& place) {
-        auto* spin = new NumeralSpinBox(datePanel_);
+        auto* spin = new DateSpinBox(datePanel_);
         spin->setObjectName(QString::fromLatin1(name));
         spin->setRange(1, max);
         spin->setGeometry(place);
@@ -206,7 +157,18 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     };
     yearSpin_ = makeSpin("yearSpin", 9999, kYearSpin);
     monthSpin_ = makeSpin("monthSpin", 12, kMonthSpin);
-    daySpin_ = makeSpin("daySpin", 31, kDaySpin);
+    auto* day = makeSpin("daySpin", 31, kDaySpin);
+    daySpin_ = day;
+    // A day typed past the month's end is taken as its last day.
+    day->setTypedMaximum(31);
+    connect(day, &DateSpinBox::typedPastMaximum, this, [this](int typed, int taken) {
+        showDateNote(daySpin_, QStringLiteral("%1月は%2日までです。%3日は%2日にしました。")
+                                   .arg(monthSpin_->value())
+                                   .arg(taken)
+                                   .arg(typed));
+    });
+    for (QSpinBox* spin : {yearSpin_, monthSpin_, daySpin_})
+        connect(spin, &QSpinBox::editingFinished, this, [this, spin] { warnOfEraRange(spin); });
     connect(yearSpin_, &QSpinBox::valueChanged, this, &CertificateCanvas::limitDayToMonth);
     connect(monthSpin_, &QSpinBox::valueChanged, this, &CertificateCanvas::limitDayToMonth);
     for (QSpinBox* spin : {yearSpin_, monthSpin_, daySpin_})
@@ -311,12 +273,14 @@ void CertificateCanvas::applyLayout()
     showVerticalTerm();
     showDateDirection();
     sealImage_->setGeometry(toShown(QRect(layout_.SealPos, layout_.SealSize)));
-    // Bottom to top: the labels and the seal, the drag frame, then the
-    // controls the frame passes under, and the tool bar over everything.
+    // Bottom to top as the page is printed: the seal, with the texts over
+    // it; then the drag frame, the controls the frame passes under, and the
+    // tool bar over everything.
+    sealImage_->raise();
     for (QLabel* label : labels_)
         label->raise();
     verticalTerm_->raise();
-    for (QWidget* w : std::initializer_list<QWidget*>{sealImage_, dragFrame_, datePanel_, termBox_, toolBar_})
+    for (QWidget* w : std::initializer_list<QWidget*>{dragFrame_, datePanel_, termBox_, toolBar_})
         if (w)
             w->raise();
     if (shownOrientation_ != layout_.Orientation) {
@@ -339,8 +303,6 @@ void CertificateCanvas::showDateDirection()
     for (QSpinBox* spin : {yearSpin_, monthSpin_, daySpin_})
         setShown(spin, !vertical);
     setShown(verticalDate_, vertical);
-    // A vertical date covers nothing beside its column.
-    datePanel_->setAutoFillBackground(!vertical);
     if (!vertical) {
         datePanel_->setGeometry(toShown(QRect(layout_.DatePanelPos, layout_.DatePanelSize)));
         return;
@@ -403,14 +365,15 @@ void CertificateCanvas::showDate(const EraDate& date)
     limitDayToMonth();
     daySpin_->setValue(date.Day);
     showNumerals();
+    warnOfEraRange(datePanel_);
 }
 
 void CertificateCanvas::showNumerals()
 {
     const Numerals numerals = layout_.DateNumerals;
     const QString era = dateLabels_[DatePart::Era]->text();
-    const auto setFormat = [numerals](QSpinBox* spin, NumeralSpinBox::Format format) {
-        static_cast<NumeralSpinBox*>(spin)->setFormat(numerals == Numerals::Arabic ? nullptr : std::move(format));
+    const auto setFormat = [numerals](QSpinBox* spin, DateSpinBox::Format format) {
+        static_cast<DateSpinBox*>(spin)->setFormat(numerals == Numerals::Arabic ? nullptr : std::move(format));
     };
     setFormat(yearSpin_, [era, numerals](int year) { return YearNumeral(era, year, numerals); });
     setFormat(monthSpin_, [numerals](int month) { return NumberText(month, numerals); });
@@ -422,9 +385,29 @@ void CertificateCanvas::showDateHint()
 {
     if (isDateVertical())
         showDateDirection();
-    datePanel_->setToolTip(QStringLiteral("印刷される日付：")
-                           + DateText(dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value(),
-                                      daySpin_->value(), layout_.DateNumerals));
+    QString hint = QStringLiteral("印刷される日付：")
+                   + DateText(dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value(),
+                              daySpin_->value(), layout_.DateNumerals);
+    if (const QString warning = EraRangeWarning(shownDate()); !warning.isEmpty())
+        hint += QLatin1Char('\n') + warning;
+    datePanel_->setToolTip(hint);
+}
+
+void CertificateCanvas::showDateNote(QWidget* near, const QString& note)
+{
+    // Not a message box: the teacher goes on typing. Shown once the
+    // keyboard has moved on (a Tab), which would take a tool tip away.
+    QTimer::singleShot(0, near, [near, note] {
+        if (near->isVisible())
+            QToolTip::showText(near->mapToGlobal(QPoint(0, near->height())), note, near);
+    });
+}
+
+void CertificateCanvas::warnOfEraRange(QWidget* near)
+{
+    const QString warning = EraRangeWarning(shownDate());
+    if (!warning.isEmpty())
+        showDateNote(near, warning + QStringLiteral("\nこのままでも印刷できます。"));
 }
 
 void CertificateCanvas::limitDayToMonth()
@@ -471,6 +454,7 @@ void CertificateCanvas::showText(EditableText which, const QString& text)
     if (which == EditableText::Era) {
         limitDayToMonth(); // February's length may depend on the era
         showNumerals();    // and a Western year is written otherwise
+        warnOfEraRange(datePanel_);
     }
 }
 

@@ -119,6 +119,11 @@ private:
     void showNumerals();      // the layout's numerals on the date's spin boxes
     void showDateHint();      // the date as printed, in the date panel's tool tip
     void showDateDirection(); // the panel's labels, or the vertical column
+    // A short note under near (a day past the month's end taken as its
+    // last, a date outside its era), gone by itself.
+    void showDateNote(QWidget* near, const QString& note);
+    // Tells, under near, when the date lies outside its era.
+    void warnOfEraRange(QWidget* near);
     void showVerticalTerm();
 
     IniData& ini_;

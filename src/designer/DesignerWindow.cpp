@@ -27,6 +27,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QWindow>
 #include <QTableWidget>
@@ -111,7 +114,14 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
 {
     setWindowTitle(AppTitle + QStringLiteral("[*]"));
     canvas_ = new CertificateCanvas(ini_, layout_, this);
-    setCentralWidget(canvas_);
+    // A certificate zoomed larger than the screen scrolls in the window.
+    scroller_ = new QScrollArea(this);
+    scroller_->setObjectName(QStringLiteral("certificateScroller"));
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setBackgroundRole(QPalette::Base);
+    scroller_->setWidget(canvas_);
+    setCentralWidget(scroller_);
     connect(canvas_, &CertificateCanvas::pictureRefused, this, [this](const QString& text) { tell(text); });
     connect(canvas_, &CertificateCanvas::orientationShown, this, &DesignerWindow::showOrientation);
     connect(canvas_, &CertificateCanvas::paperShown, this, &DesignerWindow::showPaper);
@@ -570,10 +580,24 @@ void DesignerWindow::showOrientation(PageOrientation orientation)
     fitWindowToCanvas();
 }
 
+QSize DesignerWindow::nonClientSize() const
+{
+    // Until the window is shown its frame is not known, and the menu bar
+    // only by its size hint.
+    const int menu = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
+    return QSize(frameGeometry().width() - width(), frameGeometry().height() - height() + menu);
+}
+
 void DesignerWindow::fitWindowToCanvas()
 {
-    if (size() == sizeHint())
+    // The window shows the whole certificate when the screen holds it, and
+    // otherwise as much as it holds, scrolling.
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize room = on ? on->availableGeometry().size() - nonClientSize() : canvas_->size();
+    const QSize view = ScrolledViewSize(canvas_->size(), room, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    if (scroller_->size() == view && size() == sizeHint())
         return;
+    scroller_->setFixedSize(view);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     adjustSize();
@@ -608,14 +632,10 @@ void DesignerWindow::zoomBy(int direction)
 
 int DesignerWindow::fitPercent() const
 {
-    // Until the window is shown its frame is not known, and the menu bar
-    // only by its size hint.
-    const int menu = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
-    const QSize nonClient(frameGeometry().width() - width(), frameGeometry().height() - height() + menu);
     const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!on)
         return kUnzoomed;
-    return FitPercent(layout_.ClientSize(), nonClient, on->availableGeometry().size());
+    return FitPercent(layout_.ClientSize(), nonClientSize(), on->availableGeometry().size());
 }
 
 void DesignerWindow::showZoom()
@@ -651,7 +671,7 @@ void DesignerWindow::showPaper()
 
 int DesignerWindow::measureNonClientHeight() const
 {
-    return frameGeometry().height() - canvas_->height();
+    return frameGeometry().height() - scroller_->height();
 }
 
 void DesignerWindow::pullOntoDesktop()
@@ -691,6 +711,8 @@ bool DesignerWindow::event(QEvent* event)
         // The frame takes room from the largest zoom the screen holds.
         if (zoomChoice().fit && canvas_->zoom() != fitPercent())
             showZoom();
+        else
+            fitWindowToCanvas();
         pullOntoDesktop();
     }
     return QMainWindow::event(event);

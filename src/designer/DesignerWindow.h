@@ -18,6 +18,7 @@
 #include <array>
 
 class QAction;
+class QScrollArea;
 class QToolBar;
 
 namespace tsubasa {
@@ -110,8 +111,11 @@ private:
     void showZoom();
     // The zoom the canvas is to be shown at: the chosen step, or fitted.
     int chosenPercent() const;
-    // The window takes the canvas's size and stays on the desktop.
+    // The window takes the canvas's size, or as much of it as its screen
+    // holds with scroll bars, and stays on the desktop.
     void fitWindowToCanvas();
+    // The frame, borders and menu bar around the certificate's view.
+    QSize nonClientSize() const;
     // Tells the user why a data file could not be read, or what of it could not.
     void reportLoad(const FileResult& result);
     // Tells the user what went wrong, or once for each file that it was saved as UTF-8.
@@ -130,6 +134,7 @@ private:
     // The certificate's items; the moves, fonts, in-place texts, edit lock
     // and undo on them.
     CertificateCanvas* canvas_ = nullptr;
+    QScrollArea* scroller_ = nullptr;
     LayoutEditor* editor_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QAction* editLockAction_ = nullptr;

@@ -5,6 +5,8 @@
 #include "widgets/VerticalLabel.h"
 
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,10 +46,64 @@ void refuseSeparators(QLineEdit* edit)
 
 // The left edge of a box of width that starts at left if it can and
 // stays within room.
-int KeptInside(int left, int width, int room)
+int KeptInside(int left, int width, const QRect& room)
 {
-    return std::max(0, std::min(left, room - width));
+    return std::max(room.left(), std::min(left, room.left() + room.width() - width));
 }
+
+// The part of widget that is on screen: within each widget that holds it,
+// up to the window (a zoomed certificate scrolls in a smaller window).
+QRect VisibleRoom(const QWidget* widget)
+{
+    QRect room = widget->rect();
+    QPoint origin;
+    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        origin += w->pos();
+        room &= w->parentWidget()->rect().translated(-origin);
+    }
+    return room.isEmpty() ? widget->rect() : room;
+}
+
+// The edit box. QLineEdit scrolls its text to the caret only when it
+// paints, and tells the input method nothing then: between a key and the
+// next paint the caret it reports lies where the text would be unscrolled,
+// outside the box and the window, and the input method puts its
+// composition and candidate list there. This box reports the caret where
+// the paint will put it, within the box, and tells the input method when
+// the paint has moved it.
+class CaretKeepingEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        QVariant answer = QLineEdit::inputMethodQuery(query);
+        if (query != Qt::ImCursorRectangle && query != Qt::ImAnchorRectangle)
+            return answer;
+        QRectF caret = answer.toRectF();
+        const QRectF inside = QRectF(contentsRect()).marginsRemoved(textMargins());
+        if (caret.right() > inside.right())
+            caret.moveRight(inside.right());
+        if (caret.left() < inside.left())
+            caret.moveLeft(inside.left());
+        return caret;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        const QRect caret = QLineEdit::inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        if (caret != toldCaret_ && hasFocus()) {
+            toldCaret_ = caret;
+            QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
+        }
+    }
+
+private:
+    QRect toldCaret_;
+};
 
 } // namespace
 
@@ -60,13 +116,15 @@ InPlaceTextEditor::InPlaceTextEditor(QWidget* client, QObject* parent)
 void InPlaceTextEditor::open(QLabel* label, const QString& text, int extraWidth)
 {
     discard();
-    auto* edit = new QLineEdit(label->parentWidget());
+    auto* edit = new CaretKeepingEdit(label->parentWidget());
     edit->setObjectName(QStringLiteral("inPlaceEditor"));
     edit->setFont(label->font());
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; padding: 0px; background: white; }"));
-    // A vertical column is retyped in a horizontal box of one line from the
-    // column's top; the box, as wide as the text, would run off the
-    // certificate from a column near its right edge, so it is kept on it.
+    // The box grows with the text, but never past what is seen of the
+    // certificate: there the text scrolls in it, so that the caret and the
+    // input method's composition and candidates stay in the window. A
+    // vertical column is retyped in a horizontal box of one line from the
+    // column's top.
     const auto* column = qobject_cast<const VerticalLabel*>(label);
     const bool vertical = column && column->isVertical();
     const int left = label->x() - 2;
@@ -74,23 +132,17 @@ void InPlaceTextEditor::open(QLabel* label, const QString& text, int extraWidth)
     const int labelWidth = label->width() + extraWidth;
     edit->ensurePolished();
     edit->setGeometry(left, label->y() - 2, labelWidth,
-                      vertical ? edit->sizeHint().height()
-                               : std::max(label->height() + 4, edit->sizeHint().height()));
-    const auto fitText = [edit, labelWidth, vertical, left](const QString& text) {
+                      vertical ? edit->sizeHint().height() : std::max(label->height() + 4, edit->sizeHint().height()));
+    const auto fitText = [edit, labelWidth, left](const QString& text) {
         // The text, the frame and margins, and room for two more characters
         // as they are typed or composed.
         const QFontMetrics metrics = edit->fontMetrics();
         const QMargins margins = edit->textMargins() + edit->contentsMargins();
         const int needed = metrics.horizontalAdvance(text) + 2 * metrics.horizontalAdvance(QChar(0x3000))
                            + margins.left() + margins.right() + 4;
-        int width = std::max(labelWidth, needed);
-        if (vertical) {
-            // Longer than the certificate is wide, the box scrolls its text.
-            const int room = edit->parentWidget()->width();
-            width = std::min(width, room);
-            edit->move(KeptInside(left, width, room), edit->y());
-        }
-        edit->resize(width, edit->height());
+        const QRect room = VisibleRoom(edit->parentWidget());
+        const int width = std::min(std::max(labelWidth, needed), room.width());
+        edit->setGeometry(KeptInside(left, width, room), edit->y(), width, edit->height());
     };
     connect(edit, &QLineEdit::textChanged, edit, fitText);
     edit->setText(text);

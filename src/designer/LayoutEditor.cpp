@@ -259,15 +259,22 @@ bool LayoutEditor::doubleClick(Target target, QWidget* widget)
 bool LayoutEditor::contextMenu(Target target, QWidget* widget, QEvent* event)
 {
     if (target.role == Role::DatePanel || target.role == Role::DateLabel) {
-        // Unlocked, a right press on a date label has opened its font; locked,
-        // the spin boxes keep their ordinary edit menu.
-        const bool spinBox = target.role == Role::DatePanel && widget != canvas_.datePanel();
+        // Unlocked, a right press on a date label has opened its font.
+        // Locked, the spin boxes offer the calendar too, above their
+        // ordinary edit menu: the calendar is how a date is mostly set.
         if (!locked_ && target.role == Role::DateLabel)
             return true;
-        if (locked_ && spinBox)
-            return false;
         commitInPlaceEdit();
         QMenu* menu = createDateMenu(widget);
+        QSpinBox* spin = nullptr;
+        for (QWidget* w = widget; w && !spin; w = w->parentWidget())
+            spin = qobject_cast<QSpinBox*>(w);
+        if (locked_ && spin && spin->parentWidget() == canvas_.datePanel()) {
+            QMenu* editing = spin->findChild<QLineEdit*>()->createStandardContextMenu();
+            editing->setParent(menu, editing->windowFlags());
+            menu->addSeparator();
+            menu->addActions(editing->actions());
+        }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
@@ -548,7 +555,8 @@ void LayoutEditor::chooseDate()
 void LayoutEditor::editVerticalDate()
 {
     const EraDate shown = canvas_.shownDate();
-    const std::optional<EraDate> edited = DateEditPopup::edit(shown, canvas_.verticalDate(), prompts_);
+    const std::optional<EraDate> edited = DateEditPopup::edit(shown, layout_.DateNumerals, canvas_.verticalDate(),
+                                                              prompts_);
     if (!edited || *edited == shown)
         return;
     undoStack_->push(new DateChange(canvas_, shown, *edited));

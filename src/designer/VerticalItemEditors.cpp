@@ -1,5 +1,7 @@
 #include "designer/VerticalItemEditors.h"
 
+#include "designer/DateSpinBox.h"
+
 #include "widgets/FieldText.h"
 #include "widgets/NumberField.h"
 #include "widgets/Prompts.h"
@@ -32,9 +34,10 @@ QDialogButtonBox* okCancel(QDialog* dialog)
 
 } // namespace
 
-DateEditPopup::DateEditPopup(const EraDate& start, QWidget* parent)
+DateEditPopup::DateEditPopup(const EraDate& start, Numerals numerals, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , start_(start)
+    , numerals_(numerals)
 {
     setObjectName(QStringLiteral("dateEditPopup"));
     setWindowTitle(QStringLiteral("日付"));
@@ -43,7 +46,7 @@ DateEditPopup::DateEditPopup(const EraDate& start, QWidget* parent)
     eraEdit->setMaximumWidth(80);
     RefuseFieldBreaks(eraEdit);
     const auto makeSpin = [this](const char* name, int max, int value) {
-        auto* spin = new QSpinBox(this);
+        auto* spin = new DateSpinBox(this);
         spin->setObjectName(QString::fromLatin1(name));
         spin->setRange(1, max);
         spin->setValue(value);
@@ -52,12 +55,28 @@ DateEditPopup::DateEditPopup(const EraDate& start, QWidget* parent)
     };
     yearSpin = makeSpin("yearSpin", 9999, start.Year);
     monthSpin = makeSpin("monthSpin", 12, start.Month);
-    daySpin = makeSpin("daySpin", 31, start.Day);
+    auto* day = makeSpin("daySpin", 31, start.Day);
+    daySpin = day;
+    day->setTypedMaximum(31);
+    note = new QLabel(this);
+    note->setObjectName(QStringLiteral("dateNote"));
+    note->setWordWrap(true);
+    note->hide();
     limitDay();
     daySpin->setValue(start.Day);
+    showFormats();
+    connect(day, &DateSpinBox::typedPastMaximum, this, [this](int typed, int taken) {
+        note->setText(
+            QStringLiteral("%1月は%2日までです。%3日は%2日にしました。").arg(monthSpin->value()).arg(taken).arg(typed));
+        note->show();
+    });
     connect(yearSpin, &QSpinBox::valueChanged, this, &DateEditPopup::limitDay);
     connect(monthSpin, &QSpinBox::valueChanged, this, &DateEditPopup::limitDay);
     connect(eraEdit, &QLineEdit::textChanged, this, &DateEditPopup::limitDay);
+    connect(eraEdit, &QLineEdit::textChanged, this, &DateEditPopup::showFormats);
+    for (QSpinBox* spin : {yearSpin, monthSpin, daySpin})
+        connect(spin, &QSpinBox::editingFinished, this, &DateEditPopup::showEraWarning);
+    connect(eraEdit, &QLineEdit::editingFinished, this, &DateEditPopup::showEraWarning);
 
     auto* row = new QHBoxLayout;
     row->addWidget(eraEdit);
@@ -69,12 +88,39 @@ DateEditPopup::DateEditPopup(const EraDate& start, QWidget* parent)
     row->addWidget(new QLabel(QStringLiteral("日"), this));
     auto* column = new QVBoxLayout(this);
     column->addLayout(row);
+    column->addWidget(note);
     column->addWidget(okCancel(this));
+    showEraWarning();
 }
 
 void DateEditPopup::limitDay()
 {
     daySpin->setMaximum(DaysInMonth(date().Era, yearSpin->value(), monthSpin->value()));
+}
+
+void DateEditPopup::showFormats()
+{
+    // The numbers as the certificate prints them (元年 and a Western year
+    // depend on the era).
+    const Numerals numerals = numerals_;
+    if (numerals == Numerals::Arabic)
+        return;
+    const QString era = date().Era;
+    static_cast<DateSpinBox*>(yearSpin)->setFormat(
+        [era, numerals](int year) { return YearNumeral(era, year, numerals); });
+    for (QSpinBox* spin : {monthSpin, daySpin})
+        static_cast<DateSpinBox*>(spin)->setFormat([numerals](int n) { return NumberText(n, numerals); });
+}
+
+void DateEditPopup::showEraWarning()
+{
+    const QString warning = EraRangeWarning(date());
+    if (!warning.isEmpty()) {
+        note->setText(warning + QStringLiteral("このままでも印刷できます。"));
+        note->show();
+    } else if (note->text().contains(QStringLiteral("の日付です"))) {
+        note->hide(); // the date is back within its era
+    }
 }
 
 EraDate DateEditPopup::date() const
@@ -83,9 +129,9 @@ EraDate DateEditPopup::date() const
     return {era.isEmpty() ? start_.Era : eraEdit->text(), yearSpin->value(), monthSpin->value(), daySpin->value()};
 }
 
-std::optional<EraDate> DateEditPopup::edit(const EraDate& start, QWidget* anchor, Prompts& prompts)
+std::optional<EraDate> DateEditPopup::edit(const EraDate& start, Numerals numerals, QWidget* anchor, Prompts& prompts)
 {
-    DateEditPopup popup(start, anchor);
+    DateEditPopup popup(start, numerals, anchor);
     placeBelow(popup, anchor);
     if (prompts.exec(popup) != QDialog::Accepted)
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -15,29 +16,35 @@ namespace tsubasa {
 class Prompts;
 
 // The era, the year of the era, the month and the day, as the spin boxes of
-// the horizontal date panel have them.
+// the horizontal date panel have them: in the numerals the date is printed
+// in, a day past the month's end taken as its last, and a note under them
+// while the date lies outside its era.
 class DateEditPopup : public QDialog
 {
     Q_OBJECT
 public:
-    explicit DateEditPopup(const EraDate& start, QWidget* parent = nullptr);
+    explicit DateEditPopup(const EraDate& start, Numerals numerals = Numerals::Arabic, QWidget* parent = nullptr);
 
     // The date as edited; an era left empty keeps the one it started with.
     EraDate date() const;
 
     // Opens the editor below anchor through prompts; the edited date, or
     // none when cancelled.
-    static std::optional<EraDate> edit(const EraDate& start, QWidget* anchor, Prompts& prompts);
+    static std::optional<EraDate> edit(const EraDate& start, Numerals numerals, QWidget* anchor, Prompts& prompts);
 
     QLineEdit* eraEdit = nullptr;
     QSpinBox* yearSpin = nullptr;
     QSpinBox* monthSpin = nullptr;
     QSpinBox* daySpin = nullptr;
+    QLabel* note = nullptr; // what was done to a typed day, or the era's warning
 
 private:
     void limitDay();
+    void showFormats();
+    void showEraWarning();
 
     EraDate start_;
+    Numerals numerals_;
 };
 
 // The term, typed or picked from the term box's list.

@@ -85,6 +85,19 @@ int FitPercent(QSize client, QSize nonClient, QSize available)
     return percent;
 }
 
+QSize ScrolledViewSize(QSize shown, QSize room, int scrollBar)
+{
+    bool across = false; // a scroll bar along the bottom
+    bool down = false;   // one along the right
+    // Each scroll bar takes room from the other direction: look twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        across = shown.width() + (down ? scrollBar : 0) > room.width();
+        down = shown.height() + (across ? scrollBar : 0) > room.height();
+    }
+    const QSize view(shown.width() + (down ? scrollBar : 0), shown.height() + (across ? scrollBar : 0));
+    return view.boundedTo(room).expandedTo(QSize(1, 1));
+}
+
 int NextZoomStep(int percent, int direction)
 {
     if (direction > 0) {

@@ -41,6 +41,12 @@ QPoint ToDesigner(QPoint shown, int percent);
 // pixels) fits into available; never less than 100.
 int FitPercent(QSize client, QSize nonClient, QSize available);
 
+// The size of the window's view of a certificate shown at shown, on a screen
+// that leaves room for it: the whole certificate when it fits, otherwise as
+// much of it as fits, with a scroll bar (scrollBar wide) on each side that
+// needs one.
+QSize ScrolledViewSize(QSize shown, QSize room, int scrollBar);
+
 // The next step of kZoomSteps above (direction > 0) or below percent; the
 // last one when there is none further.
 int NextZoomStep(int percent, int direction);
