@@ -206,7 +206,8 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
             EXPECT_FALSE(action->icon().pixmap(24, 24).isNull()) << action->objectName().toStdString();
         }
     }
-    EXPECT_EQ(toolBar.join(QLatin1Char(' ')), QStringLiteral("exitAction | newAction | nameInputAction printAction statusLineAction"));
+    EXPECT_EQ(toolBar.join(QLatin1Char(' ')),
+              QStringLiteral("exitAction | newAction | nameInputAction printAction statusLineAction"));
 
     EXPECT_EQ(window->actionNamed(QStringLiteral("saveAction"))->shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_EQ(QKeySequence(QKeySequence::Save), QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -479,7 +479,7 @@ void DesignerWindow::openDataFile()
             return;
     }
     FileChoice choice;
-    choice.mode = FileChoice::Mode::OpenAny; // a name that does not exist yet is accepted
+    choice.mode = FileChoice::Mode::OpenAny; // a name typed wrong is told by the reader
     choice.caption = QStringLiteral("開く");
     choice.folder = AppPaths::DocumentFolder(ini_.LastFile);
     choice.filters = {kDataFileFilter};
