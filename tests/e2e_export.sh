@@ -18,6 +18,10 @@ check "export exits 0" test $? -eq 0
 check "no message on success" test ! -s "$work/err.txt"
 pages=$(pdfinfo "$work/all.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
 check "one page per filled slot (7), got '$pages'" test "$pages" = 7
+# The PDF's title names the certificates and their data file, not the
+# spooler's "printing" job name.
+title=$(pdfinfo "$work/all.pdf" 2>/dev/null | sed -n 's/^Title:[[:space:]]*//p')
+check "the title names the data file, got '$title'" test "$title" = '認証状 - school.meb'
 # The text layer as extracted, not folded: what a search or a copy gets.
 pdftotext -layout "$work/all.pdf" "$work/all.txt"
 check "page texts hold the names" bash -c "grep -q '山田　花子' '$work/all.txt' && grep -q '長谷川　一子' '$work/all.txt' && grep -q '田中　月子' '$work/all.txt'"

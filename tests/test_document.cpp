@@ -157,6 +157,69 @@ TEST_F(Document, NewBlanksTheNamesUnderANewNameThatSavesAndOpensAgain)
     EXPECT_EQ(FileBytes(name), bytes);
 }
 
+// The file is named after the term the window shows, not the calendar's.
+TEST_F(Document, NewTakesTheTermShown)
+{
+    openCopy("data_example.meb");
+    shownTerm = QStringLiteral("２学期");
+    document.newFile(QDate(2009, 5, 10));
+    EXPECT_EQ(document.fileName(), path(QStringLiteral("2009年２学期.meb")));
+    EXPECT_EQ(shownTerm, QStringLiteral("２学期")) << "the window keeps its term";
+}
+
+TEST(TermForFileNameTest, TheShownTermAsPartOfAFileName)
+{
+    const struct {
+        const char* shown;
+        QDate today;
+        const char* term;
+    } cases[] = {
+        {"１学期", QDate(2026, 10, 1), "１学期"},
+        {"前期", QDate(2026, 10, 1), "前期"},
+        {"　後期 ", QDate(2026, 10, 1), "後期"},
+        {"1/2", QDate(2026, 10, 1), "1_2"},
+        {"a\\b:c*d?e\"f<g>h|i", QDate(2026, 10, 1), "a_b_c_d_e_f_g_h_i"},
+        {"学期\t", QDate(2026, 10, 1), "学期_"},
+        {"", QDate(2026, 10, 1), "２学期"},
+        {"  ", QDate(2026, 2, 1), "３学期"},
+        {"", QDate(2026, 4, 1), "１学期"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TermForFileName(QString::fromUtf8(c.shown), c.today), QString::fromUtf8(c.term)) << c.shown;
+}
+
+// A file that cannot be read, or is not there, changes nothing: the file
+// open before keeps its name, names, settings and saved state.
+TEST_F(Document, AFailedOpenChangesNothing)
+{
+    ASSERT_TRUE(QFile::copy(Fixture("data_cut_short.meb"), path(QStringLiteral("cut.meb"))));
+    QFile broken(path(QStringLiteral("broken.meb")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("x,y,z\r\n");
+    broken.close();
+    const char* const opened[] = {"cut.meb", "broken.meb", "missing.meb"};
+    for (bool edited : {false, true}) {
+        for (const char* name : opened) {
+            openCopy("data_example.meb", QStringLiteral("school%1.meb").arg(edited));
+            if (edited)
+                table.Slot(1, 1, 1) = QStringLiteral("保存していない名前");
+            const IniData settings = ini;
+            const AppointeeTable names = table;
+            const FileResult result = document.open(path(QString::fromLatin1(name)));
+            EXPECT_FALSE(result.ok()) << name;
+            EXPECT_FALSE(result.message.isEmpty()) << name;
+            EXPECT_EQ(document.fileName(), path(QStringLiteral("school%1.meb").arg(edited))) << name;
+            EXPECT_TRUE(fileNames.isEmpty()) << name;
+            EXPECT_EQ(table, names) << name;
+            EXPECT_EQ(DataFileBytes(ini, table), DataFileBytes(settings, names)) << name;
+            EXPECT_EQ(ini.LastFile, settings.LastFile) << name;
+            EXPECT_EQ(document.isModified(), edited) << name;
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing.meb")))) << name;
+            QFile::remove(path(QStringLiteral("school%1.meb").arg(edited)));
+        }
+    }
+}
+
 TEST_F(Document, AFailedSaveKeepsTheNameAndTheUnsavedState)
 {
     openCopy("data_example.meb");

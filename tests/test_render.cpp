@@ -627,7 +627,8 @@ TEST(ExportPdf, PageIsA4Landscape)
     const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))))
         << info.toStdString();
-    EXPECT_TRUE(info.contains(QStringLiteral("認証状　印刷中"))) << info.toStdString();
+    // A PDF file is titled 認証状 (and its data file's name, when the export is given it).
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+認証状\n")))) << info.toStdString();
 }
 
 TEST(ExportPdf, FailuresAndCancelLeaveNoFileBehind)

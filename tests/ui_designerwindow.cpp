@@ -14,6 +14,10 @@
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
+#include "print/PrintSelectionDialog.h"
+#include "entry/NameInputPad.h"
+#include "entry/NameTableModel.h"
+#include "widgets/PrinterSetupDialog.h"
 #include "support/ChildMode.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
@@ -37,11 +41,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
+#include <QTime>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <functional>
@@ -198,11 +205,34 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
     for (QAction* action : ToolBar(*window).actions()) {
         toolBar << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
         // The theme's icon, or the program's own picture where the theme has none.
-        if (!action->isSeparator()) {
+        if (!action->isSeparator() && !qobject_cast<QWidgetAction*>(action)) {
             EXPECT_FALSE(action->icon().pixmap(24, 24).isNull()) << action->objectName().toStdString();
         }
     }
-    EXPECT_EQ(toolBar.join(QLatin1Char(' ')), QStringLiteral("exitAction | newAction | nameInputAction printAction"));
+    EXPECT_EQ(toolBar.join(QLatin1Char(' ')),
+              QStringLiteral("exitAction | newAction | nameInputAction printAction statusLineAction"));
+
+    EXPECT_EQ(window->actionNamed(QStringLiteral("saveAction"))->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(QKeySequence(QKeySequence::Save), QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The lock's caption names the state and keeps its accelerator.
+    QAction* lock = window->actionNamed(QStringLiteral("editLockAction"));
+    lock->trigger();
+    EXPECT_EQ(lock->text(), QStringLiteral("編集UnLock(&L)"));
+    lock->trigger();
+    EXPECT_EQ(lock->text(), QStringLiteral("編集Lock(&L)"));
+}
+
+TEST_F(Designer, CtrlSSavesInPlace)
+{
+    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    rememberDataFile(QStringLiteral("school.meb"));
+    auto window = start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    table.Slot(1, 1, 2) = QStringLiteral("保存する名前");
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("保存する名前")));
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(Designer, CloseWithoutNamesFileWritesSettingsAndLayoutOnly)
@@ -331,7 +361,7 @@ TEST_F(Designer, StartUpWithAMissingOrBrokenDataFile)
         {"gone.meb", {}, "ツバサ [gone.meb]", "指定された( gone.meb )がありません"},
         {"cut.meb",
          {QStringLiteral("１学期,21,4,10"), QStringLiteral("1,2"), QStringLiteral("a,b,c,d")},
-         "ツバサ []",
+         "ツバサ",
          "cut.meb"},
     };
     for (const Case& c : cases) {
@@ -351,31 +381,39 @@ TEST_F(Designer, StartUpWithAMissingOrBrokenDataFile)
     }
 }
 
-TEST_F(Designer, NewNamesTheFileAfterTheTermOfToday)
+// The year is today's, the term the one the term box shows, whatever the
+// calendar says; a term box left empty gives the term of today's month.
+TEST_F(Designer, NewNamesTheFileAfterTheTermShown)
 {
     const struct {
         QDate day;
+        const char* term;
         const char* file;
     } cases[] = {
-        {QDate(2009, 4, 1), "2009年１学期.meb"},  {QDate(2009, 7, 31), "2009年１学期.meb"},
-        {QDate(2009, 8, 1), "2009年２学期.meb"},  {QDate(2010, 1, 1), "2010年３学期.meb"},
-        {QDate(2010, 3, 31), "2010年３学期.meb"}, {QDate(2010, 12, 31), "2010年２学期.meb"},
+        {QDate(2026, 10, 1), "１学期", "2026年１学期.meb"}, {QDate(2026, 5, 1), "２学期", "2026年２学期.meb"},
+        {QDate(2027, 1, 8), "３学期", "2027年３学期.meb"},  {QDate(2026, 10, 1), "後期", "2026年後期.meb"},
+        {QDate(2026, 10, 1), " 前期 ", "2026年前期.meb"},   {QDate(2026, 10, 1), "1/2学期", "2026年1_2学期.meb"},
+        {QDate(2026, 10, 1), "", "2026年２学期.meb"},       {QDate(2026, 4, 1), "", "2026年１学期.meb"},
+        {QDate(2027, 3, 31), "", "2027年３学期.meb"},
     };
     for (const auto& c : cases) {
         today = c.day;
         ini = IniData();
         auto window = start();
+        TermBox(*window).setEditText(QString::fromUtf8(c.term));
         window->newDataFile();
-        EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [") + QString::fromUtf8(c.file) + QStringLiteral("]"));
+        EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [") + QString::fromUtf8(c.file) + QStringLiteral("]"))
+            << c.term;
         EXPECT_EQ(ini.LastFile, path(QString::fromUtf8(c.file)));
-        EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("１学期")) << "New leaves the term box alone";
+        EXPECT_EQ(TermBox(*window).currentText(), QString::fromUtf8(c.term)) << "New leaves the term box alone";
     }
 }
 
 TEST_F(Designer, NewNeverReplacesAnExistingFileAndBlanksTheNames)
 {
-    writeCp932(QStringLiteral("2009年１学期.meb"), kSchoolFile);
-    writeCp932(QStringLiteral("2009年１学期(2).meb"), kSchoolFile);
+    // The term shown is the file's, ３学期.
+    writeCp932(QStringLiteral("2009年３学期.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("2009年３学期(2).meb"), kSchoolFile);
     writeCp932(QStringLiteral("school.meb"), kSchoolFile);
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
@@ -383,7 +421,7 @@ TEST_F(Designer, NewNeverReplacesAnExistingFileAndBlanksTheNames)
     table.Slot(1, 1, 2) = QStringLiteral("奥の名前");
     table.Slot(3, 20, 30) = QStringLiteral("使っていない所の名前");
     window->newDataFile();
-    EXPECT_EQ(ini.LastFile, path(QStringLiteral("2009年１学期(3).meb")));
+    EXPECT_EQ(ini.LastFile, path(QStringLiteral("2009年３学期(3).meb")));
     // Every group is blank, the special-support group too: its names belong
     // to the old file and must not be saved into the new one.
     EXPECT_EQ(table, AppointeeTable());
@@ -391,7 +429,7 @@ TEST_F(Designer, NewNeverReplacesAnExistingFileAndBlanksTheNames)
     EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("奥の名前")));
     EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("支援の生徒")));
     EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
-    EXPECT_FALSE(readText(QStringLiteral("2009年１学期(3).meb")).contains(QStringLiteral("支援の生徒")));
+    EXPECT_FALSE(readText(QStringLiteral("2009年３学期(3).meb")).contains(QStringLiteral("支援の生徒")));
 }
 
 TEST_F(Designer, OpenLeavesTheSpecialSupportGroupAsTheFileHasIt)
@@ -450,15 +488,69 @@ TEST_F(Designer, OpenAsksAboutUnsavedNamesOnly)
     }
 }
 
-TEST_F(Designer, OpenOfAFileThatDoesNotExistKeepsItsName)
+// A file that cannot be opened (broken, or a name typed wrong) changes
+// nothing: the file open before stays the one 上書き保存 writes.
+TEST_F(Designer, AFailedOpenKeepsThePreviousFile)
 {
-    nextOpen = path(QStringLiteral("2009年１学期.meb"));
-    auto window = start();
-    window->openDataFile();
-    EXPECT_EQ(errors, QStringList{QStringLiteral("指定された( 2009年１学期.meb )がありません")});
-    EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [2009年１学期.meb]"));
-    EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
-    EXPECT_TRUE(QFile::exists(nextOpen));
+    writeCp932(QStringLiteral("broken.meb"), {QStringLiteral("２学期,二十一,4,10"), QStringLiteral("3,2")});
+    // Term, date and grade 1 read well; the file ends before grade 2.
+    writeCp932(QStringLiteral("cut.meb"), {QStringLiteral("２学期,22,9,1"), QStringLiteral("3,2"),
+                                           QStringLiteral("甲,乙,,"), QStringLiteral("丙,,,"), QStringLiteral(",,,")});
+    QDir(home.path()).mkdir(QStringLiteral("folder.meb"));
+    const struct {
+        const char* open;
+        const char* message;
+    } cases[] = {
+        {"broken.meb", "データファイル( broken.meb )の 1 行目が読めません。"},
+        {"cut.meb", "データファイル( cut.meb )の 6 行目が読めません。"},
+        {"mistyped.meb", "指定された( mistyped.meb )がありません"},
+        {"folder.meb", "指定された( folder.meb )がありません"},
+    };
+    for (const auto& c : cases) {
+        ini = IniData();
+        table = AppointeeTable();
+        errors.clear();
+        asked.clear();
+        writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+        rememberDataFile(QStringLiteral("school.meb"));
+        auto window = start();
+        // Typed since the last save; the teacher opens another file without saving.
+        table.Slot(1, 1, 2) = QStringLiteral("入力中の名前");
+        YearSpin(*window).setValue(23);
+        const AppointeeTable names = table;
+        const IniData settings = ini;
+        answer = QMessageBox::No;
+        nextOpen = path(QString::fromUtf8(c.open));
+        window->openDataFile();
+
+        EXPECT_EQ(errors, QStringList{QString::fromUtf8(c.message)}) << c.open;
+        EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [school.meb]*")) << c.open;
+        EXPECT_EQ(ini.LastFile, path(QStringLiteral("school.meb"))) << c.open;
+        EXPECT_EQ(table, names) << c.open;
+        EXPECT_EQ(ini.ClassCount, settings.ClassCount) << c.open;
+        EXPECT_EQ(ini.CommitteePostCount, settings.CommitteePostCount) << c.open;
+        EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("３学期")) << c.open;
+        EXPECT_EQ(YearSpin(*window).value(), 23) << c.open;
+
+        asked.clear();
+        EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved) << c.open;
+        EXPECT_TRUE(asked.isEmpty()) << "上書き保存 asks for no name: " << asked.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [school.meb]")) << c.open;
+        EXPECT_TRUE(readText(QStringLiteral("school.meb")).startsWith(QStringLiteral("３学期,23,4,10"))) << c.open;
+        EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("入力中の名前"))) << c.open;
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("mistyped.meb")))) << c.open;
+        window->close();
+    }
+
+    // Without a file open before: the names stay without one.
+    ini = IniData();
+    table = AppointeeTable();
+    QFile::remove(path(QStringLiteral("tsubasa.ini")));
+    auto unnamed = start();
+    nextOpen = path(QStringLiteral("broken.meb"));
+    unnamed->openDataFile();
+    EXPECT_EQ(ShownTitle(*unnamed), QStringLiteral("ツバサ"));
+    EXPECT_TRUE(ini.LastFile.isEmpty());
 }
 
 TEST_F(Designer, AFailedSaveIsReportedAndAsksAgainAtClose)
@@ -1126,6 +1218,103 @@ TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
     ASSERT_EQ(help.size(), 2);
     EXPECT_EQ(help.first()->startPage(), AppPaths::ReadOnlyFile(QStringLiteral("help.html")));
     EXPECT_TRUE(help.first()->isVisible());
+}
+
+// A background picture that has gone is told at start-up, naming it, as the
+// certificate then shows without it; the settings keep its name (a drive
+// may come back).
+TEST_F(Designer, AMissingBackgroundIsToldAtStartUp)
+{
+    const QString gone = path(QStringLiteral("枠/frame.png"));
+    writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"), QStringLiteral("背景画像ファイル名=") + gone});
+    auto window = start();
+    ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(errors[0], MissingBackgroundWarning(gone));
+    EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(gone))) << errors[0].toStdString();
+    EXPECT_TRUE(BackgroundImage(*window).pixmap().isNull());
+    EXPECT_EQ(ini.BackgroundFile, gone);
+
+    // A background that is there, or none, says nothing.
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(path(QStringLiteral("back.png"))));
+    for (const QString& background : {path(QStringLiteral("back.png")), QString()}) {
+        ini = IniData();
+        errors.clear();
+        writeCp932(QStringLiteral("tsubasa.ini"),
+                   {QStringLiteral("[Data]"), QStringLiteral("背景画像ファイル名=") + background});
+        auto quiet = start();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// After 印刷 (the print dialog's, the name pad's) and after the calibration
+// sheet the designer's status line says how many certificates, or the sheet,
+// went where.
+TEST_F(Designer, TheStatusLineSaysWhatWasSentToWhichPrinter)
+{
+    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    rememberDataFile(QStringLiteral("school.meb"));
+    auto window = start();
+    EXPECT_TRUE(window->statusText().isEmpty());
+    const QString out = path(QStringLiteral("印刷.pdf"));
+    prompts.pages = [&out](QPrinter& printer, int pages) {
+        printer.setOutputFileName(out); // "print to file" in the print dialog
+        return std::optional<PageRange>(PageRange{1, pages});
+    };
+    const auto shown = [&window](const QString& report) {
+        // The time it was sent, then the report.
+        const QString status = window->statusText();
+        return status.endsWith(QStringLiteral("　") + report)
+               && QTime::fromString(status.section(QStringLiteral("　"), 0, 0), QStringLiteral("H:mm")).isValid();
+    };
+
+    WithModalDialog<PrintSelectionDialog>(window->actionNamed(QStringLiteral("printAction")),
+                                          [](PrintSelectionDialog* dialog) {
+                                              dialog->applyQuickChoice(QuickChoice::Grade1Only);
+                                              dialog->print();
+                                          });
+    const QString classPrinted = PrintedReport({true, out}, 3, false);
+    EXPECT_EQ(prompts.reported, QStringList{classPrinted});
+    EXPECT_TRUE(shown(classPrinted)) << window->statusText().toStdString();
+    EXPECT_TRUE(classPrinted.contains(QStringLiteral("3 枚の認証状")));
+
+    window->openNameInputPad();
+    auto* pad = window->findChild<NameInputPad*>();
+    ASSERT_NE(pad, nullptr);
+    const QRect cell = pad->nameGrid->visualRect(pad->nameModel->index(0, NameTableModel::kFirstName));
+    QTest::mousePress(pad->nameGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(pad->nameGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    pad->printPressedCell();
+    EXPECT_EQ(prompts.printedNames().last(), QStringLiteral("生徒Ａ"));
+    EXPECT_TRUE(shown(PrintedReport({true, out}, 1, false))) << window->statusText().toStdString();
+    pad->close();
+
+    PrinterOffsetTable offsets;
+    PrinterSetupDialog setup(printers.Printer(), {QStringLiteral("Office")}, offsets, prompts, window.get());
+    setup.printCalibrationSheet();
+    EXPECT_TRUE(shown(QStringLiteral("調整用の用紙をプリンタ「Office」に送りました。")))
+        << window->statusText().toStdString();
+}
+
+TEST(PrintedReportTest, SaysHowManyWentWhere)
+{
+    const struct {
+        PrintDestination to;
+        int pages;
+        bool cancelled;
+        const char* report;
+    } cases[] = {
+        {{false, QStringLiteral("Office")}, 309, false, "309 枚の認証状をプリンタ「Office」に送りました。"},
+        {{false, QStringLiteral("Office")}, 1, false, "1 枚の認証状をプリンタ「Office」に送りました。"},
+        {{false, QStringLiteral("Office")},
+         12,
+         true,
+         "印刷を中止しました。12 枚の認証状をプリンタ「Office」に送りました。"},
+        {{true, QStringLiteral("/tmp/印刷.pdf")}, 2, false, "2 枚の認証状をファイル( /tmp/印刷.pdf )に印刷しました。"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrintedReport(c.to, c.pages, c.cancelled), QString::fromUtf8(c.report));
 }
 
 TEST(KeepOnDesktopTest, PullsTheWindowOntoTheDesktop)

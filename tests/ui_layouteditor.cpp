@@ -112,11 +112,11 @@ TEST_F(Editing, TheLockCaptionNamesTheStateAndStartsLocked)
     const QImage lockedImage = lock->icon().pixmap(16).toImage();
     lock->trigger();
     EXPECT_FALSE(editor->isLocked());
-    EXPECT_EQ(lock->text(), QStringLiteral("編集UnLock"));
+    EXPECT_EQ(lock->text(), QStringLiteral("編集UnLock(&L)"));
     EXPECT_NE(lock->icon().pixmap(16).toImage(), lockedImage) << "the open padlock";
     lock->trigger();
     EXPECT_TRUE(editor->isLocked());
-    EXPECT_EQ(lock->text(), QStringLiteral("編集Lock"));
+    EXPECT_EQ(lock->text(), QStringLiteral("編集Lock(&L)"));
     EXPECT_EQ(lock->icon().pixmap(16).toImage(), lockedImage);
 }
 

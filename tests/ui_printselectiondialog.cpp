@@ -123,6 +123,7 @@ TEST_F(SelectionDialog, QuickButtonsSetEveryBox)
         {"３学年のみ", false, false, true, false, false, false},
         {"生徒会のみ", false, false, false, true, true, false},
         {"特別支援学級のみ", false, false, false, false, false, true},
+        {"全て選択", true, true, true, true, true, true},
     };
     auto dialog = open();
     for (const Row& row : rows) {
@@ -138,7 +139,7 @@ TEST_F(SelectionDialog, QuickButtonsSetEveryBox)
         opposite.Special = !row.special;
         dialog->SetSelection(opposite);
         QPushButton* button = nullptr;
-        for (QPushButton* b : QuickButtons(*dialog))
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
             if (b->text() == QString::fromUtf8(row.caption))
                 button = b;
         ASSERT_NE(button, nullptr) << row.caption;

@@ -140,7 +140,7 @@ int RunExportCommand(const QStringList& arguments)
     const QString overflow = OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(layout)));
     if (!overflow.isEmpty())
         fail(overflow);
-    const PrintRunResult result = ExportPdf(out, source, queue);
+    const PrintRunResult result = ExportPdf(out, source, queue, {}, PdfTitle(ini.LastFile));
     if (!result.ok) {
         fail(result.message);
         return 1;

@@ -24,12 +24,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTime>
 #include <QToolBar>
 #include <QWindow>
 #include <QTableWidget>
@@ -78,6 +80,38 @@ QIcon lockIcon(bool locked)
 }
 
 } // namespace
+
+// The status line in the tool bar's free room: the last report, elided to
+// the room there is, the whole of it as the tool tip. It reads the same
+// while the designer is disabled (the name input pad open).
+class StatusLine : public QLabel
+{
+public:
+    explicit StatusLine(QWidget* parent)
+        : QLabel(parent)
+    {
+        setObjectName(QStringLiteral("statusLine"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    void show(const QString& text)
+    {
+        setText(text);
+        setToolTip(text);
+        update();
+    }
+    QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QColor(64, 64, 64));
+        const QRect room = rect().adjusted(4, 0, -6, 0);
+        painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+    }
+};
 
 QRect KeepOnDesktop(QRect window, const QRect& desktop)
 {
@@ -136,8 +170,8 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
     addAction(editor_->redoAction());
     showLockState(editor_->isLocked());
     connect(editor_, &LayoutEditor::lockChanged, this, [this](bool locked) {
-        // The caption names the state; the accelerator of the first caption goes.
-        editLockAction_->setText(locked ? QStringLiteral("編集Lock") : QStringLiteral("編集UnLock"));
+        // The caption names the state; the accelerator stays.
+        editLockAction_->setText(locked ? QStringLiteral("編集Lock(&L)") : QStringLiteral("編集UnLock(&L)"));
         showLockState(locked);
     });
     document_ = new CertificateDocument(ini_, table_, AppPaths::ProgramFolder(), this);
@@ -201,7 +235,7 @@ void DesignerWindow::buildMenus()
     file->setObjectName(QStringLiteral("fileMenu"));
     QAction* newAction = add(file, "newAction", "新規作成(&N)", [this] { newDataFile(); });
     add(file, "openAction", "開く(&O)...", [this] { openDataFile(); });
-    add(file, "saveAction", "上書き保存(&S)", [this] { saveData(); });
+    add(file, "saveAction", "上書き保存(&S)", [this] { saveData(); })->setShortcut(QKeySequence::Save);
     add(file, "saveAsAction", "名前をつけて保存(&A)...", [this] { saveDataAs(); });
     file->addSeparator();
     QAction* printAction = add(file, "printAction", "印刷(&P)...", [this] { openPrintSelection(); });
@@ -290,6 +324,8 @@ void DesignerWindow::buildMenus()
     toolBar_->addSeparator();
     toolBar_->addAction(nameInput);
     toolBar_->addAction(printAction);
+    statusLine_ = new StatusLine(toolBar_);
+    toolBar_->addWidget(statusLine_)->setObjectName(QStringLiteral("statusLineAction"));
 }
 
 void DesignerWindow::showLockState(bool locked)
@@ -318,6 +354,9 @@ void DesignerWindow::startUp()
     if (!IsLocalDataFilePath(ini_.LastFile))
         ini_.LastFile.clear();
     canvas_->loadBackground();
+    const QString missingBackground = MissingBackgroundWarning(ini_.BackgroundFile);
+    if (!missingBackground.isEmpty())
+        tell(missingBackground);
     canvas_->loadSeal();
     canvas_->showBodyText();
     if (!ini_.LastFile.isEmpty()) {
@@ -356,10 +395,7 @@ void DesignerWindow::offerRecovery()
         tell(result.message);
         return;
     }
-    if (document_->fileName().isEmpty())
-        setWindowTitle(AppTitle + QStringLiteral("[*]"));
-    else
-        updateTitle();
+    updateTitle();
 }
 
 void DesignerWindow::saveForShutdown()
@@ -394,8 +430,9 @@ void DesignerWindow::reportLoad(const FileResult& result)
 
 void DesignerWindow::updateTitle()
 {
-    setWindowTitle(AppTitle + QStringLiteral(" [") + QFileInfo(document_->fileName()).fileName()
-                   + QStringLiteral("][*]"));
+    const QString name = QFileInfo(document_->fileName()).fileName();
+    setWindowTitle(name.isEmpty() ? AppTitle + QStringLiteral("[*]")
+                                  : AppTitle + QStringLiteral(" [") + name + QStringLiteral("][*]"));
     setWindowModified(document_->isModified());
 }
 
@@ -452,7 +489,7 @@ void DesignerWindow::openDataFile()
             return;
     }
     FileChoice choice;
-    choice.mode = FileChoice::Mode::OpenAny; // a name that does not exist yet is accepted
+    choice.mode = FileChoice::Mode::OpenAny; // a name typed wrong is told by the reader
     choice.caption = QStringLiteral("開く");
     choice.folder = AppPaths::DocumentFolder(ini_.LastFile);
     choice.filters = {kDataFileFilter};
@@ -702,8 +739,23 @@ bool DesignerWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void DesignerWindow::showStatus(const QString& text)
+{
+    statusLine_->show(QTime::currentTime().toString(QStringLiteral("H:mm")) + QStringLiteral("　") + text);
+}
+
+QString DesignerWindow::statusText() const
+{
+    return statusLine_->text();
+}
+
 bool DesignerWindow::event(QEvent* event)
 {
+    if (event->type() == StatusReportEvent::Kind()) {
+        showStatus(static_cast<StatusReportEvent*>(event)->text());
+        event->accept();
+        return true;
+    }
     // A window manager frames the window after it is shown, so its outer
     // size is known only from the first activation on: place it again then.
     if (event->type() == QEvent::WindowActivate && !placedWithFrame_) {

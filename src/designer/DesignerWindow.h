@@ -26,6 +26,7 @@ class LayoutEditor;
 class NameInputPad;
 class PrinterSession;
 class Prompts;
+class StatusLine;
 struct PrintContext;
 
 inline const QString kRecoveryQuestion = QStringLiteral(
@@ -73,6 +74,11 @@ public:
     void applySampleLayout(bool portrait);
 
     QAction* actionNamed(const QString& objectName) const;
+
+    // The status line in the tool bar: the time and text of the last
+    // report of a window (pages sent to a printer, see StatusReportEvent).
+    void showStatus(const QString& text);
+    QString statusText() const;
 
     // 表示: the certificate shown at a zoom step or as large as the screen
     // holds; the settings keep the choice. The layout is not touched.
@@ -138,6 +144,7 @@ private:
     LayoutEditor* editor_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QAction* editLockAction_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
     bool closing_ = false;
     bool placedWithFrame_ = false;
     bool watchingScreen_ = false;

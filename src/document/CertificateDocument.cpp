@@ -26,6 +26,16 @@ QString NewDataFileName(const QString& folder, const QDate& today, const QString
     return path;
 }
 
+QString TermForFileName(const QString& shownTerm, const QDate& today)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString term;
+    for (const QChar c : shownTerm)
+        term += c.category() == QChar::Other_Control || refused.contains(c) ? QChar(u'_') : c;
+    term = term.trimmed();
+    return term.isEmpty() ? TermForMonth(today.month()) : term;
+}
+
 CertificateDocument::CertificateDocument(IniData& ini, AppointeeTable& table, QString folder, QObject* parent)
     : QObject(parent)
     , ini_(ini)
@@ -122,17 +132,28 @@ FileResult CertificateDocument::load()
 
 FileResult CertificateDocument::open(const QString& path)
 {
-    setFileName(path);
-    const FileResult result = load();
-    if (QFileInfo(ini_.LastFile).isFile())
-        markSaved();
+    const QString before = ini_.LastFile;
+    takeControls();
+    ini_.LastFile = path;
+    const FileResult result = LoadDataFile(ini_, table_);
+    if (!result) {
+        // The reader changed nothing but the name; the file open before
+        // stays the one a save writes.
+        ini_.LastFile = before;
+        return result;
+    }
+    if (controls_.show)
+        controls_.show();
+    noteFileNameFrom(before);
+    markSaved();
     return result;
 }
 
 void CertificateDocument::newFile(const QDate& today)
 {
+    const QString term = TermForFileName(shownSettings().Term, today);
     table_.Clear();
-    setFileName(NewDataFileName(folder_, today, TermForMonth(today.month())));
+    setFileName(NewDataFileName(folder_, today, term));
     markSaved();
 }
 

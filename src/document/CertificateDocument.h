@@ -34,6 +34,12 @@ QString TermForMonth(int month);
 // file exists, so a new file never replaces an old one.
 QString NewDataFileName(const QString& folder, const QDate& today, const QString& term);
 
+// The term as part of a file name: the shown term without what a file name
+// cannot hold (folder separators, control characters, the characters
+// Windows refuses) and without blanks at its ends; the term of today's month
+// when nothing is left.
+QString TermForFileName(const QString& shownTerm, const QDate& today);
+
 class CertificateDocument : public QObject
 {
     Q_OBJECT
@@ -68,11 +74,12 @@ public:
     // Reads the named data file; the window's texts edited on screen are
     // kept through the reload. On success the window is shown the file.
     FileResult load();
-    // Names path the data file and reads it; a file that does not exist yet
-    // keeps its name (it is written at the next save).
+    // Reads the data file at path and makes it the current one. A file that
+    // is missing or cannot be read changes nothing: the file open before,
+    // its name, names and settings stay as they were.
     FileResult open(const QString& path);
-    // Blanks every name and names a new file after the term of today in the
-    // folder, one that does not exist yet.
+    // Blanks every name and names a new file after today's year and the term
+    // shown, in the folder, one that does not exist yet.
     void newFile(const QDate& today);
     // Writes the shown state to the named file (which must be named).
     FileResult save();

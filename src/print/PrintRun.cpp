@@ -8,6 +8,7 @@
 #include "widgets/Prompts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 
 namespace tsubasa {
@@ -19,6 +20,11 @@ PrintQueue WholeQueue(PrintQueue queue)
     queue.FromPage = 1;
     queue.ToPage = queue.Count();
     return queue;
+}
+
+QString WithQuestion(const QString& warnings, const QString& question)
+{
+    return warnings.isEmpty() ? QString() : warnings + QStringLiteral("\n\n") + question;
 }
 
 } // namespace
@@ -55,18 +61,32 @@ PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& s
     return result;
 }
 
-QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
-                         const QString& question, QPoint shift)
-{
-    const QString warning = OverflowWarning(FindOverflowingPages(source, queue, area, shift));
-    return warning.isEmpty() ? QString() : warning + QStringLiteral("\n\n") + question;
-}
-
 QString PdfSavedMessage(const QString& path, int pages)
 {
     return QStringLiteral("%1 枚の認証状を PDF ファイルに保存しました。\n%2")
         .arg(pages)
         .arg(QDir::toNativeSeparators(path));
+}
+
+QString PrintedReport(const PrintDestination& destination, int pages, bool cancelled)
+{
+    const QString sent = destination.file ? QStringLiteral("%1 枚の認証状をファイル( %2 )に印刷しました。")
+                                                .arg(pages)
+                                                .arg(QDir::toNativeSeparators(destination.name))
+                                          : QStringLiteral("%1 枚の認証状をプリンタ「%2」に送りました。")
+                                                .arg(pages)
+                                                .arg(destination.name);
+    return cancelled ? QStringLiteral("印刷を中止しました。") + sent : sent;
+}
+
+QString MissingBackgroundWarning(const QString& backgroundFile)
+{
+    if (backgroundFile.isEmpty() || QFileInfo(backgroundFile).isFile())
+        return QString();
+    return QStringLiteral("背景画像のファイル( %1 )がありません。\n"
+                          "認証状は背景画像なしで表示・印刷されます。ファイルを元の場所に戻すか、"
+                          "名称設定の「背景画像の指定」で指定し直してください。")
+        .arg(QDir::toNativeSeparators(backgroundFile));
 }
 
 PrintRun::PrintRun(const PrintContext& context, Prompts& prompts, QWidget* parent, const QString& checkTitle,
@@ -107,7 +127,16 @@ bool PrintRun::prepareSource(CertificateSource* source)
     return false;
 }
 
-// Does it ask "are you sure" when text runs off the page, and does the teacher go on?
+QString PrintRun::warningsFor(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
+                              QPoint shift) const
+{
+    QStringList warnings{MissingBackgroundWarning(ctx_.ini.BackgroundFile),
+                         OverflowWarning(FindOverflowingPages(source, queue, area, shift))};
+    warnings.removeAll(QString());
+    return warnings.join(QStringLiteral("\n\n"));
+}
+
+// Does it ask "are you sure" when something is amiss, and does the teacher go on?
 static bool goesOn(Prompts& prompts, QWidget* parent, const QString& question)
 {
     return question.isEmpty()
@@ -134,14 +163,21 @@ PrintRun::Outcome PrintRun::print(PrintQueue entries)
     QPrinter& printer = use.printer();
     // The printer's correction moves the texts on the printable area too.
     const QPoint shift = PageAdjustOn(printer, ctx_.ini.PrinterOffsets, source.Layout.Fit).Shift;
-    if (!goesOn(prompts_, parent_, OverflowQuestion(source, entries, PageAreaOf(printer), kGoOnPrinting, shift)))
+    if (!goesOn(prompts_, parent_,
+                WithQuestion(warningsFor(source, entries, PageAreaOf(printer), shift), kGoOnPrinting)))
         return Outcome::Declined;
-    printer.setDocName(kPrintJobTitle);
+    // A file made by "print to file" is a PDF like that of PDF保存.
+    const PrintDestination destination{OutputOf(printer) == PrinterOutput::File,
+                                       OutputOf(printer) == PrinterOutput::File ? printer.outputFileName()
+                                                                                : printer.printerName()};
+    printer.setDocName(destination.file ? PdfTitle(ctx_.ini.LastFile) : kPrintJobTitle);
     const PrintRunResult result = prompts_.printPages(parent_, source, entries, [&](const PageProgress& progress) {
         return PrintCertificatesOn(printer, source, entries, ctx_.ini.PrinterOffsets, progress);
     });
     if (!result.ok)
         tell(result.message);
+    else
+        prompts_.report(parent_, PrintedReport(destination, result.pagesPrinted, result.cancelled));
     return Outcome::Done;
 }
 
@@ -153,7 +189,7 @@ void PrintRun::preview(PrintQueue entries)
     const PrintQueue all = WholeQueue(std::move(entries));
     const PrinterSession::Use use(ctx_.printers);
     // The preview shows the cut page; above it, which pages are cut.
-    const QString warning = OverflowWarning(FindOverflowingPages(source, all, PageAreaOf(use.printer())));
+    const QString warning = warningsFor(source, all, PageAreaOf(use.printer()));
     prompts_.preview(parent_, use.printer(), warning, [&](QPrinter& printer) {
         printer.setDocName(kPrintJobTitle);
         PrintCertificatesOn(printer, source, all, ctx_.ini.PrinterOffsets);
@@ -166,7 +202,7 @@ bool PrintRun::savePdf(PrintQueue entries, const QString& suggestedPath)
     if (!prepareSource(&source))
         return false;
     const PrintQueue all = WholeQueue(std::move(entries));
-    if (!goesOn(prompts_, parent_, OverflowQuestion(source, all, PdfPageArea(source.Layout), kGoOnSavingPdf)))
+    if (!goesOn(prompts_, parent_, WithQuestion(warningsFor(source, all, PdfPageArea(source.Layout)), kGoOnSavingPdf)))
         return false;
     FileChoice choice;
     choice.mode = FileChoice::Mode::Save;
@@ -179,7 +215,8 @@ bool PrintRun::savePdf(PrintQueue entries, const QString& suggestedPath)
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     const PrintRunResult result = ExportPdf(
-        path, source, all, prompts_.progress(parent_, QStringLiteral("PDFを書き出しています..."), all.ToPage));
+        path, source, all, prompts_.progress(parent_, QStringLiteral("PDFを書き出しています..."), all.ToPage),
+        PdfTitle(ctx_.ini.LastFile));
     if (result.cancelled)
         return false;
     if (!result.ok) {

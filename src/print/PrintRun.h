@@ -62,6 +62,10 @@ public:
 
 private:
     bool prepareSource(CertificateSource* source);
+    // What to say before pages go out: a missing background, text that
+    // runs off the page; empty when all is well.
+    QString warningsFor(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
+                        QPoint shift = QPoint()) const;
     void tellCheck(const QString& text);
     void tell(const QString& text, bool information = false);
 
@@ -87,10 +91,18 @@ PrintRunResult PrintCertificatesOn(QPrinter& printer, const CertificateSource& s
 // What the user is told when pages certificates went into the PDF file at path.
 QString PdfSavedMessage(const QString& path, int pages);
 
-// The warning of text that runs off the page for the pages FromPage..ToPage
-// of queue on area (moved by the printer's correction shift), followed by
-// question; empty when every text fits.
-QString OverflowQuestion(const CertificateSource& source, const PrintQueue& queue, const PageArea& area,
-                         const QString& question, QPoint shift = QPoint());
+// Where a run's pages go, for the line that reports them.
+struct PrintDestination {
+    bool file = false; // "print to file" in the print dialog
+    QString name;      // the printer's name, or the file's path
+};
+// The status line after a run: how many certificates went where, and that
+// the run was stopped when it was.
+QString PrintedReport(const PrintDestination& destination, int pages, bool cancelled);
+
+// The note that the background picture of the settings has gone (moved,
+// deleted, a drive not there): the certificate shows and prints without
+// it. Empty when there is none set or the file is there.
+QString MissingBackgroundWarning(const QString& backgroundFile);
 
 } // namespace tsubasa

@@ -104,6 +104,13 @@ void PrintSelectionDialog::build()
     rightColumn->setSpacing(4);
     rightColumn->addWidget(councilGroup);
     rightColumn->addSpacing(4);
+    selectAllButton = new QPushButton(QStringLiteral("全て選択"), this);
+    selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
+    selectAllButton->setMinimumWidth(90);
+    selectAllButton->setFont(PixelFont(12, kButtonFace));
+    selectAllButton->setAutoDefault(false);
+    rightColumn->addWidget(selectAllButton);
+    connect(selectAllButton, &QPushButton::clicked, this, [this] { SetSelection(EverySelection()); });
     for (const QuickButton& q : quick) {
         auto* button = new QPushButton(QString::fromUtf8(q.caption), this);
         button->setObjectName(QString::fromLatin1(q.name));

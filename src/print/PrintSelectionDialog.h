@@ -38,6 +38,7 @@ public:
     QCheckBox* councilHeadsBox = nullptr;                // 専門部長
     QCheckBox* specialSupportBox = nullptr;              // 特別支援学級
     EnumArray<QuickChoice, QPushButton*, 7> quickButtons;
+    QPushButton* selectAllButton = nullptr; // 全て選択: every class and group
 
 public Q_SLOTS:
     void applyQuickChoice(QuickChoice choice);

@@ -578,8 +578,14 @@ QString OverflowWarning(const QVector<OverflowingPage>& pages)
     return parts.join(QStringLiteral("\n\n"));
 }
 
+QString PdfTitle(const QString& dataFile)
+{
+    const QString name = QFileInfo(dataFile).fileName();
+    return name.isEmpty() ? QStringLiteral("認証状") : QStringLiteral("認証状 - ") + name;
+}
+
 PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
-                         const PageProgress& progress)
+                         const PageProgress& progress, const QString& title)
 {
     // Written beside the target and renamed over it only when complete, so a
     // failed or cancelled export never leaves a partial file under that name.
@@ -595,7 +601,7 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
     PrintRunResult result;
     {
         QPdfWriter writer(&pdf);
-        writer.setTitle(kPrintJobTitle);
+        writer.setTitle(title);
         writer.setCreator(AppTitle);
         writer.setResolution(kPdfResolution);
         writer.setPageLayout(PdfPageLayout(PaperOrientation(source.Layout), source.Layout.Paper));

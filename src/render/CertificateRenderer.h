@@ -227,12 +227,16 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
 // The grey hairline along the edge of the printable area of a page of size.
 void DrawPrintableEdge(QPainter& painter, QSize size);
 
-// Writes the queue's page range to a PDF file (the layout's paper as it is turned, no margins)
-// whose text layer holds the characters drawn.
-PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
-                         const PageProgress& progress = {});
-
 // The spooler's document name of every print run.
 inline const QString kPrintJobTitle = QStringLiteral("認証状　印刷中");
+
+// The title of a PDF file of certificates: 認証状, and the name of the data
+// file they come from ("認証状 - 2026年１学期.meb") when there is one.
+QString PdfTitle(const QString& dataFile);
+
+// Writes the queue's page range to a PDF file (the layout's paper as it is turned, no margins)
+// whose text layer holds the characters drawn; title is the file's title.
+PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
+                         const PageProgress& progress = {}, const QString& title = PdfTitle(QString()));
 
 } // namespace tsubasa

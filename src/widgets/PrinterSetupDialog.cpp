@@ -206,6 +206,8 @@ void PrinterSetupDialog::printCalibrationSheet()
     });
     if (!result.ok)
         prompts_.tell(this, windowTitle(), result.message);
+    else
+        prompts_.report(this, QStringLiteral("調整用の用紙をプリンタ「%1」に送りました。").arg(info.Printer));
 }
 
 } // namespace tsubasa

@@ -218,6 +218,29 @@ public:
 
 } // namespace
 
+StatusReportEvent::StatusReportEvent(QString text)
+    : QEvent(Kind())
+    , text_(std::move(text))
+{
+}
+
+QEvent::Type StatusReportEvent::Kind()
+{
+    static const auto kind = QEvent::Type(QEvent::registerEventType());
+    return kind;
+}
+
+void Prompts::report(QWidget* from, const QString& text)
+{
+    for (QWidget* window = from; window; window = window->parentWidget()) {
+        StatusReportEvent event(text);
+        event.ignore();
+        QCoreApplication::sendEvent(window, &event);
+        if (event.isAccepted())
+            return;
+    }
+}
+
 Prompts& SystemPrompts()
 {
     static DialogPrompts prompts;

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QEvent>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,21 @@ struct PageRange {
     bool operator==(const PageRange& o) const { return first == o.first && last == o.last; }
 };
 
+// A line for the status line of the main window: something done that
+// leaves nothing on screen (pages sent to a printer). It goes from the
+// window that did it up through its parents, ignored; the first that shows
+// it accepts it.
+class StatusReportEvent : public QEvent
+{
+public:
+    explicit StatusReportEvent(QString text);
+    static QEvent::Type Kind();
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
 class Prompts
 {
 public:
@@ -60,6 +76,9 @@ public:
                                             QMessageBox::StandardButton defaultButton, Tone tone = Tone::Question) = 0;
     // A short note at globalPos that goes by itself (a character refused where it was typed).
     virtual void note(QWidget* anchor, const QPoint& globalPos, const QString& text) = 0;
+    // A line for the status line of the window from belongs to (see
+    // StatusReportEvent). Nothing happens when no window shows one.
+    virtual void report(QWidget* from, const QString& text);
 
     // The chosen file's full path; empty when cancelled.
     virtual QString chooseFile(QWidget* parent, const FileChoice& choice) = 0;

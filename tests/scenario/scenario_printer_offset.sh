@@ -75,7 +75,7 @@ print_class_1_1() { # NAME: 1年1組 to the queue, the print dialog confirmed
   find_window selection '^印刷設定$'
   click_at "$selection" 24 74 # 1年 1組
   before=$(pdf_count)
-  click_at "$selection" 137 340 # 印刷
+  click_at "$selection" 137 370 # 印刷
   find_window print_dialog '^印刷$'
   keys_to "$print_dialog" Return
   wait_until "the print selection to close" window_gone '^印刷設定$'
@@ -86,7 +86,7 @@ print_class_1_1 plain
 
 keys_to "$designer" alt+f p
 find_window selection '^印刷設定$'
-click_at "$selection" 46 340 # プリンタ設定
+click_at "$selection" 46 370 # プリンタ設定
 find_window setup '^プリンタ設定$'
 keys_to "$setup" alt+r ctrl+a 2 period 0 Tab alt+d ctrl+a minus 1 period 5 Tab
 before=$(pdf_count)
@@ -103,7 +103,7 @@ print_class_1_1 moved
 keys_to "$designer" alt+f p
 find_window selection '^印刷設定$'
 click_at "$selection" 24 74
-click_at "$selection" 137 374 # PDF保存...
+click_at "$selection" 137 404 # PDF保存...
 find_window save_dialog 'PDF保存'
 keys_to "$save_dialog" ctrl+a
 xdotool type --delay 20 "$work/saved.pdf"

@@ -24,6 +24,7 @@ public:
     QStringList asked;
     QStringList notes;
     bool realNotes = false; // the real note is shown as well
+    QStringList reported;   // lines for the status line; they go on to the window too
     // Answers to questions, first asked first; when none is left, answer.
     std::deque<QMessageBox::StandardButton> answers;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
@@ -101,6 +102,12 @@ public:
         notes << text;
         if (realNotes)
             SystemPrompts().note(anchor, globalPos, text);
+    }
+
+    void report(QWidget* from, const QString& text) override
+    {
+        reported << text;
+        Prompts::report(from, text);
     }
 
     QString chooseFile(QWidget*, const FileChoice& choice) override
