@@ -22,7 +22,8 @@ check "the metainfo names the menu entry" grep -q '<launchable type="desktop-id"
 # The type as the desktop's database holds it once installed.
 mkdir -p "$work/mime/packages"
 cp "$resources/tsubasa-mime.xml" "$work/mime/packages/tsubasa.xml"
-check "update-mime-database takes the type" update-mime-database "$work/mime"
+# (It notes that the scratch folder is not one the desktop searches.)
+check "update-mime-database takes the type" eval 'update-mime-database "$work/mime" 2>/dev/null'
 check "*.meb is the data file type" grep -qx '50:application/x-tsubasa-meb:\*\.meb' "$work/mime/globs2"
 check "its icon" grep -qx 'application/x-tsubasa-meb:x-office-document' "$work/mime/generic-icons"
 check "a kind of text" grep -qx 'application/x-tsubasa-meb text/plain' "$work/mime/subclasses"

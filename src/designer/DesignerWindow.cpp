@@ -21,12 +21,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -394,11 +394,12 @@ void DesignerWindow::controlsToSettings()
 
 void DesignerWindow::reportLoad(const FileResult& result)
 {
-    if (result.ok())
-        NoteRecentFile(ini_.RecentFiles, document_->fileName());
-    if (!result.ok())
+    if (!result.ok()) {
         tell(result.message);
-    else if (!result.warning.isEmpty())
+        return;
+    }
+    NoteRecentFile(ini_.RecentFiles, document_->fileName());
+    if (!result.warning.isEmpty())
         tell(result.warning);
 }
 
