@@ -2,6 +2,9 @@
 # it): everything `cmake --install` puts in place, under /usr. Its
 # dependencies are the libraries the program is linked with (worked out by
 # dpkg-shlibdeps) and what it loads or reads by name at run time.
+# CPack packs what is built (scripts/package.sh builds first), without
+# building every test of the tree again on the way.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tsubasa)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -22,9 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # backgrounds, and the print system.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-kouzan-mouhitsu, qt6-image-formats-plugins, cups")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lay out and print appointment certificates for school committees")
+# The synopsis above is the first line of the field; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "lay out and print appointment certificates for school committees
-ツバサ (Tsubasa) lays out an appointment certificate (認証状) once, takes the
+    "ツバサ (Tsubasa) lays out an appointment certificate (認証状) once, takes the
 names of the class committee members and student council officers of a
 junior high school, typed in or picked from class roster files, and prints
 one certificate per student: on a printer, in the print preview or into a

@@ -83,8 +83,8 @@ fi
 if command -v appstreamcli >/dev/null; then
   check "appstreamcli validate" appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.tsubasa.metainfo.xml"
 fi
-man_warnings() { zcat "$root/usr/share/man/man1/tsubasa.1.gz" | groff -man -Tutf8 -ww -z 2>&1; }
-if command -v groff >/dev/null; then
+man_warnings() { zcat "$root/usr/share/man/man1/tsubasa.1.gz" | preconv | groff -man -Tutf8 -ww -z 2>&1; }
+if command -v groff >/dev/null && command -v preconv >/dev/null; then
   check "the manual page reads without warnings" test -z "$(man_warnings)"
 fi
 
@@ -99,7 +99,7 @@ check "the packaged program exports a PDF" test -s "$tmp/out.pdf"
 check "with no warning (its default layout found)" test ! -s "$tmp/export.log"
 
 if command -v lintian >/dev/null; then
-  lintian --no-tag-display-limit --display-info "$deb" > "$tmp/lintian.log" 2>&1
+  lintian --tag-display-limit 0 --display-info "$deb" > "$tmp/lintian.log" 2>&1
   sed 's/^/     lintian: /' "$tmp/lintian.log"
   check "lintian: no errors" bash -c "! grep -q '^E:' '$tmp/lintian.log'"
 else
