@@ -162,7 +162,8 @@ TEST_F(OpenFiles, ADroppedDataFileOpensAnythingElseIsRefused)
     window->show();
     QWidget& canvas = *window->centralWidget();
     // A text box would take the path as text.
-    QWidget& termBox = TermBox(*window).lineEdit() ? *TermBox(*window).lineEdit() : TermBox(*window);
+    QWidget* termEdit = TermBox(*window).lineEdit();
+    QWidget& termBox = termEdit ? *termEdit : static_cast<QWidget&>(TermBox(*window));
     const struct {
         QWidget* on;
         QList<QUrl> urls;
