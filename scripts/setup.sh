@@ -13,6 +13,7 @@ packages=(
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
   libicu-dev libharfbuzz-dev libfontconfig-dev
   cups printer-driver-cups-pdf
+  dpkg-dev lintian appstream desktop-file-utils shared-mime-info groff-base
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -44,5 +45,7 @@ setup_pdf_queue() {
 }
 setup_pdf_queue
 
+# scripts/package.sh builds in a folder of its own.
+[ -z "${TSUBASA_SETUP_ONLY:-}" ] || exit 0
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 cmake --build build

@@ -34,7 +34,7 @@ while read -r picture; do
 done < <(grep -o 'src="[^"]*"' "$prefix/share/tsubasa/help.html" | sed 's/^src="//; s/"$//')
 
 entry=$prefix/share/applications/tsubasa.desktop
-for line in 'Type=Application' 'Name=Tsubasa' 'Name\[ja\]=ツバサ' 'Exec=tsubasa' 'Icon=tsubasa'; do
+for line in 'Type=Application' 'Name=Tsubasa' 'Name\[ja\]=ツバサ' 'Exec=tsubasa %f' 'Icon=tsubasa' 'MimeType=application/x-tsubasa-meb;'; do
   grep -qx "$line" "$entry" || fail "desktop entry lacks $line"
 done
 grep -q '^Categories=\(.*;\)\?Office;' "$entry" || fail "desktop entry is not in the Office category"

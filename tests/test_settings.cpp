@@ -421,3 +421,74 @@ TEST(Settings, TheZoomIsWrittenOnceItDiffersFromTheDefault)
     EXPECT_EQ(loaded.Zoom, QStringLiteral("200"));
     EXPECT_TRUE(saveWith(QStringLiteral("100")).contains(QStringLiteral("Zoom=100")));
 }
+
+TEST(RecentFiles, LatestFirstOnceAndAtMostEight)
+{
+    QStringList files;
+    for (int i = 1; i <= 10; ++i)
+        NoteRecentFile(files, QStringLiteral("/s/%1.meb").arg(i));
+    ASSERT_EQ(files.size(), kMaxRecentFiles);
+    EXPECT_EQ(files.first(), QStringLiteral("/s/10.meb"));
+    EXPECT_EQ(files.last(), QStringLiteral("/s/3.meb"));
+    NoteRecentFile(files, QStringLiteral("/s/5.meb"));
+    EXPECT_EQ(files.first(), QStringLiteral("/s/5.meb"));
+    EXPECT_EQ(files.count(QStringLiteral("/s/5.meb")), 1);
+    EXPECT_EQ(files.size(), kMaxRecentFiles);
+    NoteRecentFile(files, QString());
+    EXPECT_EQ(files.first(), QStringLiteral("/s/5.meb"));
+}
+
+// ファイル → 最近使ったファイル is this program's own section: a file stays
+// as the Windows program knows it until a data file is noted, and from then
+// on keeps the list, latest first.
+TEST(RecentFiles, KeptInASectionOfTheirOwnOnceThereIsOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+    const auto saveWith = [&](const QStringList& files) {
+        IniData data;
+        QPoint place = kDesignedPlace;
+        LoadSettings(data, path, place);
+        data.RecentFiles = files;
+        EXPECT_TRUE(SaveSettings(data, place, path));
+        return FileLines(path);
+    };
+    for (const QString& line : saveWith({}))
+        EXPECT_FALSE(line.contains(QStringLiteral("最近使ったファイル"))) << line.toStdString();
+
+    const QStringList files{QStringLiteral("/home/先生/2026年２学期.meb"), QStringLiteral("/home/先生/a=b;[c].meb")};
+    const QStringList lines = saveWith(files);
+    const int section = int(lines.indexOf(QStringLiteral("[最近使ったファイル]")));
+    ASSERT_GE(section, 0);
+    EXPECT_EQ(lines.mid(section + 1, 3),
+              (QStringList{QStringLiteral("count=2"), QStringLiteral("file1=/home/先生/2026年２学期.meb"),
+                           QStringLiteral("file2=/home/先生/a=b;[c].meb")}));
+    // The Windows program's sections come first, as it wrote them.
+    EXPECT_GT(section, lines.indexOf(QStringLiteral("[名簿]")));
+    IniData loaded;
+    QPoint place;
+    LoadSettings(loaded, path, place);
+    EXPECT_EQ(loaded.RecentFiles, files);
+
+    // Cleared: the section says so rather than coming back.
+    EXPECT_TRUE(saveWith({}).contains(QStringLiteral("count=0")));
+    LoadSettings(loaded, path, place);
+    EXPECT_TRUE(loaded.RecentFiles.isEmpty());
+}
+
+TEST(RecentFiles, AHandEditedListIsReadLatestFirstOnceEachAndCut)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tsubasa.ini"));
+    QStringList lines{QStringLiteral("[最近使ったファイル]"), QStringLiteral("count=12")};
+    for (int i = 1; i <= 12; ++i) // file3 repeats file1, file5 is empty
+        lines << (i == 5 ? QStringLiteral("file5=") : QStringLiteral("file%1=/s/%2.meb").arg(i).arg(i == 3 ? 1 : i));
+    ASSERT_TRUE(WriteLines(path, lines));
+    IniData data;
+    QPoint place;
+    LoadSettings(data, path, place);
+    EXPECT_EQ(data.RecentFiles,
+              (QStringList{QStringLiteral("/s/1.meb"), QStringLiteral("/s/2.meb"), QStringLiteral("/s/4.meb"),
+                           QStringLiteral("/s/6.meb"), QStringLiteral("/s/7.meb"), QStringLiteral("/s/8.meb"),
+                           QStringLiteral("/s/9.meb"), QStringLiteral("/s/10.meb")}));
+}

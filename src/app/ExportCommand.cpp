@@ -6,12 +6,10 @@
 #include "layout/LayoutFile.h"
 #include "render/CertificateRenderer.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMap>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 namespace tsubasa {
@@ -44,97 +42,59 @@ PrintSelection selectionFor(const QString& name)
 
 } // namespace
 
-bool IsCommandLineRun(int argc, char** argv)
+void TellCommandLine(const QString& message)
 {
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strncmp(arg, "--export-pdf", 12) == 0 || std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0
-            || std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-v") == 0)
-            return true;
-    }
-    return false;
+    fail(message);
 }
 
-int RunExportCommand(const QStringList& arguments)
+bool PrepareCommandLineRun(const CommandLine& line, CommandLineRun* run)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(AppTitle + QStringLiteral(": 認証状の作成と印刷"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    QCommandLineOption exportOption(
-        QStringLiteral("export-pdf"),
-        QStringLiteral("Print the certificates to a PDF file instead of opening the window."),
-        QStringLiteral("OUT.pdf"));
-    QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("The data file (.meb) to print."),
-                                  QStringLiteral("FILE.meb"));
-    QCommandLineOption selectOption(QStringLiteral("select"),
-                                    QStringLiteral("What to print: all, committee, council, grade1, grade2, grade3 "
-                                                   "or special (default: all)."),
-                                    QStringLiteral("WHAT"), QStringLiteral("all"));
-    QCommandLineOption paperOption(QStringLiteral("paper"),
-                                   QStringLiteral("The paper size: A4, B5, B4, A3 or Letter (default: the layout's)."),
-                                   QStringLiteral("SIZE"));
-    parser.addOptions({exportOption, dataOption, selectOption, paperOption});
-    parser.process(arguments); // --help and --version exit here
-
-    const QString out = parser.value(exportOption);
-    const QString dataFile = parser.value(dataOption);
-    const QString select = parser.value(selectOption);
-    if (out.isEmpty() || dataFile.isEmpty()) {
-        fail(QStringLiteral("--export-pdf OUT.pdf and --data FILE.meb are both needed (see --help)"));
-        return 2;
-    }
-    if (select != QStringLiteral("all") && !selectionButtons().contains(select)) {
-        fail(QStringLiteral("unknown --select value \"%1\" (see --help)").arg(select));
-        return 2;
-    }
-
-    std::optional<PaperSize> paper;
-    if (parser.isSet(paperOption)) {
-        paper = PaperSizeNamed(parser.value(paperOption));
-        if (!paper) {
-            fail(QStringLiteral("unknown --paper value \"%1\": A4, B5, B4, A3 or Letter (see --help)")
-                     .arg(parser.value(paperOption)));
-            return 2;
-        }
-    }
-
-    IniData ini;
+    IniData& ini = run->ini;
     QPoint place(kDesignedLeft, kDesignedTop);
-    // Warnings about the settings and layout files: the export goes on with
+    // Warnings about the settings and layout files: the run goes on with
     // the defaults.
     const FileResult settings = LoadSettings(ini, AppPaths::SettingsFile(), place);
     if (!settings.warning.isEmpty())
-        fail(settings.warning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
-    CertificateLayout layout;
+        TellCommandLine(settings.warning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
+    CertificateLayout& layout = run->layout;
     const QString layoutWarning = LoadProgramLayout(layout);
     if (!layoutWarning.isEmpty())
-        fail(layoutWarning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
-    if (paper)
-        layout.Paper = *paper;
+        TellCommandLine(layoutWarning.split(QLatin1Char('\n')).join(QLatin1Char(' ')));
+    if (line.Paper)
+        layout.Paper = *line.Paper;
 
     AppointeeTable table;
-    ini.LastFile = QFileInfo(dataFile).absoluteFilePath();
+    ini.LastFile = QFileInfo(line.File).absoluteFilePath();
     const FileResult loaded = LoadDataFile(ini, table);
     if (!loaded.ok()) {
-        fail(loaded.message);
-        return 1;
+        TellCommandLine(loaded.message);
+        return false;
     }
     if (!loaded.warning.isEmpty())
-        fail(loaded.warning.split(QLatin1Char('\n')).value(0)); // a warning: the export goes on
+        TellCommandLine(loaded.warning.split(QLatin1Char('\n')).value(0)); // a warning: the run goes on
 
-    PrintQueue queue;
-    if (BuildPrintQueue(ini, table, selectionFor(select), queue) == 0) {
-        fail(QStringLiteral("印刷する氏名データがありませんでした"));
-        return 1;
+    // The certificates the print selection's choice gives, page 1 first.
+    if (BuildPrintQueue(ini, table, selectionFor(line.Select), run->queue) == 0) {
+        TellCommandLine(QStringLiteral("印刷する氏名データがありませんでした"));
+        return false;
     }
-
-    CertificateSource source;
     QString error;
-    if (!PrepareCertificateSource(ini, layout, AppPaths::ReadOnlyFile(kSealFileName), &source, &error)) {
-        fail(error);
-        return 1;
+    if (!PrepareCertificateSource(ini, layout, AppPaths::ReadOnlyFile(kSealFileName), &run->source, &error)) {
+        TellCommandLine(error);
+        return false;
     }
+    return true;
+}
+
+int RunExportCommand(const CommandLine& line)
+{
+    CommandLineRun run;
+    if (!PrepareCommandLineRun(line, &run))
+        return 1;
+    const QString& out = line.Output;
+    const CertificateLayout& layout = run.layout;
+    const PrintQueue& queue = run.queue;
+    const CertificateSource& source = run.source;
     // A warning: the PDF is written all the same, as the windows let the
     // teacher do.
     const QString overflow = OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(layout)));

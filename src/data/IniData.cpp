@@ -57,6 +57,7 @@ const QString kCouncil = QStringLiteral("生徒会役員");
 const QString kGradeSection = QStringLiteral("学年");
 const QString kRosterSection = QStringLiteral("名簿");
 const QString kOffsetSection = QStringLiteral("位置の調整");
+const QString kRecentSection = QStringLiteral("最近使ったファイル");
 const QString kCountKey = QStringLiteral("count");
 // More records than any school has printers; a larger count read is cut to it.
 constexpr int kMaxRecords = 200;
@@ -156,6 +157,15 @@ const QVector<Setting>& Settings()
             s.data.PrinterOffsets = PrinterOffsetTable::FromRecords(records);
         };
         t.append(offsets);
+
+        Setting recent(kRecentSection, QStringLiteral("file"));
+        recent.recordsOut = [](const Stored& s) { return s.data.RecentFiles; };
+        recent.recordsIn = [](Stored& s, const QStringList& records) {
+            s.data.RecentFiles.clear();
+            for (auto path = records.crbegin(); path != records.crend(); ++path)
+                NoteRecentFile(s.data.RecentFiles, *path);
+        };
+        t.append(recent);
         return t;
     }();
     return table;
@@ -225,6 +235,16 @@ QString TooLargeWarning(const QString& path)
 }
 
 } // namespace
+
+void NoteRecentFile(QStringList& files, const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kMaxRecentFiles)
+        files.removeLast();
+}
 
 FileResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos, const QDate& today)
 {

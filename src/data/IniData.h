@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace tsubasa {
@@ -50,7 +51,16 @@ struct IniData {
     QString Zoom = QStringLiteral("100");
     // 位置の調整 of each printer, by name (none: every page as drawn).
     PrinterOffsetTable PrinterOffsets;
+    // ファイル → 最近使ったファイル: the data files last opened or saved, the
+    // latest first, at most kMaxRecentFiles. The Windows program does not
+    // read their section.
+    QStringList RecentFiles;
 };
+
+constexpr int kMaxRecentFiles = 8;
+
+// Puts path first in files, once, and keeps at most kMaxRecentFiles.
+void NoteRecentFile(QStringList& files, const QString& path);
 
 // Fills data from the settings file at path. windowPos comes in as the
 // designer window's current place and goes out as the stored one.

@@ -22,16 +22,19 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTime>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 #include <QTableWidget>
@@ -77,6 +80,18 @@ QIcon lockIcon(bool locked)
     p.setPen(QPen(QColor(90, 60, 10), 1.4));
     p.drawLine(QPointF(8, 10.5), QPointF(8, 12.5));
     return QIcon(pixmap);
+}
+
+// The one data file a drag from a file manager carries, or empty.
+QString DraggedDataFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return {};
+    const QString path = urls.constFirst().toLocalFile();
+    return path.endsWith(QStringLiteral(".meb"), Qt::CaseInsensitive) ? path : QString();
 }
 
 } // namespace
@@ -156,6 +171,8 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
     scroller_->setBackgroundRole(QPalette::Base);
     scroller_->setWidget(canvas_);
     setCentralWidget(scroller_);
+    // A data file dragged from a file manager is opened (see takeDataFileDrop).
+    setAcceptDrops(true);
     connect(canvas_, &CertificateCanvas::pictureRefused, this, [this](const QString& text) { tell(text); });
     connect(canvas_, &CertificateCanvas::orientationShown, this, &DesignerWindow::showOrientation);
     connect(canvas_, &CertificateCanvas::paperShown, this, &DesignerWindow::showPaper);
@@ -241,6 +258,7 @@ void DesignerWindow::buildMenus()
     QAction* printAction = add(file, "printAction", "印刷(&P)...", [this] { openPrintSelection(); });
     file->addSeparator();
     QAction* exitAction = add(file, "exitAction", "終了(&X)", [this] { close(); });
+    addRecentFilesMenu(file, actionNamed(QStringLiteral("openAction")));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit->setObjectName(QStringLiteral("editMenu"));
@@ -422,9 +440,12 @@ void DesignerWindow::controlsToSettings()
 
 void DesignerWindow::reportLoad(const FileResult& result)
 {
-    if (!result.ok())
+    if (!result.ok()) {
         tell(result.message);
-    else if (!result.warning.isEmpty())
+        return;
+    }
+    NoteRecentFile(ini_.RecentFiles, document_->fileName());
+    if (!result.warning.isEmpty())
         tell(result.warning);
 }
 
@@ -447,6 +468,7 @@ DesignerWindow::SaveOutcome DesignerWindow::reportSave(const FileResult& result)
         tell(result.message);
         return SaveOutcome::Failed;
     }
+    NoteRecentFile(ini_.RecentFiles, document_->fileName());
     // Saved as UTF-8: said once for each file in a session.
     if (!result.warning.isEmpty() && !toldSavedAsUtf8_.contains(document_->fileName())) {
         toldSavedAsUtf8_.insert(document_->fileName());
@@ -478,16 +500,21 @@ void DesignerWindow::newDataFile()
     document_->newFile(prompts_.today());
 }
 
+bool DesignerWindow::settleUnsavedNames()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    const auto answer = ask(QStringLiteral("現在の氏名データを保存しますか"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    return answer == QMessageBox::No || saveData() == SaveOutcome::Saved;
+}
+
 void DesignerWindow::openDataFile()
 {
-    if (hasUnsavedChanges()) {
-        const auto answer = ask(QStringLiteral("現在の氏名データを保存しますか"),
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel)
-            return;
-        if (answer == QMessageBox::Yes && saveData() != SaveOutcome::Saved)
-            return;
-    }
+    if (!settleUnsavedNames())
+        return;
     FileChoice choice;
     choice.mode = FileChoice::Mode::OpenAny; // a name typed wrong is told by the reader
     choice.caption = QStringLiteral("開く");
@@ -498,6 +525,81 @@ void DesignerWindow::openDataFile()
     if (path.isEmpty())
         return;
     reportLoad(document_->open(path));
+}
+
+void DesignerWindow::openDataFileNamed(const QString& path)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (!settleUnsavedNames())
+        return;
+    // Read once aside: a file that is missing or cannot be read changes
+    // nothing, and the names shown keep their file.
+    IniData trial = ini_;
+    trial.LastFile = file;
+    AppointeeTable scratch = table_;
+    if (const FileResult tried = LoadDataFile(trial, scratch); !tried.ok()) {
+        tell(tried.message);
+        return;
+    }
+    reportLoad(document_->open(file));
+}
+
+void DesignerWindow::addRecentFilesMenu(QMenu* fileMenu, QAction* after)
+{
+    auto* recent = new QMenu(QStringLiteral("最近使ったファイル(&R)"), fileMenu);
+    recent->setObjectName(QStringLiteral("recentFilesMenu"));
+    recent->menuAction()->setObjectName(QStringLiteral("recentFilesMenuAction"));
+    recent->setToolTipsVisible(true);
+    const QList<QAction*> actions = fileMenu->actions();
+    const int at = int(actions.indexOf(after));
+    fileMenu->insertMenu(at >= 0 && at + 1 < actions.size() ? actions.at(at + 1) : nullptr, recent);
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { showRecentFiles(recent); });
+    showRecentFiles(recent);
+}
+
+void DesignerWindow::showRecentFiles(QMenu* menu)
+{
+    menu->clear();
+    int number = 0;
+    for (const QString& path : std::as_const(ini_.RecentFiles)) {
+        ++number;
+        const QFileInfo info(path);
+        QString caption = QStringLiteral("&%1 %2").arg(number).arg(info.fileName());
+        const bool there = info.isFile();
+        if (!there)
+            caption += QStringLiteral("（見つかりません）");
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QStringLiteral("recentFile%1Action").arg(number));
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setEnabled(there);
+        connect(action, &QAction::triggered, this, [this, path] { openDataFileNamed(path); });
+    }
+    if (number == 0)
+        menu->addAction(QStringLiteral("（なし）"))->setEnabled(false);
+    menu->addSeparator();
+    QAction* clear = menu->addAction(QStringLiteral("一覧を消去(&C)"));
+    clear->setObjectName(QStringLiteral("clearRecentFilesAction"));
+    clear->setEnabled(number > 0);
+    connect(clear, &QAction::triggered, this, [this] { ini_.RecentFiles.clear(); });
+}
+
+bool DesignerWindow::takeDataFileDrop(QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString path = DraggedDataFile(drop->mimeData());
+    // While the name input pad is open the names are its own.
+    if (path.isEmpty() || namePad_ || closing_)
+        return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    // Opened once the drop is over, so that the file manager is not kept
+    // waiting while a question is asked.
+    if (type == QEvent::Drop)
+        QTimer::singleShot(0, this, [this, path] { openDataFileNamed(path); });
+    return true;
 }
 
 PrintContext DesignerWindow::printContext()
@@ -734,6 +836,9 @@ void DesignerWindow::showEvent(QShowEvent* event)
 
 bool DesignerWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A data file dropped anywhere on the window, on a text box as well.
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this && takeDataFileDrop(event))
+        return true;
     if (watched == qApp && event->type() == QEvent::Quit && namePad_)
         namePad_->close();
     return QMainWindow::eventFilter(watched, event);

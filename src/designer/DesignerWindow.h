@@ -18,6 +18,7 @@
 #include <array>
 
 class QAction;
+class QMenu;
 class QScrollArea;
 class QToolBar;
 
@@ -58,6 +59,11 @@ public:
     // Menu commands.
     void newDataFile();
     void openDataFile();
+    // Opens the data file at path as 開く does, for a file named on the
+    // command line, dropped on the window or chosen from 最近使ったファイル:
+    // unsaved names are asked about first; a file that is missing or cannot
+    // be read is told and the names and file shown stay.
+    void openDataFileNamed(const QString& path);
     enum class SaveOutcome { Saved, Cancelled, Failed };
     SaveOutcome saveData();
     SaveOutcome saveDataAs();
@@ -151,6 +157,16 @@ private:
     QSet<QString> toldSavedAsUtf8_; // data files the user was told were saved as UTF-8
     CertificateDocument* document_ = nullptr;
     QPointer<NameInputPad> namePad_;
+
+    // 最近使ったファイル, filled each time it opens; the files are noted
+    // when one is read or saved.
+    void addRecentFilesMenu(QMenu* fileMenu, QAction* after);
+    void showRecentFiles(QMenu* menu);
+    // Asks about unsaved names before another file replaces them; false
+    // when the teacher cancelled or the save failed.
+    bool settleUnsavedNames();
+    // A .meb dragged from a file manager onto any part of the window.
+    bool takeDataFileDrop(QEvent* event);
 };
 
 } // namespace tsubasa
