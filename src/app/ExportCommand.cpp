@@ -100,7 +100,7 @@ int RunExportCommand(const CommandLine& line)
     const QString overflow = OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(layout)));
     if (!overflow.isEmpty())
         fail(overflow);
-    const PrintRunResult result = ExportPdf(out, source, queue, {}, PdfTitle(ini.LastFile));
+    const PrintRunResult result = ExportPdf(out, source, queue, {}, PdfTitle(run.ini.LastFile));
     if (!result.ok) {
         fail(result.message);
         return 1;
