@@ -75,7 +75,7 @@ every_picture_installed() {
     < <(grep -o 'src="[^"]*"' "$root/usr/share/tsubasa/help.html" | sed 's/^src="//; s/"$//')
 }
 check "every picture of the manual" every_picture_installed
-check "the default layout is the built-in one" cmp -s "$root/usr/share/tsubasa/IniFont.tsb" "$data/layout_builtin.tsb"
+check "the default layout is the shipped one" cmp -s "$root/usr/share/tsubasa/IniFont.tsb" "$data/../../resources/IniFont.tsb"
 check "the program is stripped" bash -c "! readelf -S '$root/usr/bin/tsubasa' | grep -q '\.debug_info'"
 if command -v desktop-file-validate >/dev/null; then
   check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/tsubasa.desktop"

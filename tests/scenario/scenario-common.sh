@@ -149,9 +149,15 @@ start_program() { # TITLE_REGEX
 }
 
 # Sets VARIABLE to the visible window whose title matches REGEX, once it is there.
+# xdotool's search gives up with an X error when a window it is looking at
+# goes away meanwhile (a file dialog closing as a message opens): asked
+# again until the time is up.
 find_window() { # VARIABLE REGEX
-  local id
-  id=$(timeout "$wait_limit" xdotool search --sync --onlyvisible --name "$2" 2>/dev/null | head -1) || true
+  local id="" deadline=$((SECONDS + wait_limit))
+  while [ -z "$id" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    id=$(timeout "$((deadline - SECONDS + 1))" xdotool search --sync --onlyvisible --name "$2" 2>/dev/null | head -1) || true
+    [ -n "$id" ] || sleep 0.1
+  done
   [ -n "$id" ] || fail "no window with a title matching '$2' appeared"
   printf -v "$1" %s "$id"
 }
