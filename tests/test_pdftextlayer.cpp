@@ -395,6 +395,33 @@ TEST(PdfTextLayer, MapsAreRewrittenFromTheDrawing)
     }
 }
 
+// A part drawn in another thread is corrected once its fonts are let go:
+// the maps come out as with the fonts at hand, in drawing order or not.
+TEST(PdfTextLayer, MapsAreRewrittenOnceTheFontsAreLetGo)
+{
+    const DrawnFace face = DrawnYamada();
+    ASSERT_FALSE(face.name.isEmpty());
+    DrawnTexts letGo = face.drawn;
+    letGo.LetGoOfFonts();
+    ASSERT_FALSE(letGo.Faces()[0].font.isValid());
+    const QByteArray maps[] = {
+        CMap(kQtRanges),
+        CMap("1 beginbfrange\n<0001> <0002> <2F2D>\nendbfrange\n1 beginbfchar\n<0003> <7530>\nendbfchar\n"),
+        CMap("2 beginbfchar\n<0001> <D842DFB7>\n<0002> <2003>\nendbfchar\n"),
+    };
+    for (const QByteArray& map : maps) {
+        SCOPED_TRACE(map.toStdString());
+        const QByteArray pdf = MakePdf(face.name, StreamObject("", map));
+        const std::optional<QByteArray> withFonts = CorrectPdfTextLayer(pdf, face.drawn);
+        const std::optional<QByteArray> without = CorrectPdfTextLayer(pdf, letGo);
+        ASSERT_EQ(bool(withFonts), bool(without));
+        if (!withFonts)
+            continue;
+        EXPECT_EQ(ReadPdfTextMaps(*without).value(0).codes, ReadPdfTextMaps(*withFonts).value(0).codes);
+        EXPECT_EQ(PdfPageContents(*without), PdfPageContents(*withFonts));
+    }
+}
+
 TEST(PdfTextLayer, FilesNotLaidOutAsExpectedAreLeftAlone)
 {
     const DrawnFace face = DrawnYamada();

@@ -618,9 +618,9 @@ void ReadPdfPart(PdfRunPart& part)
 }
 
 // The pages of a run in two parts, the second drawn in a thread of its own
-// while this one draws the first; each part is then read and corrected in
-// the thread that drew it, whose fonts it asks. progress hears of the pages
-// of both.
+// while this one draws the first; then each part is read and corrected, the
+// second again in a thread of its own. The drawing thread is gone by then,
+// and its fonts with it. progress hears of the pages of both.
 void DrawPdfParts(const CertificateSource& source, std::vector<PdfRunPart>& parts, int total,
                   const PageProgress& progress)
 {
@@ -638,18 +638,15 @@ void DrawPdfParts(const CertificateSource& source, std::vector<PdfRunPart>& part
                     laterDone = laterPages;
                     return !stop;
                 });
+                later.drawn.LetGoOfFonts();
                 if (!later.result.ok)
                     stop = true;
-                else if (!stop)
-                    ReadPdfPart(later);
             });
         goOn = !stop && (!progress || progress(done + laterDone, total));
         return goOn;
     });
     if (!goOn || !parts[0].result.ok)
         stop = true;
-    if (!stop)
-        ReadPdfPart(parts[0]);
     if (drawing.valid()) {
         while (drawing.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
             if (!stop && progress && !progress(parts[0].result.pagesPrinted + laterDone, total))
@@ -659,9 +656,15 @@ void DrawPdfParts(const CertificateSource& source, std::vector<PdfRunPart>& part
     } else {
         later.result.cancelled = true; // the first part stopped before its first page was out
     }
-    // Stopped by the teacher, or by a part that failed.
-    if (stop && parts[0].result.ok && later.result.ok)
-        parts[0].result.cancelled = true;
+    if (stop) {
+        // Stopped by the teacher, or by a part that failed.
+        if (parts[0].result.ok && later.result.ok)
+            parts[0].result.cancelled = true;
+        return;
+    }
+    auto reading = std::async(std::launch::async, [&] { ReadPdfPart(later); });
+    ReadPdfPart(parts[0]);
+    reading.get();
 }
 
 PrintRunResult ExportPdfIn(const QString& path, const CertificateSource& source, const PrintQueue& queue,

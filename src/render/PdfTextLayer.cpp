@@ -83,7 +83,7 @@ int DrawnTexts::FaceOf(const QRawFont& font)
         if (faces_[i].postScriptName == name)
             index = i;
     if (index < 0) {
-        faces_.append(Face{name, font, {}, {}});
+        faces_.append(Face{name, font, {}, {}, {}});
         index = int(faces_.size() - 1);
     }
     faceOfFont_.insert(font, index);
@@ -171,6 +171,36 @@ void DrawnTexts::AddColumn(const QFont& font, const QString& text, const Vertica
         shown.append(runText);
     }
     columns_.insert(shown, text);
+}
+
+void DrawnTexts::LetGoOfFonts()
+{
+    // Every character below U+10000 a drawn glyph stands for (Qt names a
+    // glyph after the lowest of them), and the characters drawn.
+    QString characters;
+    for (char32_t c = 1; c < 0x10000; ++c)
+        if (!QChar::isSurrogate(c))
+            characters += QChar(char16_t(c));
+    for (Face& face : faces_) {
+        if (!face.font.isValid())
+            continue;
+        QList<quint32> glyphs(characters.size());
+        int count = int(glyphs.size());
+        if (face.font.glyphIndexesForChars(characters.constData(), int(characters.size()), glyphs.data(), &count)
+            && count == characters.size()) {
+            for (qsizetype i = 0; i < characters.size(); ++i)
+                if (face.text.contains(glyphs[i]))
+                    face.named.insert(QString(characters[i]), glyphs[i]);
+        }
+        for (const QString& text : std::as_const(face.text)) {
+            const QList<quint32> drawn = face.font.glyphIndexesForString(text);
+            if (drawn.size() == 1)
+                face.named.insert(text, drawn.first());
+        }
+        face.font = QRawFont();
+    }
+    fonts_.clear();
+    faceOfFont_.clear();
 }
 
 namespace {
@@ -356,6 +386,8 @@ QByteArray WriteToUnicode(const CodeMap& codes)
 
 quint32 GlyphOf(const DrawnTexts::Face& face, const QString& text)
 {
+    if (!face.font.isValid())
+        return face.named.value(text);
     const QList<quint32> glyphs = face.font.glyphIndexesForString(text);
     return glyphs.size() == 1 ? glyphs.first() : 0;
 }

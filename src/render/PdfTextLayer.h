@@ -50,6 +50,9 @@ public:
         // The characters each glyph was first drawn for. A cluster drawn with
         // several glyphs is given to its first glyph; the others map to "".
         QHash<quint32, QString> text;
+        // Once the font is let go (LetGoOfFonts): the drawn glyph each
+        // character that stands for one names.
+        QHash<QString, quint32> named;
     };
 
     // Notes a text drawn with font. Call it in drawing order, once per
@@ -59,6 +62,12 @@ public:
     // Notes a vertical column of text drawn with font, as laid out: the
     // glyphs of its runs in drawing order. Call it in drawing order too.
     void AddColumn(const QFont& font, const QString& text, const VerticalLayout& column);
+
+    // Takes from the fonts what a correction asks of them and lets go of
+    // them. A font belongs to the thread that drew with it: a correction in
+    // another thread needs this, called in the drawing thread once all is
+    // drawn.
+    void LetGoOfFonts();
 
     const QList<Face>& Faces() const { return faces_; }
     // The columns drawn: for each, the texts its runs show through the
