@@ -667,6 +667,17 @@ void DrawPdfParts(const CertificateSource& source, std::vector<PdfRunPart>& part
     reading.get();
 }
 
+// Vertical columns are laid out through caches shared by every thread,
+// which hold the fonts of the thread that laid them out: a run with one is
+// drawn by one thread.
+bool HasVerticalText(const CertificateLayout& layout)
+{
+    bool vertical = layout.Term.Font.Vertical || layout.DateLabels[DatePart::Era].Font.Vertical;
+    for (CertificateText text : kCertificateTexts)
+        vertical = vertical || layout.Labels[text].Font.Vertical;
+    return vertical;
+}
+
 PrintRunResult ExportPdfIn(const QString& path, const CertificateSource& source, const PrintQueue& queue,
                            const PageProgress& progress, bool mayDivide)
 {
@@ -679,11 +690,12 @@ PrintRunResult ExportPdfIn(const QString& path, const CertificateSource& source,
     // Qt's PDF is made in memory first: its text layer is corrected before
     // the file is written. A long run is drawn in two parts at once; the
     // pictures are then drawn from two threads, which an SVG drawing is not
-    // made for.
+    // made for, and so are the texts.
     const int first = std::max(queue.FromPage, 1);
     const int last = std::min(queue.ToPage, queue.Count());
     const int total = last - first + 1;
-    const bool twoParts = mayDivide && total >= 2 * kPagesPerPart && source.BackgroundDrawing.isNull();
+    const bool twoParts = mayDivide && total >= 2 * kPagesPerPart && source.BackgroundDrawing.isNull()
+                          && !HasVerticalText(source.Layout);
     std::vector<PdfRunPart> parts(twoParts ? 2 : 1);
     parts[0].queue = queue;
     if (twoParts) {
