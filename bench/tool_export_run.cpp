@@ -57,7 +57,10 @@ int main(int argc, char** argv)
     FillSchool(data, table);
     data.BackgroundFile = QStringLiteral("/tmp/tsubasa_bench_background.jpg");
     const QString sealPath = QStringLiteral("/tmp/tsubasa_bench_stamp.bmp");
-    WriteBenchPictures(data.BackgroundFile, sealPath);
+    // Made once and then read, as the floor reads them: making them is no
+    // part of an export.
+    if (!QFileInfo::exists(data.BackgroundFile) || !QFileInfo::exists(sealPath))
+        WriteBenchPictures(data.BackgroundFile, sealPath);
 
     QElapsedTimer timer;
     timer.start();

@@ -395,6 +395,33 @@ TEST(PdfTextLayer, MapsAreRewrittenFromTheDrawing)
     }
 }
 
+// A part drawn in another thread is corrected once its fonts are let go:
+// the maps come out as with the fonts at hand, in drawing order or not.
+TEST(PdfTextLayer, MapsAreRewrittenOnceTheFontsAreLetGo)
+{
+    const DrawnFace face = DrawnYamada();
+    ASSERT_FALSE(face.name.isEmpty());
+    DrawnTexts letGo = face.drawn;
+    letGo.LetGoOfFonts();
+    ASSERT_FALSE(letGo.Faces()[0].font.isValid());
+    const QByteArray maps[] = {
+        CMap(kQtRanges),
+        CMap("1 beginbfrange\n<0001> <0002> <2F2D>\nendbfrange\n1 beginbfchar\n<0003> <7530>\nendbfchar\n"),
+        CMap("2 beginbfchar\n<0001> <D842DFB7>\n<0002> <2003>\nendbfchar\n"),
+    };
+    for (const QByteArray& map : maps) {
+        SCOPED_TRACE(map.toStdString());
+        const QByteArray pdf = MakePdf(face.name, StreamObject("", map));
+        const std::optional<QByteArray> withFonts = CorrectPdfTextLayer(pdf, face.drawn);
+        const std::optional<QByteArray> without = CorrectPdfTextLayer(pdf, letGo);
+        ASSERT_EQ(bool(withFonts), bool(without));
+        if (!withFonts)
+            continue;
+        EXPECT_EQ(ReadPdfTextMaps(*without).value(0).codes, ReadPdfTextMaps(*withFonts).value(0).codes);
+        EXPECT_EQ(PdfPageContents(*without), PdfPageContents(*withFonts));
+    }
+}
+
 TEST(PdfTextLayer, FilesNotLaidOutAsExpectedAreLeftAlone)
 {
     const DrawnFace face = DrawnYamada();
@@ -667,6 +694,76 @@ TEST(PdfTextLayer, AColumnWithACharacterNoFaceHasIsMarkedAsItsText)
     ASSERT_TRUE(corrected);
     EXPECT_EQ(ActualTexts(*corrected), QByteArrayList{"FEFF5C717530DB80DC00"})
         << PdfPageContents(*corrected).toStdString();
+}
+
+// ---- long runs -----------------------------------------------------------
+
+// A long run is drawn in parts at once and joined: one file, its pages in
+// the queue's order, each with the text layer of a short run.
+TEST(PdfTextLayer, ALongExportIsOneFileInPageOrder)
+{
+    const char* families[] = {"山田", "長谷川", "田中", "𠮷田", "日野", "高山"};
+    const char* givens[] = {"花子", "一子", "月子", "立子", "山生", "長介", "太郎"};
+    PrintQueue queue;
+    for (int n = 0; n < 41; ++n)
+        queue.Add(QStringLiteral("第２学年１組"),
+                  QString::fromUtf8(families[n % 6]) + QStringLiteral("　") + QString::fromUtf8(givens[n % 7]),
+                  QStringLiteral("本期間 委員%1 であることを認証する").arg(n + 1));
+    queue.FromPage = 1;
+    queue.ToPage = queue.Count();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("学校.pdf"));
+    QList<std::pair<int, int>> calls;
+    const PrintRunResult result = ExportPdf(path, Source(), queue, [&calls](int done, int total) {
+        calls.append({done, total});
+        return true;
+    });
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(result.pagesPrinted, 41);
+    // Progress counts up over the pages of every part and ends with (all, all).
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.back(), std::make_pair(41, 41));
+    for (qsizetype i = 1; i < calls.size(); ++i)
+        EXPECT_LE(calls[i - 1].first, calls[i].first);
+
+    for (const PdfTextMap& map : ReadPdfTextMaps(FileBytes(path)))
+        for (const QString& text : map.codes)
+            EXPECT_EQ(LookAlikes(text), QString()) << map.baseFont.toStdString();
+    if (!RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-v")}))
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList pages = PdfPagesText(path);
+    ASSERT_GE(pages.size(), 41);
+    for (int page = 0; page < 41; ++page) {
+        SCOPED_TRACE(page + 1);
+        for (const QString& expected : {queue.Name[page], queue.Body[page], queue.Grade[page]})
+            EXPECT_TRUE(pages[page].contains(expected)) << expected.toStdString() << " in\n"
+                                                        << pages[page].toStdString();
+        EXPECT_EQ(LookAlikes(pages[page]), QString());
+    }
+}
+
+TEST(PdfTextLayer, ALongExportCancelledLeavesNoFile)
+{
+    PrintQueue queue;
+    for (int n = 0; n < 40; ++n)
+        queue.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　花子"),
+                  QStringLiteral("本期間 書記 であることを認証する"));
+    queue.FromPage = 1;
+    queue.ToPage = queue.Count();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("学校.pdf"));
+    // Stopped at once or halfway.
+    for (int stopAt : {1, 20}) {
+        SCOPED_TRACE(stopAt);
+        const PrintRunResult result = ExportPdf(path, Source(), queue,
+                                                [stopAt](int done, int) { return done < stopAt; });
+        EXPECT_FALSE(result.ok && !result.cancelled);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    ASSERT_TRUE(ExportPdf(path, Source(), queue).ok);
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 } // namespace

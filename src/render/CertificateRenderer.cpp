@@ -20,7 +20,12 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <optional>
+#include <vector>
 
 namespace tsubasa {
 
@@ -584,8 +589,109 @@ QString PdfTitle(const QString& dataFile)
     return name.isEmpty() ? QStringLiteral("認証状") : QStringLiteral("認証状 - ") + name;
 }
 
-PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
-                         const PageProgress& progress, const QString& title)
+namespace {
+
+// A run of at least twice this many pages is drawn in two parts at once,
+// each in a thread of its own, and the parts are joined into one file.
+constexpr int kPagesPerPart = 16;
+
+// One part of an export: the pages it draws, the PDF Qt writes of them, and
+// what was drawn in it.
+struct PdfRunPart {
+    PrintQueue queue;
+    QByteArray bytes;
+    DrawnTexts drawn;
+    PrintRunResult result;
+    std::optional<PdfPart> read; // the bytes read, their text layer corrected
+};
+
+void DrawPdfPart(const CertificateSource& source, PdfRunPart& part, const PageProgress& progress, const QString& title)
+{
+    QBuffer buffer(&part.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(title);
+    writer.setCreator(AppTitle);
+    writer.setResolution(kPdfResolution);
+    writer.setPageLayout(PdfPageLayout(PaperOrientation(source.Layout), source.Layout.Paper));
+    part.result = PrintCertificates(writer, source, part.queue, progress, &part.drawn);
+}
+
+void ReadPdfPart(PdfRunPart& part)
+{
+    if (part.result.ok && !part.result.cancelled)
+        part.read.emplace(part.bytes, part.drawn);
+}
+
+// The pages of a run in two parts, the second drawn in a thread of its own
+// while this one draws the first; then each part is read and corrected, the
+// second again in a thread of its own. The drawing thread is gone by then,
+// and its fonts with it. progress hears of the pages of both.
+void DrawPdfParts(const CertificateSource& source, std::vector<PdfRunPart>& parts, int total,
+                  const PageProgress& progress, const QString& title)
+{
+    std::atomic<int> laterDone{0};
+    std::atomic<bool> stop{false};
+    PdfRunPart& later = parts[1];
+    std::future<void> drawing;
+    bool goOn = true;
+    DrawPdfPart(
+        source, parts[0],
+        [&](int done, int) {
+            // The other part starts once the first page is out: each part's
+            // writer takes in the pictures, which is best not done by both at once.
+            if (done == 1)
+                drawing = std::async(std::launch::async, [&] {
+                    DrawPdfPart(
+                        source, later,
+                        [&](int laterPages, int) {
+                            laterDone = laterPages;
+                            return !stop;
+                        },
+                        title);
+                    later.drawn.LetGoOfFonts();
+                    if (!later.result.ok)
+                        stop = true;
+                });
+            goOn = !stop && (!progress || progress(done + laterDone, total));
+            return goOn;
+        },
+        title);
+    if (!goOn || !parts[0].result.ok)
+        stop = true;
+    if (drawing.valid()) {
+        while (drawing.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            if (!stop && progress && !progress(parts[0].result.pagesPrinted + laterDone, total))
+                stop = true;
+        }
+        drawing.get();
+    } else {
+        later.result.cancelled = true; // the first part stopped before its first page was out
+    }
+    if (stop) {
+        // Stopped by the teacher, or by a part that failed.
+        if (parts[0].result.ok && later.result.ok)
+            parts[0].result.cancelled = true;
+        return;
+    }
+    auto reading = std::async(std::launch::async, [&] { ReadPdfPart(later); });
+    ReadPdfPart(parts[0]);
+    reading.get();
+}
+
+// Vertical columns are laid out through caches shared by every thread,
+// which hold the fonts of the thread that laid them out: a run with one is
+// drawn by one thread.
+bool HasVerticalText(const CertificateLayout& layout)
+{
+    bool vertical = layout.Term.Font.Vertical || layout.DateLabels[DatePart::Era].Font.Vertical;
+    for (CertificateText text : kCertificateTexts)
+        vertical = vertical || layout.Labels[text].Font.Vertical;
+    return vertical;
+}
+
+PrintRunResult ExportPdfIn(const QString& path, const CertificateSource& source, const PrintQueue& queue,
+                           const PageProgress& progress, const QString& title, bool mayDivide)
 {
     // Written beside the target and renamed over it only when complete, so a
     // failed or cancelled export never leaves a partial file under that name.
@@ -594,32 +700,90 @@ PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, c
         return Failed(QStringLiteral("PDFファイル( %1 )を書き込めません").arg(path));
 
     // Qt's PDF is made in memory first: its text layer is corrected before
-    // the file is written.
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    DrawnTexts drawn;
+    // the file is written. A long run is drawn in two parts at once; the
+    // pictures are then drawn from two threads, which an SVG drawing is not
+    // made for, and so are the texts.
+    const int first = std::max(queue.FromPage, 1);
+    const int last = std::min(queue.ToPage, queue.Count());
+    const int total = last - first + 1;
+    const bool twoParts = mayDivide && total >= 2 * kPagesPerPart && source.BackgroundDrawing.isNull()
+                          && !HasVerticalText(source.Layout);
+    std::vector<PdfRunPart> parts(twoParts ? 2 : 1);
+    parts[0].queue = queue;
+    if (twoParts) {
+        const int middle = first + total / 2;
+        parts[0].queue.FromPage = first;
+        parts[0].queue.ToPage = middle - 1;
+        parts[1].queue = queue;
+        parts[1].queue.FromPage = middle;
+        parts[1].queue.ToPage = last;
+        DrawPdfParts(source, parts, total, progress, title);
+    } else {
+        DrawPdfPart(source, parts[0], progress, title);
+        ReadPdfPart(parts[0]);
+    }
+
     PrintRunResult result;
-    {
-        QPdfWriter writer(&pdf);
-        writer.setTitle(title);
-        writer.setCreator(AppTitle);
-        writer.setResolution(kPdfResolution);
-        writer.setPageLayout(PdfPageLayout(PaperOrientation(source.Layout), source.Layout.Paper));
-        result = PrintCertificates(writer, source, queue, progress, &drawn);
+    for (const PdfRunPart& part : parts) {
+        result.pagesPrinted += part.result.pagesPrinted;
+        if (result.ok && !part.result.ok) {
+            result.ok = false;
+            result.message = part.result.message;
+        }
+        result.cancelled = result.cancelled || part.result.cancelled;
     }
     if (!result.ok || result.cancelled) {
         file.cancelWriting();
+        result.cancelled = result.cancelled && result.ok;
         if (result.cancelled && result.message.isEmpty())
             result.message = QStringLiteral("PDFファイルの書き出しを取り消しました");
         return result;
     }
-    const std::optional<QByteArray> corrected = CorrectPdfTextLayer(pdf.data(), drawn);
-    if (!corrected)
+    if (twoParts) {
+        if (progress)
+            progress(total, total);
+        std::vector<PdfPart> read;
+        for (PdfRunPart& part : parts) {
+            if (!part.read || !part.read->IsRead())
+                break;
+            read.push_back(std::move(*part.read));
+            // The part keeps what it reads.
+            part.bytes.clear();
+            part.drawn = DrawnTexts();
+        }
+        if (read.size() != parts.size()) {
+            // Not expected of Qt's own files: drawn again in one part, which
+            // is written as Qt wrote it when it does not read either.
+            file.cancelWriting();
+            PrintQueue whole = queue;
+            whole.FromPage = first;
+            whole.ToPage = last;
+            return ExportPdfIn(path, source, whole, PageProgress(), title, false);
+        }
+        if (!WritePdfParts(read, file) || !file.commit())
+            return Failed(QStringLiteral("PDFファイル( %1 )を書き込めませんでした").arg(path));
+        return result;
+    }
+    std::vector<PdfPart> read;
+    if (parts[0].read && parts[0].read->IsCorrected())
+        read.push_back(std::move(*parts[0].read));
+    if (read.empty()) {
         qCWarning(lcPdf).noquote() << "text layer not corrected, kept as written:" << path;
-    const QByteArray& bytes = corrected ? *corrected : pdf.data();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+        if (file.write(parts[0].bytes) != parts[0].bytes.size() || !file.commit())
+            return Failed(QStringLiteral("PDFファイル( %1 )を書き込めませんでした").arg(path));
+        return result;
+    }
+    if (!WritePdfParts(read, file) || !file.commit())
         return Failed(QStringLiteral("PDFファイル( %1 )を書き込めませんでした").arg(path));
     return result;
+}
+
+} // namespace
+
+PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
+                         const PageProgress& progress, const QString& title)
+{
+    return ExportPdfIn(path, source, queue, progress, title, true);
 }
 
 } // namespace tsubasa

@@ -2,6 +2,7 @@
 
 #include "render/VerticalText.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QGlyphRun>
 #include <QSaveFile>
@@ -11,6 +12,9 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -79,7 +83,7 @@ int DrawnTexts::FaceOf(const QRawFont& font)
         if (faces_[i].postScriptName == name)
             index = i;
     if (index < 0) {
-        faces_.append(Face{name, font, {}, {}});
+        faces_.append(Face{name, font, {}, {}, {}});
         index = int(faces_.size() - 1);
     }
     faceOfFont_.insert(font, index);
@@ -167,6 +171,36 @@ void DrawnTexts::AddColumn(const QFont& font, const QString& text, const Vertica
         shown.append(runText);
     }
     columns_.insert(shown, text);
+}
+
+void DrawnTexts::LetGoOfFonts()
+{
+    // Every character below U+10000 a drawn glyph stands for (Qt names a
+    // glyph after the lowest of them), and the characters drawn.
+    QString characters;
+    for (char32_t c = 1; c < 0x10000; ++c)
+        if (!QChar::isSurrogate(c))
+            characters += QChar(char16_t(c));
+    for (Face& face : faces_) {
+        if (!face.font.isValid())
+            continue;
+        QList<quint32> glyphs(characters.size());
+        int count = int(glyphs.size());
+        if (face.font.glyphIndexesForChars(characters.constData(), int(characters.size()), glyphs.data(), &count)
+            && count == characters.size()) {
+            for (qsizetype i = 0; i < characters.size(); ++i)
+                if (face.text.contains(glyphs[i]))
+                    face.named.insert(QString(characters[i]), glyphs[i]);
+        }
+        for (const QString& text : std::as_const(face.text)) {
+            const QList<quint32> drawn = face.font.glyphIndexesForString(text);
+            if (drawn.size() == 1)
+                face.named.insert(text, drawn.first());
+        }
+        face.font = QRawFont();
+    }
+    fonts_.clear();
+    faceOfFont_.clear();
 }
 
 namespace {
@@ -352,6 +386,8 @@ QByteArray WriteToUnicode(const CodeMap& codes)
 
 quint32 GlyphOf(const DrawnTexts::Face& face, const QString& text)
 {
+    if (!face.font.isValid())
+        return face.named.value(text);
     const QList<quint32> glyphs = face.font.glyphIndexesForString(text);
     return glyphs.size() == 1 ? glyphs.first() : 0;
 }
@@ -590,8 +626,7 @@ struct Mark {
 bool NestsWithin(const std::vector<size_t>& markedAt, const std::vector<int>& markedSteps, size_t begin, size_t end)
 {
     int depth = 0;
-    for (auto it = std::lower_bound(markedAt.begin(), markedAt.end(), begin); it != markedAt.end() && *it < end;
-         ++it) {
+    for (auto it = std::lower_bound(markedAt.begin(), markedAt.end(), begin); it != markedAt.end() && *it < end; ++it) {
         depth += markedSteps[size_t(it - markedAt.begin())];
         if (depth < 0)
             return false;
@@ -668,6 +703,16 @@ std::string Marked(const Buffer& content, const std::vector<Mark>& marks)
     return out.toStdString();
 }
 
+std::string Deflated(const std::string& data)
+{
+    std::string out;
+    Pl_String collected("deflated", nullptr, out);
+    Pl_Flate flate("deflate", &collected, Pl_Flate::a_deflate);
+    flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    flate.finish();
+    return out;
+}
+
 // Marks the page's content; false when nothing on it needed marking or it
 // does not read.
 bool MarkPage(QPDF& file, QPDFPageObjectHelper& page, const QHash<QByteArray, const CodeMap*>& fonts,
@@ -698,25 +743,22 @@ bool MarkPage(QPDF& file, QPDFPageObjectHelper& page, const QHash<QByteArray, co
     const std::vector<Mark> marks = MarksOf(*read, columns);
     if (marks.empty())
         return false;
-    const std::string marked = Marked(*content, marks);
-    if (contents.isStream())
-        contents.replaceStreamData(marked, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-    else
-        page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&file, marked));
+    // Compressed here, while the pages are corrected (in the thread of the
+    // part), so that writing the file only copies it.
+    const std::string marked = Deflated(Marked(*content, marks));
+    if (!contents.isStream()) {
+        contents = QPDFObjectHandle::newStream(&file);
+        page.getObjectHandle().replaceKey("/Contents", contents);
+    }
+    contents.replaceStreamData(marked, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
     return true;
 }
 
 // ---- the file ------------------------------------------------------------
 
-std::optional<QByteArray> Correct(const QByteArray& pdf, const DrawnTexts& drawn)
+// Corrects the text layer of file in place; true when anything changed.
+bool Correct(QPDF& file, const DrawnTexts& drawn)
 {
-    QPDF file;
-    file.setSuppressWarnings(true);
-    file.setAttemptRecovery(false);
-    file.processMemoryFile("PDF", pdf.constData(), size_t(pdf.size()));
-    if (file.isEncrypted())
-        return std::nullopt;
-
     bool mapsChanged = false;
     // What the corrected file reads for each ToUnicode stream; nothing for a
     // map that cannot be read, which is left as it is.
@@ -765,32 +807,113 @@ std::optional<QByteArray> Correct(const QByteArray& pdf, const DrawnTexts& drawn
         if (MarkPage(file, page, fonts, columns))
             marked = true;
     }
-    if (file.anyWarnings() || (!mapsChanged && !marked))
-        return std::nullopt;
+    return mapsChanged || marked;
+}
 
+// Hands what qpdf writes on to a device.
+class DevicePipeline : public Pipeline
+{
+public:
+    explicit DevicePipeline(QIODevice& device)
+        : Pipeline("PDF output", nullptr)
+        , device_(device)
+    {
+    }
+    void write(unsigned char const* data, size_t length) override
+    {
+        if (ok_ && device_.write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length))
+            ok_ = false;
+    }
+    void finish() override {}
+    bool ok() const { return ok_; }
+
+private:
+    QIODevice& device_;
+    bool ok_ = true;
+};
+
+// Writes file to out. Streams are copied as they are, compressed or not;
+// only those the correction replaced are compressed anew.
+bool Write(QPDF& file, QIODevice& out)
+{
+    DevicePipeline pipeline(out);
     QPDFWriter writer(file);
-    writer.setOutputMemory();
+    writer.setOutputPipeline(&pipeline);
     writer.setCompressStreams(true);
-    writer.setDecodeLevel(qpdf_dl_generalized);
+    writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
-    if (file.anyWarnings())
-        return std::nullopt;
-    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
+    return pipeline.ok() && !file.anyWarnings();
 }
 
 } // namespace
+
+PdfPart::PdfPart(const QByteArray& pdf, const DrawnTexts& drawn)
+    : bytes_(pdf)
+{
+    try {
+        auto file = std::make_unique<QPDF>();
+        file->setSuppressWarnings(true);
+        file->setAttemptRecovery(false);
+        file->processMemoryFile("PDF", bytes_.constData(), size_t(bytes_.size()));
+        if (file->isEncrypted())
+            return;
+        corrected_ = !drawn.IsEmpty() && Correct(*file, drawn);
+        if (file->anyWarnings())
+            return;
+        file_ = std::move(file);
+    } catch (const std::exception&) {
+        // Damaged, or laid out in a way qpdf will not read without repair.
+        corrected_ = false;
+    }
+}
+
+PdfPart::PdfPart() = default;
+PdfPart::~PdfPart() = default;
+PdfPart::PdfPart(PdfPart&&) noexcept = default;
+PdfPart& PdfPart::operator=(PdfPart&&) noexcept = default;
+
+bool WritePdfParts(std::vector<PdfPart>& parts, QIODevice& out)
+{
+    if (parts.empty())
+        return false;
+    for (const PdfPart& part : parts)
+        if (!part.IsRead())
+            return false;
+    try {
+        QPDF& first = *parts.front().file_;
+        QPDFPageDocumentHelper pages(first);
+        // The other parts' pages are copied after the first part's, their
+        // streams' data with them, and each part is let go once copied: the
+        // file is not held twice.
+        for (size_t i = 1; i < parts.size(); ++i) {
+            QPDF& part = *parts[i].file_;
+            part.setImmediateCopyFrom(true);
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(part).getAllPages())
+                pages.addPage(page, false);
+            if (part.anyWarnings())
+                return false;
+            parts[i].file_.reset();
+            parts[i].bytes_.clear();
+        }
+        return !first.anyWarnings() && Write(first, out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 std::optional<QByteArray> CorrectPdfTextLayer(const QByteArray& pdf, const DrawnTexts& drawn)
 {
     if (drawn.IsEmpty())
         return std::nullopt;
-    try {
-        return Correct(pdf, drawn);
-    } catch (const std::exception&) {
-        // Damaged, or laid out in a way qpdf will not read without repair.
+    std::vector<PdfPart> parts;
+    parts.emplace_back(pdf, drawn);
+    if (!parts.front().IsCorrected())
         return std::nullopt;
-    }
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    if (!WritePdfParts(parts, out))
+        return std::nullopt;
+    return out.data();
 }
 
 bool CorrectPdfFileTextLayer(const QString& path, const DrawnTexts& drawn)

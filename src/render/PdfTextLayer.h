@@ -27,7 +27,11 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
+class QIODevice;
+class QPDF;
 
 namespace tsubasa {
 
@@ -46,6 +50,9 @@ public:
         // The characters each glyph was first drawn for. A cluster drawn with
         // several glyphs is given to its first glyph; the others map to "".
         QHash<quint32, QString> text;
+        // Once the font is let go (LetGoOfFonts): the drawn glyph each
+        // character that stands for one names.
+        QHash<QString, quint32> named;
     };
 
     // Notes a text drawn with font. Call it in drawing order, once per
@@ -55,6 +62,12 @@ public:
     // Notes a vertical column of text drawn with font, as laid out: the
     // glyphs of its runs in drawing order. Call it in drawing order too.
     void AddColumn(const QFont& font, const QString& text, const VerticalLayout& column);
+
+    // Takes from the fonts what a correction asks of them and lets go of
+    // them. A font belongs to the thread that drew with it: a correction in
+    // another thread needs this, called in the drawing thread once all is
+    // drawn.
+    void LetGoOfFonts();
 
     const QList<Face>& Faces() const { return faces_; }
     // The columns drawn: for each, the texts its runs show through the
@@ -82,6 +95,41 @@ private:
 // without a flaw, is encrypted, or needed no change: the caller then keeps it
 // as Qt wrote it.
 std::optional<QByteArray> CorrectPdfTextLayer(const QByteArray& pdf, const DrawnTexts& drawn);
+
+// A PDF file Qt wrote, read and its text layer corrected, to be written
+// alone or with other parts after it (WritePdfParts). A part needs nothing
+// of another: the parts of a run drawn in several threads are each read and
+// corrected in their own.
+class PdfPart
+{
+public:
+    // Reads pdf (a shared copy of it is kept) and corrects its text layer
+    // from the texts drawn into it.
+    PdfPart(const QByteArray& pdf, const DrawnTexts& drawn);
+    PdfPart(); // not read
+    ~PdfPart();
+    PdfPart(PdfPart&&) noexcept;
+    PdfPart& operator=(PdfPart&&) noexcept;
+
+    // False when the file does not read without a flaw or is encrypted: it
+    // can be neither corrected nor written.
+    bool IsRead() const { return bool(file_); }
+    // Whether its text layer needed a correction and got it.
+    bool IsCorrected() const { return corrected_; }
+
+private:
+    friend bool WritePdfParts(std::vector<PdfPart>& parts, QIODevice& out);
+    QByteArray bytes_; // what file_ reads
+    std::unique_ptr<QPDF> file_;
+    bool corrected_ = false;
+};
+
+// Writes the parts to out as one PDF file: the pages of each after those of
+// the part before, the first part's document information for the file's.
+// The streams not corrected are copied as Qt compressed them. The parts are
+// used up. False when a part was not read or the writing failed; out then
+// holds a part written.
+bool WritePdfParts(std::vector<PdfPart>& parts, QIODevice& out);
 
 // Corrects the PDF file at path in place, replacing it whole. False when the
 // file was left as it was (unreadable, unexpected, nothing to change or not
