@@ -3,15 +3,21 @@
 # program: starts it in a private X server with a window manager, on a school
 # with invented names, opens each window through its menus and saves it.
 #   scripts/make-manual-shots.sh [BUILD_DIR]      (default: build)
-# Needs xvfb, openbox, xdotool and imagemagick; installs them when missing.
+# Needs xvfb, openbox, xdotool, imagemagick, xsetroot and xwininfo; installs
+# them when missing.
+# The certificate is the program's default layout, unless text of the shots'
+# school runs off its page: then a layout of the script's own that fits is
+# used, and the script says so.
 set -euo pipefail
+# Window titles and the texts of the files are UTF-8, whatever the locale.
+export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/.."
 root=$PWD
 program=${1:-build}/src/tsubasa
 out=$root/resources/manual
 [ -x "$program" ] || { echo "no program at $program: build first (scripts/setup.sh)" >&2; exit 1; }
 
-packages=(xvfb openbox xdotool imagemagick)
+packages=(xvfb openbox xdotool imagemagick x11-xserver-utils x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -139,12 +145,36 @@ convert -size 512x364 xc:'#fffdf5' -fill none \
   -stroke '#b8963e' -strokewidth 6 -draw 'rectangle 12,12 499,351' \
   -stroke '#d8c08a' -strokewidth 2 -draw 'rectangle 22,22 489,341' "$backgrounds/わく.png"
 
+# The first shot shows the certificate a teacher meets: the default layout,
+# as long as the school's texts fit on its page (the export names any text
+# that runs off it).
+if ! TSUBASA_HOME=$home "$program" --export-pdf "$work/check.pdf" --data "$work/2024年１学期.meb" \
+     >"$work/check.log" 2>&1 || grep -q 'はみ出します' "$work/check.log"; then
+  echo "the default layout does not fit the shots' school: the shots use a layout of their own" >&2
+  sjis "$home/NowFont.tsb" <<'LAYOUT'
+41,68,20,-16777208,"ＭＳ 明朝",x,x,x,x
+159,101,30,-16777208,"ＭＳ Ｐゴシック",x,x,x,x
+56,168,17,-16777208,"ＭＳ 明朝",B,x,x,x
+40,316,12,-16777208,"ＭＳ 明朝",x,x,x,x
+240,307,20,-16777208,"ＭＳ 明朝",B,x,x,x
+6,12,16,-16777208,"ＭＳ 明朝",x,x,x,x
+125,12,16,-16777208,"ＭＳ 明朝",x,x,x,x
+196,12,16,-16777208,"ＭＳ 明朝",x,x,x,x
+271,12,16,-16777208,"ＭＳ 明朝",x,x,x,x
+368,72,14,-16777208,"ＭＳ 明朝",x,x,x,x
+384,288
+LAYOUT
+fi
+rm -f "$work/check.pdf"
+
 for n in $(seq 70 89); do [ -e "/tmp/.X11-unix/X$n" ] || { display=:$n; break; }; done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb_pid=$!
 export DISPLAY=$display
-sleep 1
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
 openbox >/dev/null 2>&1 & wm_pid=$!
 sleep 1
+# A light desktop behind the menus, which are cut from the screen.
+xsetroot -solid '#e8e8e8'
 TSUBASA_HOME=$home "$program" >"$work/program.log" 2>&1 & app_pid=$!
 
 # The id of the visible window whose title matches $1, waiting up to 15 s.
@@ -159,12 +189,36 @@ window() {
   cat "$work/program.log" >&2
   return 1
 }
+# Waits up to 15 s for the window whose title matches $1 to go.
+gone() {
+  for _ in $(seq 75); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  echo "the window '$1' did not close" >&2
+  return 1
+}
 shoot() { # shoot NAME WINDOW-TITLE
   local id; id=$(window "$2")
   sleep 0.8
   import -frame -window "$id" "$out/$1.png"
   echo "$out/$1.png"
 }
+# A menu is a window of its own: the screen is cut from the designer's
+# frame's top left corner, WIDTH x HEIGHT.
+shoot_menu() { # shoot_menu NAME WIDTH HEIGHT
+  local x y
+  eval "$(xwininfo -id "$designer" | awk '/Absolute upper-left X/ {print "x=" $4} /Absolute upper-left Y/ {print "y=" $4}')"
+  sleep 0.8
+  import -window root -crop "$2x$3+$((x - 1))+$((y - 24))" +repage "$out/$1.png"
+  echo "$out/$1.png"
+}
+# Clicks at X,Y within the window (its client area, as it stands).
+click_in() { # click_in WINDOW X Y BUTTON
+  xdotool mousemove --window "$1" "$2" "$3" click "$4"
+  sleep 0.8
+}
+height_of() { xwininfo -id "$1" | awk '/^  Height:/ {print $2}'; }
 keys() { xdotool key --delay 150 "$@"; sleep 0.8; }
 
 mkdir -p "$out"
@@ -173,9 +227,27 @@ xdotool windowactivate --sync "$designer" 2>/dev/null || true
 sleep 1
 shoot designer '^ツバサ'
 
+# The form's samples and the paper sizes, as the 編集 menu shows them.
+keys alt+e s
+shoot_menu sample-menu 540 300
+keys Escape Escape
+keys alt+e z
+shoot_menu paper-menu 540 330
+keys Escape Escape
+
+# The date's menu (a right click on the date's panel, beside 元号) and the
+# calendar it opens.
+click_in "$designer" 126 250 3
+shoot_menu date-menu 516 380
+keys d
+shoot date-chooser '^日付を選ぶ$'
+keys Escape
+gone '^日付を選ぶ$'
+
 keys alt+o c
 shoot class-settings '^初期設定$'
 keys Escape
+gone '^初期設定$'
 
 keys alt+o n
 shoot name-settings '^名称設定$'
@@ -184,23 +256,61 @@ shoot name-settings-committee '^名称設定$'
 keys ctrl+Tab
 shoot name-settings-council '^名称設定$'
 keys Escape
+gone '^名称設定$'
 
 keys alt+f p
 shoot print-selection '^印刷設定$'
+# プリンタ設定 is the bottom row's first button.
+selection=$(window '^印刷設定$')
+click_in "$selection" 46 $(($(height_of "$selection") - 56)) 1
+if window '^プリンタ設定$' >/dev/null 2>&1; then
+  shoot printer-setup '^プリンタ設定$'
+  keys Escape
+  gone '^プリンタ設定$'
+else # no printer here: the program has said so
+  echo "no printer: printer-setup.png is left as it was" >&2
+  keys Return
+fi
+xdotool windowactivate --sync "$selection" 2>/dev/null || true
 keys Escape
+gone '^印刷設定$'
 
 keys alt+e n
 shoot name-input-pad '^氏名入力パッド$'
+# The roster window takes its place beside the pad once it is shown.
+sleep 1
+xdotool windowraise "$(window '名簿$')" 2>/dev/null || true
 shoot roster '名簿$'
 xdotool windowactivate --sync "$(window '^氏名入力パッド$')" 2>/dev/null || true
 keys alt+c
+gone '^氏名入力パッド$'
 xdotool windowactivate --sync "$designer" 2>/dev/null || true
 sleep 0.5
+
+# The font of the name: unlocked, a right click on it.
+keys alt+e l
+click_in "$designer" 260 150 3
+shoot font-dialog '^フォント$'
+keys Escape
+gone '^フォント$'
+keys alt+e l
 
 keys alt+h a
 shoot about '^バージョン情報$'
 keys Escape
+gone '^バージョン情報$'
 
 keys alt+h c
 shoot help '^ヘルプ$'
+xdotool windowactivate --sync "$(window '^ヘルプ$')" 2>/dev/null || true
 keys Escape
+gone '^ヘルプ$'
+xdotool windowactivate --sync "$designer" 2>/dev/null || true
+sleep 0.5
+
+# Last, as it changes the certificate: the vertical sample, with its frame in
+# place of the school's own picture.
+keys alt+e s v
+if window '^ツバサ$' >/dev/null 2>&1; then keys Return; fi # 背景画像を認証状の枠に替えますか: はい
+sleep 1
+shoot designer-portrait '^ツバサ \['

@@ -11,12 +11,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -157,6 +161,56 @@ TEST_F(Help, TheCloseButtonStaysCentredAndEscCloses)
     EXPECT_EQ(CentredLeft(60, 89), -14); // truncated toward zero
     QTest::keyClick(help, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }));
+}
+
+// The manual as it is installed: every picture it shows is there and can be
+// read, every link within it leads to a place in it, and every picture of
+// the manual's folder is shown and remade by the screenshot script.
+TEST(Manual, ShowsEveryPictureAndEveryLinkLeadsToAPlaceInIt)
+{
+    const QDir resources(QStringLiteral(TSUBASA_TEST_DATA "/../../resources"));
+    IniData ini;
+    HelpWindow help(ini, resources.filePath(QStringLiteral("help.html")));
+    help.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto& browser = Child<QTextBrowser>(help, "browser");
+    ASSERT_TRUE(browser.toPlainText().contains(QStringLiteral("ツバサ 使い方")));
+
+    QStringList pictures;
+    QStringList anchors;
+    QStringList links;
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                pictures << format.toImageFormat().name();
+            anchors << format.anchorNames();
+            if (format.isAnchor() && !format.anchorHref().isEmpty())
+                links << format.anchorHref();
+        }
+    }
+    ASSERT_FALSE(pictures.isEmpty());
+    for (const QString& picture : std::as_const(pictures)) {
+        const QVariant bytes = browser.loadResource(QTextDocument::ImageResource, QUrl(picture));
+        EXPECT_FALSE(QImage::fromData(bytes.toByteArray()).isNull()) << picture.toStdString();
+    }
+    ASSERT_FALSE(links.isEmpty());
+    for (const QString& link : std::as_const(links)) {
+        if (link.startsWith(QLatin1Char('#'))) {
+            EXPECT_TRUE(anchors.contains(link.mid(1))) << link.toStdString();
+        }
+    }
+
+    QFile script(resources.filePath(QStringLiteral("../scripts/make-manual-shots.sh")));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString shots = QString::fromUtf8(script.readAll());
+    const QStringList folder = QDir(resources.filePath(QStringLiteral("manual"))).entryList({QStringLiteral("*.png")});
+    for (const QString& file : folder) {
+        EXPECT_TRUE(pictures.contains(QStringLiteral("manual/") + file)) << "not in the manual: " << file.toStdString();
+        const QString name = QFileInfo(file).completeBaseName();
+        const QRegularExpression made(QStringLiteral("^\\s*shoot(_menu)? %1 ").arg(QRegularExpression::escape(name)),
+                                      QRegularExpression::MultilineOption);
+        EXPECT_TRUE(made.match(shots).hasMatch()) << "not made by the script: " << file.toStdString();
+    }
 }
 
 // ------------------------------------------------------------------ about box
