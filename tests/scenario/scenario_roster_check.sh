@@ -10,7 +10,9 @@ source "${BASH_SOURCE[0]%/*}/scenario-common.sh" || exit 1
 data=$home/school.meb
 cp "$testdata/data_full_school.meb" "$data"
 cp "$testdata/roster_grade1.csv" "$home/1年.csv"
-cp "$testdata/roster_grade1.csv" "$home/2年.csv"
+# Typed into the file dialog: a name of plain keys, which xdotool types
+# without binding keys of its own on the way.
+cp "$testdata/roster_grade1.csv" "$home/grade2.csv"
 printf '2年の名簿は来週\r\n山田　太郎\r\n' | iconv -f UTF-8 -t CP932 >"$home/memo.txt"
 printf '[名簿]\n1年=%s\n' "$home/1年.csv" | write_settings "$data"
 
@@ -37,7 +39,7 @@ message=$(xdotool search --onlyvisible --name '^初期設定$' | grep -vx "$dial
 keys_to "$message" Return
 wait_until "the message to close" sh -c "! xdotool search --onlyvisible --name '^初期設定\$' | grep -qvx '$dialog'"
 
-choose_roster_2 "$home/2年.csv"
+choose_roster_2 "$home/grade2.csv"
 keys_to "$dialog" Return # OK
 wait_until "初期設定 to close" window_gone '^初期設定$'
 
@@ -46,7 +48,7 @@ close_window "$designer"
 wait_program_end
 wait_written "$home/tsubasa.ini" "$stamp"
 settings=$(iconv -f CP932 -t UTF-8 "$home/tsubasa.ini" | tr -d '\r')
-check "the 2年 roster is the real one" grep -qx "2年=$home/2年.csv" <<<"$settings"
+check "the 2年 roster is the real one" grep -qx "2年=$home/grade2.csv" <<<"$settings"
 check "the memo is named nowhere" sh -c "! grep -q memo.txt" <<<"$settings"
 check "the 1年 roster stays" grep -qx "1年=$home/1年.csv" <<<"$settings"
 finish
