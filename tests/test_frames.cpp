@@ -147,6 +147,9 @@ void ExpectEveryTextInFull(const CertificateLayout& layout, const QString& frame
     data.Year = 8;
     data.Month = 12;
     data.Day = 15;
+    // A school line of twelve characters beside a principal's full name.
+    data.SchoolLine = QStringLiteral("さくら市立さくら中学校長");
+    data.PrincipalLine = QStringLiteral("山本　浩二");
     CertificateSource source;
     QString error;
     ASSERT_TRUE(PrepareCertificateSource(data, layout, QString(), &source, &error)) << error.toStdString();

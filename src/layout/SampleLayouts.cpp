@@ -32,7 +32,7 @@ CertificateLayout LandscapeSampleLayout()
     // places within it reach the layout files.
     for (DatePart part : kDateParts)
         layout.DateLabels[part].Font.SetSizePt(16);
-    Place(layout.Labels[CertificateText::School], 105, 312, 14);
+    Place(layout.Labels[CertificateText::School], 64, 312, 14);
     Place(layout.Labels[CertificateText::Principal], 298, 304, 20, false, true);
     layout.SealPos = QPoint(392, 292);
     return layout;
