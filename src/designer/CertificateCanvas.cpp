@@ -203,6 +203,14 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     parkDragFrame();
 }
 
+CertificateCanvas::~CertificateCanvas()
+{
+    // QWidget's destructor closes the window after this part is gone; the focus
+    // leaving a spin box then finishes its editing, which must reach no slot here.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 bool CertificateCanvas::isDateVertical() const
 {
     return layout_.DateLabels[DatePart::Era].Font.Vertical;

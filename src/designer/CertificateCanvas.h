@@ -39,6 +39,7 @@ class CertificateCanvas : public QWidget
 public:
     // The client area of the designer window: kClientWidth × kClientHeight.
     CertificateCanvas(IniData& ini, CertificateLayout& layout, QWidget* parent = nullptr);
+    ~CertificateCanvas() override;
 
     QLabel* label(CertificateText text) const { return labels_[text]; }
     QLabel* dateLabel(DatePart part) const { return dateLabels_[part]; }

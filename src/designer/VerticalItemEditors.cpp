@@ -93,6 +93,14 @@ DateEditPopup::DateEditPopup(const EraDate& start, Numerals numerals, QWidget* p
     showEraWarning();
 }
 
+DateEditPopup::~DateEditPopup()
+{
+    // QWidget's destructor closes the window after this part is gone; the focus
+    // leaving a spin box then finishes its editing, which must reach no slot here.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 void DateEditPopup::limitDay()
 {
     daySpin->setMaximum(DaysInMonth(date().Era, yearSpin->value(), monthSpin->value()));

@@ -24,6 +24,7 @@ class DateEditPopup : public QDialog
     Q_OBJECT
 public:
     explicit DateEditPopup(const EraDate& start, Numerals numerals = Numerals::Arabic, QWidget* parent = nullptr);
+    ~DateEditPopup() override;
 
     // The date as edited; an era left empty keeps the one it started with.
     EraDate date() const;
