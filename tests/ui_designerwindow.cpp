@@ -19,6 +19,7 @@
 #include "entry/NameTableModel.h"
 #include "widgets/PrinterSetupDialog.h"
 #include "support/ChildMode.h"
+#include "support/Files.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
@@ -132,16 +133,6 @@ protected:
     QDate& today = prompts.date;
 };
 
-const QStringList kSchoolFile{QStringLiteral("３学期,21,4,10"),
-                              QStringLiteral("1,2"),
-                              QStringLiteral("生徒Ａ,生徒Ｂ,生徒Ｃ,"),
-                              QStringLiteral("1,2"),
-                              QStringLiteral(",,,"),
-                              QStringLiteral("1,2"),
-                              QStringLiteral(",,,"),
-                              QStringLiteral("1,2"),
-                              QStringLiteral("生徒Ｄ,,第３学年１組,")};
-
 TEST_F(Designer, FirstStartShowsTheBuiltInCertificate)
 {
     auto window = start();
@@ -224,7 +215,7 @@ TEST_F(Designer, MenusAndToolBarCarryTheirCaptionsAndHints)
 
 TEST_F(Designer, CtrlSSavesInPlace)
 {
-    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
     window->show();
@@ -265,7 +256,7 @@ TEST_F(Designer, CloseSavesWhatTheScreenShows)
 
 TEST_F(Designer, StartUpShowsTheDataFilesTermAndDate)
 {
-    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
     EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [school.meb]"));
@@ -281,7 +272,7 @@ TEST_F(Designer, TheDayNeverRunsPastItsMonth)
 {
     // 平成31年 is 2019: February has 28 days. The file keeps its 31 until
     // the teacher saves what the screen shows.
-    QStringList file = kSchoolFile;
+    QStringList file = kSmallSchoolFile;
     file[0] = QStringLiteral("３学期,31,2,31");
     writeCp932(QStringLiteral("school.meb"), file);
     rememberDataFile(QStringLiteral("school.meb"));
@@ -315,7 +306,7 @@ TEST_F(Designer, TheDayNeverRunsPastItsMonth)
 // date changed; saving takes it away. The periodic look finds every change.
 TEST_F(Designer, TheTitleMarksUnsavedChanges)
 {
-    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
     const QString saved = QStringLiteral("ツバサ [school.meb]");
@@ -412,9 +403,9 @@ TEST_F(Designer, NewNamesTheFileAfterTheTermShown)
 TEST_F(Designer, NewNeverReplacesAnExistingFileAndBlanksTheNames)
 {
     // The term shown is the file's, ３学期.
-    writeCp932(QStringLiteral("2009年３学期.meb"), kSchoolFile);
-    writeCp932(QStringLiteral("2009年３学期(2).meb"), kSchoolFile);
-    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("2009年３学期.meb"), kSmallSchoolFile);
+    writeCp932(QStringLiteral("2009年３学期(2).meb"), kSmallSchoolFile);
+    writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
     table.Slot(5, 1, 1) = QStringLiteral("支援の生徒");
@@ -434,9 +425,10 @@ TEST_F(Designer, NewNeverReplacesAnExistingFileAndBlanksTheNames)
 
 TEST_F(Designer, OpenLeavesTheSpecialSupportGroupAsTheFileHasIt)
 {
-    writeCp932(QStringLiteral("other.meb"), kSchoolFile); // no special-support names, as the Windows program writes
+    writeCp932(QStringLiteral("other.meb"),
+               kSmallSchoolFile); // no special-support names, as the Windows program writes
     writeCp932(QStringLiteral("support.meb"),
-               kSchoolFile + QStringList{QStringLiteral("1,2"), QStringLiteral("支援　花子,,,")});
+               kSmallSchoolFile + QStringList{QStringLiteral("1,2"), QStringLiteral("支援　花子,,,")});
     rememberDataFile(QStringLiteral("support.meb"));
     auto window = start();
     EXPECT_EQ(table.Slot(5, 1, 1), QStringLiteral("支援　花子"));
@@ -451,7 +443,7 @@ TEST_F(Designer, OpenLeavesTheSpecialSupportGroupAsTheFileHasIt)
 
 TEST_F(Designer, OpenAsksAboutUnsavedNamesOnly)
 {
-    writeCp932(QStringLiteral("other.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("other.meb"), kSmallSchoolFile);
     nextOpen = path(QStringLiteral("other.meb"));
     const QString question = QStringLiteral("現在の氏名データを保存しますか");
 
@@ -474,7 +466,7 @@ TEST_F(Designer, OpenAsksAboutUnsavedNamesOnly)
     for (const auto& c : cases) {
         ini = IniData();
         table = AppointeeTable();
-        writeCp932(QStringLiteral("mine.meb"), kSchoolFile);
+        writeCp932(QStringLiteral("mine.meb"), kSmallSchoolFile);
         rememberDataFile(QStringLiteral("mine.meb"));
         auto window = start();
         table.Slot(2, 1, 1) = QStringLiteral("新しい名前");
@@ -511,7 +503,7 @@ TEST_F(Designer, AFailedOpenKeepsThePreviousFile)
         table = AppointeeTable();
         errors.clear();
         asked.clear();
-        writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+        writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
         rememberDataFile(QStringLiteral("school.meb"));
         auto window = start();
         // Typed since the last save; the teacher opens another file without saving.
@@ -635,7 +627,7 @@ TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
     ASSERT_TRUE(background.open(QIODevice::WriteOnly));
     background.write(QByteArray::fromHex("ffd8ffe000104a464946") + QByteArray(40, '\0'));
     background.close();
-    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
     writeCp932(QStringLiteral("tsubasa.ini"),
                {QStringLiteral("[Data]"), QStringLiteral("最新ファイル名=") + path(QStringLiteral("school.meb")),
                 QStringLiteral("背景画像ファイル名=") + background.fileName()});
@@ -840,7 +832,7 @@ const test_support::ChildModeEntry kEnterNamesAndDieMode(kEnterNamesAndDie, [] {
 // the autosave kept them, and the next start offers them back.
 TEST_F(Designer, NamesOfAKilledProgramComeBackAtTheNextStart)
 {
-    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
     rememberDataFile(QStringLiteral("school.meb"));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -880,7 +872,7 @@ TEST_F(Designer, NamesLeftUnsavedAtCloseWaitForTheNextStart)
 
 TEST_F(Designer, NoRecoveryWhileEverythingIsSaved)
 {
-    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
     window->document().autosave();
@@ -895,7 +887,7 @@ TEST_F(Designer, NoRecoveryWhileEverythingIsSaved)
 
 TEST_F(Designer, ShutdownSavesWithoutAsking)
 {
-    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
     table.Slot(1, 1, 2) = QStringLiteral("終了前の名前");
@@ -1253,7 +1245,7 @@ TEST_F(Designer, AMissingBackgroundIsToldAtStartUp)
 // went where.
 TEST_F(Designer, TheStatusLineSaysWhatWasSentToWhichPrinter)
 {
-    writeCp932(QStringLiteral("school.meb"), kSchoolFile);
+    writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
     EXPECT_TRUE(window->statusText().isEmpty());

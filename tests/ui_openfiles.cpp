@@ -5,6 +5,7 @@
 #include "data/TextCodec.h"
 #include "designer/DesignerWindow.h"
 #include "print/PrinterSession.h"
+#include "support/Files.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
@@ -25,16 +26,6 @@ using namespace test_support;
 
 namespace {
 
-const QStringList kSchool{QStringLiteral("３学期,21,4,10"),
-                          QStringLiteral("1,2"),
-                          QStringLiteral("生徒Ａ,生徒Ｂ,生徒Ｃ,"),
-                          QStringLiteral("1,2"),
-                          QStringLiteral(",,,"),
-                          QStringLiteral("1,2"),
-                          QStringLiteral(",,,"),
-                          QStringLiteral("1,2"),
-                          QStringLiteral("生徒Ｄ,,第３学年１組,")};
-
 class OpenFiles : public ::testing::Test
 {
 protected:
@@ -42,8 +33,8 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         qputenv("TSUBASA_HOME", home.path().toUtf8());
-        write(QStringLiteral("mine.meb"), kSchool);
-        QStringList other = kSchool;
+        write(QStringLiteral("mine.meb"), kSmallSchoolFile);
+        QStringList other = kSmallSchoolFile;
         other[2] = QStringLiteral("別の生徒,,,");
         write(QStringLiteral("other.meb"), other);
         write(QStringLiteral("tsubasa.ini"),

@@ -529,19 +529,11 @@ void DesignerWindow::openDataFile()
 
 void DesignerWindow::openDataFileNamed(const QString& path)
 {
-    const QString file = QFileInfo(path).absoluteFilePath();
     if (!settleUnsavedNames())
         return;
-    // Read once aside: a file that is missing or cannot be read changes
-    // nothing, and the names shown keep their file.
-    IniData trial = ini_;
-    trial.LastFile = file;
-    AppointeeTable scratch = table_;
-    if (const FileResult tried = LoadDataFile(trial, scratch); !tried.ok()) {
-        tell(tried.message);
-        return;
-    }
-    reportLoad(document_->open(file));
+    // A file that is missing or cannot be read changes nothing: the document
+    // keeps the file it had.
+    reportLoad(document_->open(QFileInfo(path).absoluteFilePath()));
 }
 
 void DesignerWindow::addRecentFilesMenu(QMenu* fileMenu, QAction* after)

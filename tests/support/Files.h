@@ -15,6 +15,18 @@ using namespace tsubasa;
 
 namespace test_support {
 
+// The lines of a small data file: the term and date, grade 1 with names in
+// class 1 only, and the council with one name and one grade-and-class line.
+inline const QStringList kSmallSchoolFile{QStringLiteral("３学期,21,4,10"),
+                                          QStringLiteral("1,2"),
+                                          QStringLiteral("生徒Ａ,生徒Ｂ,生徒Ｃ,"),
+                                          QStringLiteral("1,2"),
+                                          QStringLiteral(",,,"),
+                                          QStringLiteral("1,2"),
+                                          QStringLiteral(",,,"),
+                                          QStringLiteral("1,2"),
+                                          QStringLiteral("生徒Ｄ,,第３学年１組,")};
+
 // A file of tests/data by name.
 inline QString Fixture(const char* name)
 {
