@@ -18,11 +18,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <vector>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -41,13 +42,13 @@ double MillisecondsSince(Clock::time_point start)
 }
 
 // The 32-bit property of a window, as a list; empty when it has none.
-std::basic_string<unsigned long> Property(Window window, Atom property, Atom type)
+std::vector<unsigned long> Property(Window window, Atom property, Atom type)
 {
     Atom actualType;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    std::basic_string<unsigned long> values;
+    std::vector<unsigned long> values;
     if (XGetWindowProperty(display, window, property, 0, 64, False, type, &actualType, &format, &count, &after, &data)
             == Success
         && data && format == 32) {
@@ -62,7 +63,7 @@ std::basic_string<unsigned long> Property(Window window, Atom property, Atom typ
 bool IsNormalWindow(Window window)
 {
     const auto types = Property(window, typeAtom, XA_ATOM);
-    return types.empty() || types.find(normalAtom) != std::basic_string<unsigned long>::npos;
+    return types.empty() || std::find(types.begin(), types.end(), normalAtom) != types.end();
 }
 
 void SendPing(Window window)
