@@ -3,6 +3,7 @@
 #include "data/AppPaths.h"
 #include "data/TextHelpers.h"
 #include "print/PrinterSession.h"
+#include "widgets/PrinterOutput.h"
 #include "widgets/DialogFont.h"
 #include "widgets/LayOutNow.h"
 #include "widgets/Prompts.h"
@@ -226,6 +227,7 @@ void PrintSelectionDialog::openPrinterSetup()
     if (!run().checkPrinterInstalled())
         return;
     const PrinterSession::Use use(ctx_.printers);
+    PutCertificatePaper(use.printer(), ctx_.layout);
     prompts_.setUpPrinter(this, use.printer(), prompts_.printerNames(), ctx_.ini.PrinterOffsets);
 }
 

@@ -6,11 +6,13 @@
 #include "widgets/FileDialogDetails.h"
 #include "widgets/FieldText.h"
 #include "widgets/ItemFontDialog.h"
+#include "widgets/PrinterOutput.h"
 #include "widgets/PrinterSetupDialog.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +24,7 @@
 #include <QPrinterInfo>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <algorithm>
 #include <memory>
 
@@ -30,6 +33,72 @@ namespace tsubasa {
 namespace {
 
 constexpr int kPagesWithoutProgress = 3;
+
+// Qt's print dialog starts its page settings (プロパティ) from the printer's
+// own default paper, and hands that paper to the printer when it is
+// accepted, whatever paper the printer was given. While the print dialog is
+// open this puts the printer's paper back into the page settings whenever
+// they are shown, and remembers whether the teacher saw them: paper the
+// teacher never saw was not chosen.
+class PaperKeeper : public QObject
+{
+public:
+    PaperKeeper(QDialog& printDialog, const QPageLayout& paper)
+        : dialog_(printDialog)
+        , paper_(paper)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaperKeeper() override { qApp->removeEventFilter(this); }
+
+    bool pageSettingsShown() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* settings = qobject_cast<QDialog*>(watched);
+            if (settings && settings != &dialog_ && isInside(settings) && !seen_.contains(settings)) {
+                seen_ << settings;
+                shown_ = true;
+                showPaper(*settings);
+            }
+        }
+        return false;
+    }
+
+private:
+    bool isInside(const QObject* object) const
+    {
+        for (const QObject* above = object->parent(); above; above = above->parent()) {
+            if (above == &dialog_)
+                return true;
+        }
+        return false;
+    }
+
+    void showPaper(QDialog& settings) const
+    {
+        if (auto* sizes = settings.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))) {
+            for (int i = 0; i < sizes->count(); ++i) {
+                const QPageSize size = sizes->itemData(i).value<QPageSize>();
+                if (size.isValid() && SamePaper(size, paper_.pageSize())) {
+                    sizes->setCurrentIndex(i);
+                    break;
+                }
+            }
+        }
+        const QString turned = paper_.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
+                                                                              : QStringLiteral("portrait");
+        if (auto* button = settings.findChild<QRadioButton*>(turned))
+            button->setChecked(true);
+    }
+
+    QDialog& dialog_;
+    QPageLayout paper_;
+    QList<QDialog*> seen_;
+    bool shown_ = false;
+};
 
 // The file dialog shows the picture under the cursor, drawn by the same
 // loader the certificate uses.
@@ -129,12 +198,19 @@ public:
 
     std::optional<PageRange> choosePages(QWidget* parent, QPrinter& printer, int pages) override
     {
+        const QPageLayout paper = printer.pageLayout();
         QPrintDialog dialog(&printer, parent);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setMinMax(1, pages);
         printer.setFromTo(1, pages);
         printer.setPrintRange(QPrinter::AllPages);
-        if (dialog.exec() != QDialog::Accepted)
+        const PaperKeeper keeper(dialog, paper);
+        const int answer = dialog.exec();
+        if (!keeper.pageSettingsShown()) {
+            printer.setPageSize(paper.pageSize());
+            printer.setPageOrientation(paper.orientation());
+        }
+        if (answer != QDialog::Accepted)
             return std::nullopt;
         if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
             return PageRange{std::max(1, printer.fromPage()), std::min(pages, printer.toPage())};
