@@ -12,7 +12,7 @@
 #include "layout/CertificateLayout.h"
 #include "print/PrinterSession.h"
 #include "render/PrintQueue.h"
-#include "widgets/Prompts.h"
+#include "app/SystemPrompts.h"
 
 #include <benchmark/benchmark.h>
 

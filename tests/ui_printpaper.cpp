@@ -5,7 +5,7 @@
 #include "print/PrintRun.h"
 #include "print/PrinterSession.h"
 #include "support/ScriptedPrompts.h"
-#include "widgets/PrinterOutput.h"
+#include "print/PrinterOutput.h"
 
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"

@@ -4,7 +4,7 @@
 #include "data/Product.h"
 #include "print/PrinterSession.h"
 #include "render/PdfTextLayer.h"
-#include "widgets/PrinterOutput.h"
+#include "print/PrinterOutput.h"
 #include "widgets/Prompts.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "data/AppPaths.h"
 #include "data/TextHelpers.h"
 #include "print/PrinterSession.h"
-#include "widgets/PrinterOutput.h"
+#include "print/PrinterOutput.h"
 #include "widgets/DialogFont.h"
 #include "widgets/LayOutNow.h"
 #include "widgets/Prompts.h"
@@ -35,11 +35,6 @@ PrintSelectionDialog::PrintSelectionDialog(PrintContext context, Prompts& prompt
     , prompts_(prompts)
 {
     build();
-}
-
-PrintSelectionDialog::PrintSelectionDialog(PrintContext context, QWidget* parent)
-    : PrintSelectionDialog(std::move(context), SystemPrompts(), parent)
-{
 }
 
 void PrintSelectionDialog::build()

@@ -1,4 +1,4 @@
-#include "widgets/PrinterOutput.h"
+#include "print/PrinterOutput.h"
 
 #include "layout/CertificateLayout.h"
 #include "render/CertificateRenderer.h"
