@@ -491,8 +491,10 @@ TEST(OverflowingText, TellsWhichTextsOfWhichPagesRunPastTheEdge)
 
     // What the check calls cut is cut on the drawn page: ink reaches the
     // right edge exactly for the name that runs off.
-    const QImage fits = Render(FullSource(), BlankPage(192, 192), queue.Grade[0], queue.Name[0], queue.Body[0]);
-    const QImage cut = Render(FullSource(), BlankPage(192, 192), queue.Grade[1], queue.Name[1], queue.Body[1]);
+    const QImage fits = Render(FullSource(), BlankPage(192, 192), queue.Entries[0].Grade, queue.Entries[0].Name,
+                               queue.Entries[0].Body);
+    const QImage cut = Render(FullSource(), BlankPage(192, 192), queue.Entries[1].Grade, queue.Entries[1].Name,
+                              queue.Entries[1].Body);
     const QRect rightEdge(kWidth - 1, 0, 1, 800);
     EXPECT_FALSE(BoxOf(fits, IsInk, rightEdge).isValid());
     EXPECT_TRUE(BoxOf(cut, IsInk, rightEdge).isValid());

@@ -44,9 +44,6 @@ public:
     // windows it opens ask and tell through prompts.
     DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
                    Prompts& prompts, QWidget* parent = nullptr);
-    // The same with the real dialogs.
-    DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
-                   QWidget* parent = nullptr);
     ~DesignerWindow() override;
 
     void controlsToSettings();

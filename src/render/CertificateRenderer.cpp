@@ -352,7 +352,8 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
             break;
         }
         const int entry = page - 1;
-        DrawPreparedPage(painter, drawing, queue.Grade[entry], queue.Name[entry], queue.Body[entry], drawn);
+        const CertificateEntry& certificate = queue.Entries[entry];
+        DrawPreparedPage(painter, drawing, certificate.Grade, certificate.Name, certificate.Body, drawn);
         if (adjust.PrintableEdge)
             DrawPrintableEdge(painter, area.Size);
         ++result.pagesPrinted;
@@ -495,11 +496,12 @@ QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, c
     const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin + shift);
     for (int page = first; page <= last; ++page) {
         const int entry = page - 1;
-        const QVector<PageItem> items = OverflowingItems(drawing, area.Size, queue.Grade[entry], queue.Name[entry],
-                                                         queue.Body[entry]);
-        const QString missing = MissingCharacters(drawing, queue.Grade[entry], queue.Name[entry], queue.Body[entry]);
+        const CertificateEntry& certificate = queue.Entries[entry];
+        const QVector<PageItem> items = OverflowingItems(drawing, area.Size, certificate.Grade, certificate.Name,
+                                                         certificate.Body);
+        const QString missing = MissingCharacters(drawing, certificate.Grade, certificate.Name, certificate.Body);
         if (!items.isEmpty() || !missing.isEmpty())
-            pages.append({page, queue.Grade[entry], queue.Name[entry], items, missing});
+            pages.append({page, certificate.Grade, certificate.Name, items, missing});
     }
     return pages;
 }
