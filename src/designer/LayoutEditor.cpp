@@ -6,6 +6,7 @@
 #include "designer/VerticalItemEditors.h"
 #include "widgets/VerticalLabel.h"
 #include "data/CertificateDate.h"
+#include "data/CommaText.h"
 
 #include <QAction>
 #include <QApplication>
