@@ -15,6 +15,8 @@ QString editableTextName(EditableText which)
         return QStringLiteral("校長名");
     case EditableText::Era:
         return QStringLiteral("元号");
+    case EditableText::Term:
+        return QStringLiteral("学期");
     }
     return QString();
 }
@@ -140,12 +142,22 @@ void LayoutChange::show(const CertificateLayout& snapshot)
     canvas_.applyLayout();
 }
 
-DateChange::DateChange(CertificateCanvas& canvas, const EraDate& before, const EraDate& after)
-    : QUndoCommand(QStringLiteral("日付の選択"))
+DateChange::DateChange(CertificateCanvas& canvas, const EraDate& before, const EraDate& after, int mergeKey)
+    : QUndoCommand(QStringLiteral("日付の変更"))
     , canvas_(canvas)
     , before_(before)
     , after_(after)
+    , mergeKey_(mergeKey)
 {
+}
+
+bool DateChange::mergeWith(const QUndoCommand* other)
+{
+    const auto* next = static_cast<const DateChange*>(other);
+    if (next->mergeKey_ != mergeKey_)
+        return false;
+    after_ = next->after_;
+    return true;
 }
 
 TextChange::TextChange(CertificateCanvas& canvas, EditableText which, const QString& before, const QString& after)

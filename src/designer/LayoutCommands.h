@@ -55,18 +55,24 @@ private:
     QString backgroundAfter_;
 };
 
-// A date chosen from the calendar: era, year, month and day at once.
+// A new date: era, year, month and day at once. Changes of one number in a
+// row (digits typed, wheel or key steps) given the same merge key are one
+// step; key 0 merges with nothing.
 class DateChange : public QUndoCommand
 {
 public:
-    DateChange(CertificateCanvas& canvas, const EraDate& before, const EraDate& after);
+    DateChange(CertificateCanvas& canvas, const EraDate& before, const EraDate& after, int mergeKey = 0);
     void undo() override { canvas_.showDate(before_); }
     void redo() override { canvas_.showDate(after_); }
+    int id() const override { return mergeKey_ == 0 ? -1 : kDateChangeId; }
+    bool mergeWith(const QUndoCommand* other) override;
 
 private:
+    static constexpr int kDateChangeId = 0x6461;
     CertificateCanvas& canvas_;
     EraDate before_;
     EraDate after_;
+    int mergeKey_ = 0;
 };
 
 // One retyped certificate text.
