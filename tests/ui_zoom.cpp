@@ -3,7 +3,6 @@
 // as the window system sends them.
 #include "designer/DesignerWindow.h"
 #include "designer/LayoutEditor.h"
-#include "designer/VerticalItemEditors.h"
 #include "widgets/VerticalLabel.h"
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"

@@ -266,6 +266,7 @@ void CertificateCanvas::showDate(const EraDate& date)
     date_.Month = std::clamp(date.Month, 1, 12);
     date_.Day = DayWithinMonth(date_.Era, date_.Year, date_.Month, std::max(1, date.Day));
     prepare();
+    warnOfEraRange();
 }
 
 QString CertificateCanvas::toolTipAt(QPoint at) const
@@ -302,6 +303,14 @@ void CertificateCanvas::showDateNote(const QString& note)
         if (isVisible())
             QToolTip::showText(mapToGlobal(dateRect().bottomLeft()), note, this);
     });
+}
+
+void CertificateCanvas::hideDateNote()
+{
+    if (lastNote_.isEmpty())
+        return;
+    lastNote_.clear();
+    QToolTip::hideText();
 }
 
 void CertificateCanvas::warnOfEraRange()

@@ -119,6 +119,7 @@ public:
     // last, a date outside its era), gone by itself.
     void showDateNote(const QString& note);
     QString lastDateNote() const { return lastNote_; }
+    void hideDateNote();
     // Tells, under the date, when it lies outside its era.
     void warnOfEraRange();
 

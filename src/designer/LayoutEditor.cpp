@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUndoStack>
 #include <QWheelEvent>
 
@@ -49,6 +50,12 @@ LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout,
     connect(inPlace_, &InPlaceTextEditor::commitRequested, this, [this] { commitInPlaceEdit(); });
     client_->installEventFilter(this);
     client_->setMouseTracking(true);
+    // A click on the term opens its list once it is clear that no second
+    // click makes it a double click, which types the term.
+    termMenuTimer_ = new QTimer(this);
+    termMenuTimer_->setSingleShot(true);
+    termMenuTimer_->setInterval(QApplication::doubleClickInterval());
+    connect(termMenuTimer_, &QTimer::timeout, this, &LayoutEditor::openTermMenu);
 
     undoStack_ = new QUndoStack(this);
     undoAction_ = undoStack_->createUndoAction(this, QStringLiteral("元に戻す(&U)"));
@@ -197,8 +204,10 @@ bool LayoutEditor::mousePress(QMouseEvent* event)
             }
             return true;
         }
-        if (*item == MovableItem::Term && (event->button() == Qt::LeftButton || right))
+        if (*item == MovableItem::Term && right)
             openTermMenu();
+        else if (*item == MovableItem::Term && event->button() == Qt::LeftButton)
+            termMenuTimer_->start();
         return true;
     }
     if (!item) {
@@ -264,6 +273,7 @@ bool LayoutEditor::doubleClick(QPoint at)
     }
     // The term is typed over it, locked or not.
     if (*item == MovableItem::Term) {
+        termMenuTimer_->stop();
         openInPlaceEditor(EditableText::Term);
         return true;
     }
@@ -438,6 +448,7 @@ EraDate WithField(EraDate date, DateField field, int value)
 void LayoutEditor::stepDateField(DateField field, int steps)
 {
     typedDigits_.clear();
+    canvas_.hideDateNote();
     const EraDate shown = canvas_.shownDate();
     const int value = std::clamp(FieldValue(shown, field) + steps, 1, FieldMaximum(shown, field));
     const EraDate after = WithField(shown, field, value);
@@ -451,9 +462,19 @@ void LayoutEditor::typeDateText(const QString& text)
     const std::optional<DateField> field = canvas_.selectedDateField();
     if (!field)
         return;
-    for (QChar c : AsciiNumberText(text)) {
-        if (c.isDigit())
+    const QString ascii = AsciiNumberText(text).trimmed();
+    bool digitsOnly = !ascii.isEmpty();
+    for (QChar c : ascii)
+        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (digitsOnly) {
+        for (QChar c : ascii)
             typeDateDigit(*field, c);
+        return;
+    }
+    // A number the input method gave whole, in kanji (三十一) or as 元.
+    if (const std::optional<int> number = ParseNumerals(text)) {
+        typedDigits_.clear();
+        takeTypedNumber(*field, *number);
     }
 }
 
@@ -461,6 +482,8 @@ void LayoutEditor::typeDateDigit(DateField field, QChar digit)
 {
     if (digit < QLatin1Char('0') || digit > QLatin1Char('9'))
         return;
+    if (typedDigits_.isEmpty())
+        canvas_.hideDateNote();
     const EraDate shown = canvas_.shownDate();
     const int largest = field == DateField::Day ? kLargestTypedDay : FieldMaximum(shown, field);
     // Digits go on the number being typed while it stays within its limit;
@@ -469,9 +492,16 @@ void LayoutEditor::typeDateDigit(DateField field, QChar digit)
     if (digits.toInt() > largest || digits.size() > QString::number(largest).size())
         digits = QString(digit);
     typedDigits_ = digits;
-    const int typed = digits.toInt();
-    if (typed < 1)
-        return; // a leading 0 waits for the next digit
+    if (digits.toInt() >= 1) // a leading 0 waits for the next digit
+        takeTypedNumber(field, digits.toInt());
+}
+
+void LayoutEditor::takeTypedNumber(DateField field, int typed)
+{
+    const EraDate shown = canvas_.shownDate();
+    const int largest = field == DateField::Day ? kLargestTypedDay : FieldMaximum(shown, field);
+    if (typed < 1 || typed > largest)
+        return;
     int taken = typed;
     const int last = FieldMaximum(shown, field);
     if (field == DateField::Day && typed > last) {
@@ -611,7 +641,7 @@ void LayoutEditor::drop(QPoint at)
 void LayoutEditor::clickedOn(MovableItem item, QPoint at)
 {
     if (item == MovableItem::Term)
-        openTermMenu();
+        termMenuTimer_->start();
     else if (item == MovableItem::DatePanel)
         canvas_.selectDateField(dateFieldAt(at));
 }

@@ -21,6 +21,7 @@
 #include <optional>
 class QAction;
 class QMenu;
+class QTimer;
 class QLineEdit;
 class QKeyEvent;
 class QMouseEvent;
@@ -124,6 +125,7 @@ private:
     bool key(QKeyEvent* event);
     bool arrowKey(QKeyEvent* event);
     void typeDateText(const QString& text);
+    void takeTypedNumber(DateField field, int typed);
     void clickedOn(MovableItem item, QPoint at);
 
     void beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button, QPoint at);
@@ -152,6 +154,7 @@ private:
     // its changes share.
     QString typedDigits_;
     int dateEditKey_ = 0;
+    QTimer* termMenuTimer_ = nullptr;
     int wheelAngle_ = 0; // a touchpad's wheel comes in parts of a notch
     InPlaceTextEditor* inPlace_ = nullptr;
     EditableText editedText_ = EditableText::Body;
