@@ -4,6 +4,7 @@
 #include "designer/CertificateCanvas.h"
 #include "widgets/DateChooserDialog.h"
 #include "designer/LayoutEditor.h"
+#include "render/ItemGeometry.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
@@ -50,17 +51,43 @@ protected:
     }
 
     EraDate shown() const { return canvas->shownDate(); }
-    QWidget* panel() const { return canvas->datePanel(); }
-    QString gradeLine() const { return canvas->label(CertificateText::GradeClass)->text(); }
-    static QString spinText(QSpinBox* spin) { return spin->findChild<QLineEdit*>()->text(); }
+    QString gradeLine() const { return canvas->shownText(CertificateText::GradeClass); }
+    // A number of the date as drawn.
+    QString numberText(DateField field) const
+    {
+        const DateTextSpans spans = DateSpans(shown().Era, shown().Year, shown().Month, shown().Day,
+                                              layout.DateNumerals);
+        const DateTextSpans::Span span = spans.Numbers[std::size_t(field)];
+        EXPECT_EQ(spans.Text, canvas->drawing().DateText);
+        return spans.Text.mid(span.From, span.Length);
+    }
+    QPoint atField(DateField field) const { return canvas->dateFieldRect(field).center(); }
+    // A number clicked, then typed from the keyboard or given whole by the
+    // input method, then the key that finishes it.
+    void typeInto(DateField field, const QString& typed, bool byInputMethod, Qt::Key finish = Qt::Key_Return)
+    {
+        QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, atField(field));
+        ASSERT_EQ(canvas->selectedDateField(), field);
+        if (byInputMethod) {
+            QInputMethodEvent typing;
+            typing.setCommitString(typed);
+            QApplication::sendEvent(canvas.get(), &typing);
+        } else {
+            QTest::keyClicks(canvas.get(), typed);
+        }
+        QTest::keyClick(canvas.get(), finish);
+    }
     // Takes the last note away; a tool tip goes after a short fade.
     static void hideNote()
     {
         QToolTip::hideText();
         ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
     }
-    // A spot of the date panel with no label or spin box on it.
-    void doubleClickPanel() { QTest::mouseDClick(panel(), Qt::LeftButton, {}, QPoint(2, 2)); }
+    // The date double-clicked on its era.
+    void doubleClickPanel()
+    {
+        QTest::mouseDClick(canvas.get(), Qt::LeftButton, {}, canvas->dateRect().topLeft() + QPoint(3, 3));
+    }
 
     test_support::ScriptedPrompts prompts; // the calendar answers prompts.chosenDate
     std::optional<QDate>& chosen = prompts.chosenDate;
@@ -109,20 +136,21 @@ TEST_F(DatePanel, TheCalendarOpensWhereNothingElseTakesTheClick)
     chosen = QDate(2026, 12, 15);
     const EraDate reiwa{QStringLiteral("令和"), 8, 12, 15};
 
-    // Locked: from a date label as from the panel.
-    QTest::mouseDClick(canvas->dateLabel(DatePart::Month), Qt::LeftButton, {}, QPoint(3, 3));
+    // Locked: from a number as from the rest of the date.
+    QTest::mouseDClick(canvas.get(), Qt::LeftButton, {}, atField(DateField::Month));
     EXPECT_EQ(shown(), reiwa);
     editor->undoStack()->undo();
 
-    // Unlocked, a double click on a date label opens the era's editor as it
-    // always did; the panel still opens the calendar.
+    // Unlocked, a double click on the date opens the era's editor as it
+    // always did; the date's menu still opens the calendar.
     editor->toggleEditLock();
     calendarStarts.clear();
-    QTest::mouseDClick(canvas->dateLabel(DatePart::Month), Qt::LeftButton, {}, QPoint(3, 3));
+    doubleClickPanel();
     EXPECT_TRUE(calendarStarts.empty());
     ASSERT_NE(editor->inPlaceEditor(), nullptr);
     editor->discardInPlaceEdit();
-    doubleClickPanel();
+    std::unique_ptr<QMenu> menu(editor->createDateMenu(canvas.get()));
+    Child<QAction>(*menu, "chooseDateAction").trigger();
     EXPECT_EQ(calendarStarts.size(), 1);
     EXPECT_EQ(shown(), reiwa);
 }
@@ -142,7 +170,7 @@ TEST_F(DatePanel, CancelledOrUnchangedChangesNothing)
 TEST_F(DatePanel, AWesternYearStaysWestern)
 {
     canvas->showText(EditableText::Era, QStringLiteral("西暦"));
-    canvas->yearSpin()->setValue(2019);
+    typeInto(DateField::Year, QStringLiteral("2019"), false);
     chosen = QDate(2026, 3, 31);
     doubleClickPanel();
     EXPECT_EQ(calendarStarts.back(), QDate(2019, 4, 30));
@@ -158,7 +186,7 @@ TEST_F(DatePanel, NumeralsShowOnTheCertificateAndAreUndone)
 {
     canvas->showDate({QStringLiteral("令和"), 8, 12, 15});
     EXPECT_EQ(gradeLine(), QStringLiteral("第１学年１組"));
-    EXPECT_EQ(spinText(canvas->monthSpin()), QStringLiteral("12"));
+    EXPECT_EQ(numberText(DateField::Month), QStringLiteral("12"));
 
     const struct {
         const char* action;
@@ -180,9 +208,10 @@ TEST_F(DatePanel, NumeralsShowOnTheCertificateAndAreUndone)
         action.trigger();
         EXPECT_EQ(int(layout.DateNumerals), int(c.numerals));
         EXPECT_EQ(gradeLine(), QString::fromUtf8(c.grade));
-        EXPECT_EQ(spinText(canvas->yearSpin()), QString::fromUtf8(c.year));
-        EXPECT_EQ(spinText(canvas->monthSpin()), QString::fromUtf8(c.month));
-        EXPECT_TRUE(panel()->toolTip().endsWith(QString::fromUtf8(c.printed))) << panel()->toolTip().toStdString();
+        EXPECT_EQ(numberText(DateField::Year), QString::fromUtf8(c.year));
+        EXPECT_EQ(numberText(DateField::Month), QString::fromUtf8(c.month));
+        EXPECT_EQ(canvas->drawing().DateText, QString::fromUtf8(c.printed));
+        EXPECT_TRUE(canvas->dateHint().endsWith(QString::fromUtf8(c.printed))) << canvas->dateHint().toStdString();
     }
     // Each choice was one step: back through full-width and kanji to the start.
     editor->undoStack()->undo();
@@ -193,14 +222,14 @@ TEST_F(DatePanel, NumeralsShowOnTheCertificateAndAreUndone)
     editor->undoStack()->undo();
     EXPECT_EQ(int(layout.DateNumerals), int(Numerals::Arabic));
     EXPECT_EQ(gradeLine(), QStringLiteral("第１学年１組"));
-    EXPECT_EQ(spinText(canvas->yearSpin()), QStringLiteral("8"));
+    EXPECT_EQ(numberText(DateField::Year), QStringLiteral("8"));
 }
 
-TEST_F(DatePanel, KanjiSpinBoxesTakeNumbersTypedInAnyForm)
+TEST_F(DatePanel, KanjiNumbersTakeNumbersTypedInAnyForm)
 {
     canvas->showDate({QStringLiteral("令和"), 1, 5, 1});
     editor->setDateNumerals(Numerals::Kanji);
-    EXPECT_EQ(spinText(canvas->yearSpin()), QStringLiteral("元"));
+    EXPECT_EQ(numberText(DateField::Year), QStringLiteral("元"));
 
     const struct {
         const char* typed;
@@ -208,20 +237,14 @@ TEST_F(DatePanel, KanjiSpinBoxesTakeNumbersTypedInAnyForm)
     } cases[] = {{"十二", 12}, {"１１", 11}, {"3", 3}, {"二十", 3} /* no month 20: the last good value stays */};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        QLineEdit* edit = canvas->monthSpin()->findChild<QLineEdit*>();
-        edit->setFocus();
-        edit->selectAll();
         // Typed as an input method commits it.
-        QInputMethodEvent typing;
-        typing.setCommitString(QString::fromUtf8(c.typed));
-        QApplication::sendEvent(edit, &typing);
-        QTest::keyClick(edit, Qt::Key_Enter);
-        EXPECT_EQ(canvas->monthSpin()->value(), c.value);
+        typeInto(DateField::Month, QString::fromUtf8(c.typed), true, Qt::Key_Enter);
+        EXPECT_EQ(shown().Month, c.value);
     }
     // A Western year in kanji is read out digit by digit.
     canvas->showText(EditableText::Era, QStringLiteral("西暦"));
-    canvas->yearSpin()->setValue(2026);
-    EXPECT_EQ(spinText(canvas->yearSpin()), QStringLiteral("二〇二六"));
+    typeInto(DateField::Year, QStringLiteral("2026"), false);
+    EXPECT_EQ(numberText(DateField::Year), QStringLiteral("二〇二六"));
 }
 
 // 29 typed in February of 令和8 (2026) is the 28th, never the 2nd that a
@@ -253,21 +276,11 @@ TEST_F(DatePanel, ADayTypedPastTheMonthsEndBecomesItsLastDayWithANote)
         editor->setDateNumerals(c.numerals);
         canvas->showDate({QStringLiteral("令和"), 8, c.month, 10});
         hideNote();
-        QLineEdit* edit = canvas->daySpin()->findChild<QLineEdit*>();
-        edit->setFocus();
-        edit->selectAll();
-        if (c.byInputMethod) {
-            QInputMethodEvent typing;
-            typing.setCommitString(QString::fromUtf8(c.typed));
-            QApplication::sendEvent(edit, &typing);
-        } else {
-            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
-        }
-        QTest::keyClick(edit, c.finish);
+        typeInto(DateField::Day, QString::fromUtf8(c.typed), c.byInputMethod, c.finish);
         // The note comes once the keyboard has gone where it goes.
         (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, c.noted ? 1000 : 50);
-        EXPECT_EQ(canvas->daySpin()->value(), c.day);
-        EXPECT_EQ(spinText(canvas->daySpin()), QString::fromUtf8(c.shown));
+        EXPECT_EQ(shown().Day, c.day);
+        EXPECT_EQ(numberText(DateField::Day), QString::fromUtf8(c.shown));
         IniData copied;
         canvas->copyControlsInto(copied);
         EXPECT_EQ(copied.Day, c.day) << "what is stored is what is shown";
@@ -302,22 +315,18 @@ TEST_F(DatePanel, ADateOutsideItsEraIsWarnedAndKept)
         SCOPED_TRACE(c.start.Era.toStdString() + " " + c.typedDay);
         canvas->showDate(c.start);
         hideNote();
-        QLineEdit* edit = canvas->daySpin()->findChild<QLineEdit*>();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromUtf8(c.typedDay));
-        QTest::keyClick(edit, Qt::Key_Return);
+        typeInto(DateField::Day, QString::fromUtf8(c.typedDay), false);
         (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, *c.warning ? 1000 : 50);
         const EraDate kept{c.start.Era, c.start.Year, c.start.Month, QString::fromUtf8(c.typedDay).toInt()};
         EXPECT_EQ(shown(), kept);
         const QString warning = QString::fromUtf8(c.warning);
         if (warning.isEmpty()) {
             EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
-            EXPECT_FALSE(panel()->toolTip().contains(QStringLiteral("日付です")));
+            EXPECT_FALSE(canvas->dateHint().contains(QStringLiteral("日付です")));
         } else {
             EXPECT_TRUE(QToolTip::isVisible());
             EXPECT_TRUE(QToolTip::text().contains(warning)) << QToolTip::text().toStdString();
-            EXPECT_TRUE(panel()->toolTip().contains(warning)) << "the date's hint keeps it";
+            EXPECT_TRUE(canvas->dateHint().contains(warning)) << "the date's hint keeps it";
         }
     }
     hideNote();
@@ -334,47 +343,33 @@ TEST_F(DatePanel, ADateOutsideItsEraIsWarnedAndKept)
 TEST_F(DatePanel, RightClickOffersTheCalendarAndTheNumerals)
 {
     const struct {
+        const char* what;
         bool locked;
-        QWidget* (*target)(CertificateCanvas&);
+        std::function<QPoint()> at;
         bool menu;
     } cases[] = {
-        {true, [](CertificateCanvas& c) -> QWidget* { return c.datePanel(); }, true},
-        {true, [](CertificateCanvas& c) -> QWidget* { return c.dateLabel(DatePart::Era); }, true},
-        {true, [](CertificateCanvas& c) -> QWidget* { return c.daySpin()->findChild<QLineEdit*>(); }, true},
-        {true, [](CertificateCanvas& c) -> QWidget* { return c.monthSpin(); }, true},
-        {false, [](CertificateCanvas& c) -> QWidget* { return c.datePanel(); }, true},
-        {false, [](CertificateCanvas& c) -> QWidget* { return c.yearSpin()->findChild<QLineEdit*>(); }, true},
-        // Unlocked, a right press on a date label opens its font instead.
-        {false, [](CertificateCanvas& c) -> QWidget* { return c.dateLabel(DatePart::Era); }, false},
+        {"era", true, [this] { return canvas->dateRect().topLeft() + QPoint(3, 3); }, true},
+        {"day", true, [this] { return atField(DateField::Day); }, true},
+        {"month", true, [this] { return atField(DateField::Month); }, true},
+        {"year", false, [this] { return atField(DateField::Year); }, true},
+        // Unlocked, a right press on the rest of the date opens its font instead.
+        {"era", false, [this] { return canvas->dateRect().topLeft() + QPoint(3, 3); }, false},
     };
     for (const auto& c : cases) {
         if (editor->isLocked() != c.locked)
             editor->toggleEditLock();
-        QWidget* target = c.target(*canvas);
-        SCOPED_TRACE(target->objectName().toStdString() + (c.locked ? " locked" : " unlocked"));
-        // Locked, a spin box also keeps its ordinary edit menu.
-        auto* spin = qobject_cast<QSpinBox*>(target);
-        if (!spin)
-            spin = qobject_cast<QSpinBox*>(target->parentWidget());
-        const std::unique_ptr<QMenu> standard(spin ? spin->findChild<QLineEdit*>()->createStandardContextMenu()
-                                                   : nullptr);
-        const bool editing = c.locked && spin;
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(target, &event);
+        SCOPED_TRACE(std::string(c.what) + (c.locked ? " locked" : " unlocked"));
+        const int fontsAsked = int(prompts.fontStarts.size());
+        QTest::mousePress(canvas.get(), Qt::RightButton, {}, c.at());
+        QTest::mouseRelease(canvas.get(), Qt::RightButton, {}, c.at());
         QMenu* menu = nullptr;
-        for (QMenu* m : target->findChildren<QMenu*>(QStringLiteral("dateMenu")))
+        for (QMenu* m : canvas->findChildren<QMenu*>(QStringLiteral("dateMenu")))
             if (m->isVisible())
                 menu = m;
         EXPECT_EQ(menu != nullptr, c.menu);
+        EXPECT_EQ(int(prompts.fontStarts.size()) > fontsAsked, !c.menu) << "the font, where no menu";
         if (menu) {
             EXPECT_NE(menu->findChild<QAction*>(QStringLiteral("chooseDateAction")), nullptr);
-            QStringList shown;
-            for (const QAction* action : menu->actions())
-                shown << action->text();
-            bool edits = standard != nullptr;
-            for (const QAction* action : standard ? standard->actions() : QList<QAction*>())
-                edits = edits && (action->isSeparator() || shown.contains(action->text()));
-            EXPECT_EQ(edits, editing) << shown.join(QLatin1Char('|')).toStdString();
             menu->close();
         }
     }

@@ -668,8 +668,7 @@ TEST_F(Editing, EveryKindOfChangeIsUndoneAndRedone)
         const char* what;
         std::function<void()> change;
     } cases[] = {
-        {"move",
-         [this] { drag(at(CertificateText::GradeClass), at(CertificateText::GradeClass) + QPoint(5, 7)); }},
+        {"move", [this] { drag(at(CertificateText::GradeClass), at(CertificateText::GradeClass) + QPoint(5, 7)); }},
         {"font",
          [this, bigger] {
              fontAnswer = bigger;

@@ -118,6 +118,19 @@ QPoint CertificateCanvas::toDesigner(QPoint shown) const
     return ToDesigner(shown, zoom_);
 }
 
+QPoint CertificateCanvas::drawnAt(QPoint designer) const
+{
+    const long double scale = zoom_ / 100.0L;
+    return QPoint(ScaleTrunc(designer.x(), scale),
+                  ToShown(kToolBarHeight, zoom_) + ScaleTrunc(qint64(designer.y()) - kToolBarHeight, scale));
+}
+
+QPoint CertificateCanvas::nearestPlace(QPoint shown) const
+{
+    const QPoint strip(0, ToShown(kToolBarHeight, zoom_));
+    return ToDesigner(shown - strip, zoom_) + QPoint(0, kToolBarHeight);
+}
+
 QString CertificateCanvas::shownText(CertificateText text) const
 {
     switch (text) {

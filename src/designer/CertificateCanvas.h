@@ -68,6 +68,11 @@ public:
     QPoint toShown(QPoint designer) const;
     QRect toShown(const QRect& designer) const;
     QPoint toDesigner(QPoint shown) const;
+    // Where a designer place is drawn at the zoom, as the page at that
+    // scale prints it (scaled and truncated, below the tool bar strip), and
+    // the whole designer place drawn nearest to a point.
+    QPoint drawnAt(QPoint designer) const;
+    QPoint nearestPlace(QPoint shown) const;
     void loadSeal();
     void loadBackground();
     // Makes path the background picture (the settings keep it) and shows it.

@@ -111,8 +111,7 @@ InPlaceTextEditor::InPlaceTextEditor(QWidget* client, QObject* parent)
 {
 }
 
-void InPlaceTextEditor::open(const QRect& over, const QFont& font, bool vertical, const QString& text,
-                             int extraWidth)
+void InPlaceTextEditor::open(const QRect& over, const QFont& font, bool vertical, const QString& text, int extraWidth)
 {
     discard();
     auto* edit = new CaretKeepingEdit(client_);

@@ -88,9 +88,9 @@ void LayoutEditor::showLockState()
 namespace {
 
 // The items in the order they are drawn, the topmost last.
-constexpr MovableItem kDrawnOrder[] = {MovableItem::Seal,   MovableItem::GradeClass, MovableItem::Name,
-                                       MovableItem::Body,   MovableItem::School,     MovableItem::Principal,
-                                       MovableItem::Term,   MovableItem::DatePanel};
+constexpr MovableItem kDrawnOrder[] = {MovableItem::Seal, MovableItem::GradeClass, MovableItem::Name,
+                                       MovableItem::Body, MovableItem::School,     MovableItem::Principal,
+                                       MovableItem::Term, MovableItem::DatePanel};
 
 // Within this distance of the press the mouse has not moved: a release
 // there is a click.
@@ -151,9 +151,8 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event)
         return doubleClick(static_cast<QMouseEvent*>(event)->position().toPoint());
     case QEvent::MouseMove:
         if (!locked_ && !static_cast<QMouseEvent*>(event)->buttons())
-            client_->setCursor(itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())
-                                   ? Qt::SizeAllCursor
-                                   : Qt::ArrowCursor);
+            client_->setCursor(itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) ? Qt::SizeAllCursor
+                                                                                              : Qt::ArrowCursor);
         else if (locked_)
             client_->unsetCursor();
         return false;
@@ -248,8 +247,8 @@ bool LayoutEditor::mousePress(QMouseEvent* event)
         // The frame surrounds the date with a margin; the grab point is
         // taken from the frame's corner.
         const QPoint margin(kFrameMargin, kFrameMargin);
-        beginDrag(*item, at - box.topLeft() + margin, box.adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin),
-                  event->button(), at);
+        beginDrag(*item, at - box.topLeft() + margin,
+                  box.adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin), event->button(), at);
         return true;
     }
     beginDrag(*item, at - box.topLeft(), box, event->button(), at);
@@ -631,7 +630,7 @@ void LayoutEditor::drop(QPoint at)
         offset -= QPoint(kFrameMargin, kFrameMargin); // the date sits inside the frame's margin
     // The corner lands on the whole designer pixel nearest to where it is
     // shown, below the tool bar strip as the page has it.
-    QPoint corner = canvas_.toDesigner(at - offset);
+    QPoint corner = canvas_.nearestPlace(at - offset);
     // The date is drawn at its era label's place within the date panel.
     if (drag.item == MovableItem::DatePanel)
         corner -= layout_.DateLabels[DatePart::Era].Pos;

@@ -48,8 +48,7 @@ QRect PartOfBox(const PageText& text, const QString& content, const QRect& box, 
     if (text.Vertical)
         return QRect(box.left(), box.top() + int(std::floor(start)), box.width(),
                      int(std::ceil(end) - std::floor(start)));
-    return QRect(box.left() + int(std::floor(start)), box.top(), int(std::ceil(end) - std::floor(start)),
-                 box.height());
+    return QRect(box.left() + int(std::floor(start)), box.top(), int(std::ceil(end) - std::floor(start)), box.height());
 }
 
 } // namespace
@@ -80,20 +79,20 @@ PageItemRects ItemRects(const PageDrawing& drawing, const QString& grade, const 
                         const DateTextSpans& dateSpans)
 {
     PageItemRects rects;
-    rects.Labels[CertificateText::GradeClass] =
-        TextBox(drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals));
+    rects.Labels[CertificateText::GradeClass] = TextBox(drawing.Labels[CertificateText::GradeClass],
+                                                        GradeClassText(grade, drawing.GradeNumerals));
     rects.Labels[CertificateText::Name] = TextBox(drawing.Labels[CertificateText::Name], name);
     rects.Labels[CertificateText::Body] = TextBox(drawing.Labels[CertificateText::Body], body);
     rects.Labels[CertificateText::School] = TextBox(drawing.Labels[CertificateText::School], drawing.SchoolLine);
-    rects.Labels[CertificateText::Principal] =
-        TextBox(drawing.Labels[CertificateText::Principal], drawing.PrincipalLine);
+    rects.Labels[CertificateText::Principal] = TextBox(drawing.Labels[CertificateText::Principal],
+                                                       drawing.PrincipalLine);
     rects.Term = TextBox(drawing.Term, drawing.TermText);
     rects.Date = TextBox(drawing.Date, drawing.DateText);
     if (dateSpans.Text == drawing.DateText) {
         for (DateField field : kDateFields) {
             const DateTextSpans::Span span = dateSpans.Numbers[std::size_t(field)];
-            rects.DateNumbers[std::size_t(field)] =
-                PartOfBox(drawing.Date, drawing.DateText, rects.Date, span.From, span.Length);
+            rects.DateNumbers[std::size_t(field)] = PartOfBox(drawing.Date, drawing.DateText, rects.Date, span.From,
+                                                              span.Length);
         }
     }
     if (!drawing.Seal.isNull())
