@@ -114,8 +114,8 @@ protected:
     // of a double click has come.
     static QWidget* openedPopup()
     {
-        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
-                        2 * QApplication::doubleClickInterval());
+        (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
+                              2 * QApplication::doubleClickInterval());
         return QApplication::activePopupWidget();
     }
     QLineEdit* inPlaceEditor() const { return editor->inPlaceEditor(); }

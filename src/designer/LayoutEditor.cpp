@@ -131,11 +131,34 @@ std::optional<DateField> LayoutEditor::dateFieldAt(QPoint at) const
 {
     if (itemAt(at) != MovableItem::DatePanel)
         return std::nullopt;
+    // A number, or the nearest one along the date: the era belongs with the
+    // year, 年 with the year, 月 with the month, 日 with the day.
+    const bool vertical = canvas_.isDateVertical();
+    std::optional<DateField> nearest;
+    int nearestDistance = 0;
+    for (DateField field : kDateFields) {
+        const QRect number = canvas_.dateFieldRect(field);
+        if (number.contains(at))
+            return field;
+        if (number.isEmpty())
+            continue;
+        const int distance = vertical ? std::max(number.top() - at.y(), at.y() - number.bottom())
+                                      : std::max(number.left() - at.x(), at.x() - number.right());
+        if (!nearest || distance < nearestDistance) {
+            nearest = field;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+bool LayoutEditor::onDateNumber(QPoint at) const
+{
     for (DateField field : kDateFields) {
         if (canvas_.dateFieldRect(field).contains(at))
-            return field;
+            return itemAt(at) == MovableItem::DatePanel;
     }
-    return std::nullopt;
+    return false;
 }
 
 bool LayoutEditor::eventFilter(QObject* watched, QEvent* event)
@@ -224,7 +247,7 @@ bool LayoutEditor::mousePress(QMouseEvent* event)
         case MovableItem::DatePanel:
             // A number offers the calendar and the numerals, the rest of
             // the date its font.
-            if (dateFieldAt(at)) {
+            if (onDateNumber(at)) {
                 QMenu* menu = createDateMenu(client_);
                 menu->setAttribute(Qt::WA_DeleteOnClose);
                 menu->popup(event->globalPosition().toPoint());
@@ -299,7 +322,9 @@ bool LayoutEditor::doubleClick(QPoint at)
 
 bool LayoutEditor::wheel(QWheelEvent* event)
 {
-    const std::optional<DateField> field = dateFieldAt(event->position().toPoint());
+    // Only the number under the pointer: elsewhere the wheel scrolls.
+    const QPoint at = event->position().toPoint();
+    const std::optional<DateField> field = onDateNumber(at) ? dateFieldAt(at) : std::nullopt;
     if (!field)
         return false;
     // One step a notch, as a spin box; ten with Ctrl.

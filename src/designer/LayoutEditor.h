@@ -116,7 +116,10 @@ private:
 
     // The item drawn topmost at a point of the canvas.
     std::optional<MovableItem> itemAt(QPoint at) const;
+    // The number of the date a press there picks: the one under it, or the
+    // nearest one along the date.
     std::optional<DateField> dateFieldAt(QPoint at) const;
+    bool onDateNumber(QPoint at) const;
     QRect itemRect(MovableItem item) const;
     bool mousePress(QMouseEvent* event);
     bool doubleClick(QPoint at);

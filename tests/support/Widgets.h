@@ -98,7 +98,7 @@ inline void TypeTerm(const QObject& window, const QString& term)
     // An empty text changes nothing: the list's empty term then.
     if (term.isEmpty() && !canvas.termText().isEmpty()) {
         QTest::mouseClick(&canvas, Qt::LeftButton, {}, canvas.termRect().center());
-        QTest::qWaitFor([&canvas] { return canvas.findChild<QMenu*>(QStringLiteral("termMenu")) != nullptr; });
+        (void)QTest::qWaitFor([&canvas] { return canvas.findChild<QMenu*>(QStringLiteral("termMenu")) != nullptr; });
         auto* menu = canvas.findChild<QMenu*>(QStringLiteral("termMenu"));
         ASSERT_NE(menu, nullptr);
         Child<QAction>(*menu, "termChoice3").trigger();
