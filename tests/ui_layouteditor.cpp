@@ -883,7 +883,7 @@ TEST(ItemFontDialogTest, CertificateFacesComeFirst)
     }
 }
 
-// The editor needs a canvas and a layout, no designer window: the lock
+// The editor needs a canvas and a model, no designer window: the lock
 // is its own and is announced, drags and retyped texts change the canvas
 // and the layout, and undo takes them back.
 TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
@@ -892,12 +892,20 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     IniData ini;
     ini.SchoolLine = QStringLiteral("第一中学校");
     CertificateLayout layout;
+    AppointeeTable table;
+    CertificateModel model(ini, table, layout);
     CertificateCanvas canvas(ini, layout);
+    // The canvas shows the model after every change.
+    QObject::connect(&model, &CertificateModel::changed, &canvas, [&canvas] {
+        canvas.settingsToControls();
+        canvas.showBodyText();
+        canvas.applyLayout();
+    });
     canvas.settingsToControls();
     canvas.applyLayout();
     ScriptedPrompts prompts;
     const QStringList& errors = prompts.told;
-    LayoutEditor editor(canvas, layout, prompts);
+    LayoutEditor editor(canvas, model, prompts);
     canvas.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
 
@@ -1005,9 +1013,10 @@ TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
              EXPECT_EQ(Child<QWidget>(*window, "backgroundImage").geometry(), QRect(0, 29, 364, 512));
              EXPECT_TRUE(Child<QAction>(*window, "portraitAction").isChecked());
              EXPECT_EQ(printers.Printer().pageLayout().orientation(), QPageLayout::Portrait);
-             // The term (x 368) and the seal (x 384) would be off the certificate.
-             EXPECT_EQ(layout.Term.Pos, QPoint(364 - 1 - 32, 72));
-             EXPECT_EQ(layout.SealPos, QPoint(364 - 1 - 32, 288));
+             // The term (x 368) and the seal (x 384) would be off the certificate:
+             // each comes just inside its right edge.
+             EXPECT_EQ(layout.Term.Pos, QPoint(364 - layout.TermWidth, 72));
+             EXPECT_EQ(layout.SealPos, QPoint(364 - layout.SealSize.width(), 288));
              EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(159, 101)) << "the others stay";
          }},
         {"B4 paper", [&] { Child<QAction>(*window, "paperB4Action").trigger(); },
@@ -1062,7 +1071,12 @@ TEST_F(Editing, AVerticalDateIsEditedInASmallEditor)
         part.Font.Vertical = true;
     layout.DateNumerals = Numerals::Kanji;
     canvas.applyLayout();
-    canvas.showDate({QStringLiteral("令和"), 8, 12, 15});
+    // The date as a data file brings it, outside undo.
+    ini.Era = QStringLiteral("令和");
+    ini.Year = 8;
+    ini.Month = 12;
+    ini.Day = 15;
+    window->model().noteReplaced(CertificateModel::Part::Texts | CertificateModel::Part::Date);
     const EraDate before = canvas.shownDate();
 
     // The editor is answered by edit, which returns how it was closed.

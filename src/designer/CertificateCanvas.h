@@ -5,6 +5,7 @@
 // layout's places and fonts and the settings' texts on them, and reads the
 // texts and the date back.
 #include "data/CertificateDate.h"
+#include "document/CertificateModel.h"
 #include "layout/CertificateLayout.h"
 #include "layout/ViewZoom.h"
 
@@ -29,9 +30,6 @@ QImage BuiltInSealImage();
 // The tool tip of that sample: it is not printed, and where the seal
 // picture goes to be printed.
 QString SealSampleHint(const QString& folder);
-
-// The texts that can be retyped on the certificate.
-enum class EditableText { Body, School, Principal, Era };
 
 class CertificateCanvas : public QWidget
 {

@@ -37,6 +37,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <cmath>
 
@@ -162,6 +166,7 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
     , prompts_(prompts)
 {
     setWindowTitle(AppTitle + QStringLiteral("[*]"));
+    model_ = new CertificateModel(ini_, table_, layout_, this);
     canvas_ = new CertificateCanvas(ini_, layout_, this);
     // A certificate zoomed larger than the screen scrolls in the window.
     scroller_ = new QScrollArea(this);
@@ -177,7 +182,9 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
     connect(canvas_, &CertificateCanvas::orientationShown, this, &DesignerWindow::showOrientation);
     connect(canvas_, &CertificateCanvas::paperShown, this, &DesignerWindow::showPaper);
     buildMenus();
-    editor_ = new LayoutEditor(*canvas_, layout_, prompts_, this);
+    editor_ = new LayoutEditor(*canvas_, *model_, prompts_, this);
+    connect(model_, &CertificateModel::changed, this, &DesignerWindow::showModel);
+    writeControlsThrough();
     if (QMenu* edit = findChild<QMenu*>(QStringLiteral("editMenu"))) {
         edit->insertAction(editLockAction_, editor_->undoAction());
         edit->insertAction(editLockAction_, editor_->redoAction());
@@ -192,11 +199,10 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
         showLockState(locked);
     });
     document_ = new CertificateDocument(ini_, table_, AppPaths::ProgramFolder(), this);
-    document_->setControls({[this] { editor_->commitInPlaceEdit(); },
-                            [this](IniData& data) { canvas_->copyControlsInto(data); },
+    document_->setControls({[this] { editor_->commitInPlaceEdit(); }, nullptr,
                             [this] {
-                                canvas_->settingsToControls();
-                                canvas_->showBodyText();
+                                model_->noteReplaced(CertificateModel::Part::Term | CertificateModel::Part::Date
+                                                     | CertificateModel::Part::Classes | CertificateModel::Part::Names);
                             }});
     connect(document_, &CertificateDocument::fileNameChanged, this, &DesignerWindow::updateTitle);
     connect(document_, &CertificateDocument::modifiedChanged, this, &QWidget::setWindowModified);
@@ -366,7 +372,11 @@ void DesignerWindow::startUp()
     // A zoom the settings do not know is 100 %, and is written so.
     ini_.Zoom = ZoomSettingText(zoomChoice());
     canvas_->setZoom(chosenPercent());
-    canvas_->settingsToControls();
+    model_->noteReplaced({});
+    {
+        const QScopedValueRollback<bool> showing(showingModel_, true);
+        canvas_->settingsToControls();
+    }
     // A name from another system (a Windows path) or a relative one would
     // put the names wherever the program was started: treat it as no file.
     if (!IsLocalDataFilePath(ini_.LastFile))
@@ -398,6 +408,47 @@ void DesignerWindow::startUp()
     // one and gives up at the first that refuses, and the roster window
     // refuses to close without its pad.
     qApp->installEventFilter(this);
+}
+
+void DesignerWindow::showModel(CertificateModel::Parts parts)
+{
+    using Part = CertificateModel::Part;
+    const QScopedValueRollback<bool> showing(showingModel_, true);
+    // A box typed in shows what it writes already; setting it again would
+    // move the cursor under the teacher's fingers.
+    if (parts & (Part::Texts | Part::Date | Part::Term) && !writingThrough_)
+        canvas_->settingsToControls();
+    if (parts & (Part::Texts | Part::Posts))
+        canvas_->showBodyText();
+    if (parts & Part::Background)
+        canvas_->loadBackground();
+    if (parts & (Part::Layout | Part::Texts | Part::Date | Part::Term | Part::Posts))
+        canvas_->applyLayout();
+    if (parts & Part::Names)
+        document_->noteEdit();
+}
+
+void DesignerWindow::writeControlsThrough()
+{
+    // Each finished edit of a box is one undo step.
+    for (QSpinBox* spin : {canvas_->yearSpin(), canvas_->monthSpin(), canvas_->daySpin()}) {
+        connect(spin, &QSpinBox::valueChanged, this, [this] {
+            if (showingModel_)
+                return;
+            const QScopedValueRollback<bool> writing(writingThrough_, true);
+            model_->stepDate(canvas_->shownDate());
+        });
+        connect(spin, &QSpinBox::editingFinished, model_, &CertificateModel::endEditRun);
+    }
+    QComboBox* term = canvas_->termBox();
+    connect(term, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (showingModel_)
+            return;
+        const QScopedValueRollback<bool> writing(writingThrough_, true);
+        model_->setTerm(text);
+    });
+    connect(term->lineEdit(), &QLineEdit::editingFinished, model_, &CertificateModel::endEditRun);
+    connect(term, &QComboBox::activated, model_, &CertificateModel::endEditRun);
 }
 
 void DesignerWindow::offerRecovery()
@@ -633,15 +684,21 @@ void DesignerWindow::openNameInputPad()
 
 void DesignerWindow::openNameSettings()
 {
+    const IniData before = ini_;
     NameSettingsDialog dialog({ini_, [this] { canvas_->loadBackground(); }, pos(), measureNonClientHeight()}, prompts_,
                               this);
     dialog.exec();
+    // What the dialog changed (a background is taken even when it is
+    // cancelled) is one undo step, and shows at once.
+    model_->recordSettingsChange(before, QStringLiteral("名称設定"));
 }
 
 void DesignerWindow::openClassSettings()
 {
+    const IniData before = ini_;
     ClassSettingsDialog dialog(ini_, table_, pos(), measureNonClientHeight(), prompts_, this);
     dialog.exec();
+    model_->recordSettingsChange(before, QStringLiteral("組設定"));
 }
 
 void DesignerWindow::openHelp()

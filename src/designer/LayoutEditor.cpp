@@ -38,10 +38,11 @@ const QString kNoPostMarker = QStringLiteral("委員名を差し込みするた�
 
 } // namespace
 
-LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Prompts& prompts, QObject* parent)
+LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateModel& model, Prompts& prompts, QObject* parent)
     : QObject(parent)
     , canvas_(canvas)
-    , layout_(layout)
+    , model_(model)
+    , layout_(model.layout())
     , prompts_(prompts)
     , client_(&canvas)
 {
@@ -67,7 +68,7 @@ LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout,
     watch(client_, {Role::Background});
     watch(canvas.backgroundImage(), {Role::Background});
 
-    undoStack_ = new QUndoStack(this);
+    undoStack_ = model_.undoStack();
     undoAction_ = undoStack_->createUndoAction(this, QStringLiteral("元に戻す(&U)"));
     undoAction_->setObjectName(QStringLiteral("undoAction"));
     undoAction_->setShortcut(QKeySequence::Undo);
@@ -528,15 +529,12 @@ bool LayoutEditor::commitInPlaceEdit()
 
 void LayoutEditor::changeText(EditableText which, const QString& text)
 {
-    const QString before = canvas_.text(which);
-    if (before == text)
-        return;
-    undoStack_->push(new TextChange(canvas_, which, before, text));
+    model_.setText(which, text);
 }
 
 void LayoutEditor::chooseDate()
 {
-    const EraDate shown = canvas_.shownDate();
+    const EraDate shown = model_.date();
     const QDate start = GregorianDateOf(shown).value_or(QDate::currentDate());
     const std::optional<QDate> chosen = prompts_.chooseDate(client_, start);
     if (!chosen || !chosen->isValid())
@@ -547,19 +545,16 @@ void LayoutEditor::chooseDate()
         date = EraDate{shown.Era, chosen->year(), chosen->month(), chosen->day()};
     else
         date = JapaneseDateOf(*chosen);
-    if (!date || *date == shown)
-        return;
-    undoStack_->push(new DateChange(canvas_, shown, *date));
+    if (date)
+        model_.setDate(*date);
 }
 
 void LayoutEditor::editVerticalDate()
 {
-    const EraDate shown = canvas_.shownDate();
-    const std::optional<EraDate> edited = DateEditPopup::edit(shown, layout_.DateNumerals, canvas_.verticalDate(),
-                                                              prompts_);
-    if (!edited || *edited == shown)
-        return;
-    undoStack_->push(new DateChange(canvas_, shown, *edited));
+    const std::optional<EraDate> edited = DateEditPopup::edit(model_.date(), layout_.DateNumerals,
+                                                              canvas_.verticalDate(), prompts_);
+    if (edited)
+        model_.setDate(*edited);
 }
 
 void LayoutEditor::editVerticalTerm()
@@ -570,49 +565,43 @@ void LayoutEditor::editVerticalTerm()
         choices << box->itemText(i);
     const std::optional<QString> edited = TermEditPopup::edit(box->currentText(), choices, canvas_.verticalTerm(),
                                                               prompts_);
-    if (edited)
-        box->setEditText(WithoutFieldBreaks(*edited));
+    if (edited) {
+        model_.endEditRun();
+        model_.setTerm(WithoutFieldBreaks(*edited));
+        model_.endEditRun();
+    }
 }
 
 void LayoutEditor::setOrientation(PageOrientation orientation)
 {
-    CertificateLayout after = layout_;
-    after.SetOrientation(orientation);
-    // An item whose corner the turn leaves outside the certificate would be
-    // out of reach on the designer: it is brought just inside the edge.
-    constexpr int kReach = 32;
-    const QRect area = after.BackgroundRect;
-    for (MovableItem item : {MovableItem::GradeClass, MovableItem::Name, MovableItem::Body, MovableItem::School,
-                             MovableItem::Principal, MovableItem::DatePanel, MovableItem::Term, MovableItem::Seal}) {
-        const QPoint pos = ItemPos(after, item);
-        if (area.contains(pos))
-            continue;
-        SetItemPos(after, item,
-                   QPoint(std::clamp(pos.x(), area.left(), area.right() - kReach),
-                          std::clamp(pos.y(), area.top(), area.bottom() - kReach)));
-    }
-    changeLayout(after, QStringLiteral("用紙の向き"));
+    // The turn keeps each item whole on the certificate, as it is shown.
+    const auto shownBox = [this](const QWidget* item) {
+        const QRect shown = item->geometry();
+        return QRect(canvas_.toDesigner(shown.topLeft()), canvas_.toDesigner(shown.bottomRight() + QPoint(1, 1)))
+            .adjusted(0, 0, -1, -1);
+    };
+    ItemBoxes boxes;
+    for (CertificateText text : kCertificateTexts)
+        boxes[std::size_t(text)] = shownBox(canvas_.label(text));
+    boxes[std::size_t(MovableItem::DatePanel)] = shownBox(canvas_.datePanel());
+    boxes[std::size_t(MovableItem::Term)] = shownBox(canvas_.termItem());
+    boxes[std::size_t(MovableItem::Seal)] = QRect(layout_.SealPos, layout_.SealSize);
+    model_.setOrientation(orientation, boxes);
 }
 
 void LayoutEditor::setPaper(PaperSize paper)
 {
-    CertificateLayout after = layout_;
-    after.Paper = paper;
-    changeLayout(after, QStringLiteral("用紙サイズ"));
+    model_.setPaper(paper);
 }
 
 void LayoutEditor::setPlacement(Placement placement)
 {
-    CertificateLayout after = layout_;
-    after.Fit = placement;
-    changeLayout(after, QStringLiteral("用紙全体に合わせる"));
+    model_.setPlacement(placement);
 }
 
 void LayoutEditor::setDateNumerals(Numerals numerals)
 {
-    CertificateLayout after = layout_;
-    after.DateNumerals = numerals;
-    changeLayout(after, QStringLiteral("数字の書き方"));
+    model_.setDateNumerals(numerals);
 }
 
 QMenu* LayoutEditor::createDateMenu(QWidget* parent)
@@ -650,31 +639,22 @@ QMenu* LayoutEditor::createDateMenu(QWidget* parent)
 
 void LayoutEditor::changeLayout(const CertificateLayout& after, const QString& description)
 {
-    if (SameEditableLayout(layout_, after))
-        return;
-    undoStack_->push(new LayoutChange(layout_, canvas_, layout_, after, description));
+    model_.changeLayout(after, description);
 }
 
 void LayoutEditor::recordLayoutChange(const CertificateLayout& before, const QString& description)
 {
-    if (SameEditableLayout(before, layout_))
-        return;
-    undoStack_->push(new LayoutChange(layout_, canvas_, before, layout_, description));
+    model_.recordLayoutChange(before, description);
 }
 
 void LayoutEditor::applySample(const CertificateLayout& sample, const QString& background, const QString& description)
 {
-    const QString backgroundBefore = canvas_.backgroundFile();
-    if (SameEditableLayout(layout_, sample) && background == backgroundBefore)
-        return;
-    undoStack_->push(new SampleChange(layout_, canvas_, layout_, sample, backgroundBefore, background, description));
+    model_.applySample(sample, background, description);
 }
 
 void LayoutEditor::moveItem(MovableItem item, QPoint pos)
 {
-    CertificateLayout after = layout_;
-    SetItemPos(after, item, pos);
-    changeLayout(after, MovableItemName(item) + QStringLiteral("の移動"));
+    model_.moveItem(item, pos);
 }
 
 } // namespace tsubasa

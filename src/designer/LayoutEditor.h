@@ -8,7 +8,7 @@
 // drop lands on the item the user sees, and tests drive it with plain
 // mouse events.
 #include "designer/CertificateCanvas.h"
-#include "designer/LayoutCommands.h"
+#include "document/CertificateModel.h"
 #include "layout/CertificateLayout.h"
 
 #include <QCursor>
@@ -34,9 +34,10 @@ class LayoutEditor : public QObject
 {
     Q_OBJECT
 public:
-    // Hooks itself onto the canvas's items; starts locked. Fonts and days
-    // are chosen and warnings told through prompts.
-    LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Prompts& prompts, QObject* parent = nullptr);
+    // Hooks itself onto the canvas's items; starts locked. Every change goes
+    // to model as an undo step. Fonts and days are chosen and warnings told
+    // through prompts.
+    LayoutEditor(CertificateCanvas& canvas, CertificateModel& model, Prompts& prompts, QObject* parent = nullptr);
     ~LayoutEditor() override;
 
     // The edit lock: while locked the items take the mouse as ordinary
@@ -133,7 +134,8 @@ private:
     void showLockState();
 
     CertificateCanvas& canvas_;
-    CertificateLayout& layout_;
+    CertificateModel& model_;
+    const CertificateLayout& layout_;
     Prompts& prompts_;
     QWidget* client_ = nullptr;
     bool locked_ = true;
