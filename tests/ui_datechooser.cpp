@@ -42,10 +42,11 @@ protected:
         ini.Year = 31;
         ini.Month = 4;
         ini.Day = 30;
+        model = std::make_unique<CertificateModel>(ini, table, layout);
         canvas = std::make_unique<CertificateCanvas>(ini, layout);
         canvas->settingsToControls();
         canvas->applyLayout();
-        editor = std::make_unique<LayoutEditor>(*canvas, layout, prompts);
+        editor = std::make_unique<LayoutEditor>(*canvas, *model, prompts);
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
     }
@@ -93,7 +94,9 @@ protected:
     std::optional<QDate>& chosen = prompts.chosenDate;
     QList<QDate>& calendarStarts = prompts.dateStarts;
     IniData ini;
+    AppointeeTable table;
     CertificateLayout layout;
+    std::unique_ptr<CertificateModel> model;
     std::unique_ptr<CertificateCanvas> canvas;
     std::unique_ptr<LayoutEditor> editor;
 };
@@ -119,9 +122,7 @@ TEST_F(DatePanel, ADayFromTheCalendarSetsEraYearMonthAndDayAsOneStep)
         EXPECT_EQ(calendarStarts.back(), QDate(2019, 4, 30));
         EXPECT_EQ(shown(), c.expected);
         // What is shown is what goes into the settings.
-        IniData copied;
-        canvas->copyControlsInto(copied);
-        EXPECT_EQ((EraDate{copied.Era, copied.Year, copied.Month, copied.Day}), c.expected);
+        EXPECT_EQ((EraDate{ini.Era, ini.Year, ini.Month, ini.Day}), c.expected);
 
         editor->undoStack()->undo();
         EXPECT_EQ(shown(), before);
@@ -169,7 +170,7 @@ TEST_F(DatePanel, CancelledOrUnchangedChangesNothing)
 
 TEST_F(DatePanel, AWesternYearStaysWestern)
 {
-    canvas->showText(EditableText::Era, QStringLiteral("西暦"));
+    model->setText(EditableText::Era, QStringLiteral("西暦"));
     typeInto(DateField::Year, QStringLiteral("2019"), false);
     chosen = QDate(2026, 3, 31);
     doubleClickPanel();
@@ -177,14 +178,14 @@ TEST_F(DatePanel, AWesternYearStaysWestern)
     EXPECT_EQ(shown(), (EraDate{QStringLiteral("西暦"), 2026, 3, 31}));
 
     // An era the calendar cannot place starts it on today.
-    canvas->showText(EditableText::Era, QStringLiteral("和暦"));
+    model->setText(EditableText::Era, QStringLiteral("和暦"));
     doubleClickPanel();
     EXPECT_EQ(calendarStarts.back(), QDate::currentDate());
 }
 
 TEST_F(DatePanel, NumeralsShowOnTheCertificateAndAreUndone)
 {
-    canvas->showDate({QStringLiteral("令和"), 8, 12, 15});
+    model->setDate({QStringLiteral("令和"), 8, 12, 15});
     EXPECT_EQ(gradeLine(), QStringLiteral("第１学年１組"));
     EXPECT_EQ(numberText(DateField::Month), QStringLiteral("12"));
 
@@ -227,7 +228,7 @@ TEST_F(DatePanel, NumeralsShowOnTheCertificateAndAreUndone)
 
 TEST_F(DatePanel, KanjiNumbersTakeNumbersTypedInAnyForm)
 {
-    canvas->showDate({QStringLiteral("令和"), 1, 5, 1});
+    model->setDate({QStringLiteral("令和"), 1, 5, 1});
     editor->setDateNumerals(Numerals::Kanji);
     EXPECT_EQ(numberText(DateField::Year), QStringLiteral("元"));
 
@@ -242,7 +243,7 @@ TEST_F(DatePanel, KanjiNumbersTakeNumbersTypedInAnyForm)
         EXPECT_EQ(shown().Month, c.value);
     }
     // A Western year in kanji is read out digit by digit.
-    canvas->showText(EditableText::Era, QStringLiteral("西暦"));
+    model->setText(EditableText::Era, QStringLiteral("西暦"));
     typeInto(DateField::Year, QStringLiteral("2026"), false);
     EXPECT_EQ(numberText(DateField::Year), QStringLiteral("二〇二六"));
 }
@@ -274,16 +275,14 @@ TEST_F(DatePanel, ADayTypedPastTheMonthsEndBecomesItsLastDayWithANote)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in month " + std::to_string(c.month));
         editor->setDateNumerals(c.numerals);
-        canvas->showDate({QStringLiteral("令和"), 8, c.month, 10});
+        model->setDate({QStringLiteral("令和"), 8, c.month, 10});
         hideNote();
         typeInto(DateField::Day, QString::fromUtf8(c.typed), c.byInputMethod, c.finish);
         // The note comes once the keyboard has gone where it goes.
         (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, c.noted ? 1000 : 50);
         EXPECT_EQ(shown().Day, c.day);
         EXPECT_EQ(numberText(DateField::Day), QString::fromUtf8(c.shown));
-        IniData copied;
-        canvas->copyControlsInto(copied);
-        EXPECT_EQ(copied.Day, c.day) << "what is stored is what is shown";
+        EXPECT_EQ(ini.Day, c.day) << "what is stored is what is shown";
         EXPECT_EQ(QToolTip::isVisible(), c.noted);
         if (c.noted) {
             EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("%1日にしました").arg(c.day)))
@@ -313,7 +312,7 @@ TEST_F(DatePanel, ADateOutsideItsEraIsWarnedAndKept)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start.Era.toStdString() + " " + c.typedDay);
-        canvas->showDate(c.start);
+        model->setDate(c.start);
         hideNote();
         typeInto(DateField::Day, QString::fromUtf8(c.typedDay), false);
         (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, *c.warning ? 1000 : 50);
@@ -331,9 +330,9 @@ TEST_F(DatePanel, ADateOutsideItsEraIsWarnedAndKept)
     }
     hideNote();
     // An era retyped so that the date falls outside it is told as well.
-    canvas->showDate({QStringLiteral("平成"), 1, 4, 30});
+    model->setDate({QStringLiteral("平成"), 1, 4, 30});
     hideNote();
-    canvas->showText(EditableText::Era, QStringLiteral("令和"));
+    model->setText(EditableText::Era, QStringLiteral("令和"));
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("令和元年5月1日"))) << QToolTip::text().toStdString();
     hideNote();

@@ -2,7 +2,7 @@
 // closing, with the system dialogs replaced by scripted answers.
 #include "data/AppPaths.h"
 #include "designer/DesignerWindow.h"
-#include "designer/LayoutCommands.h"
+#include "layout/MovableItem.h"
 #include "layout/SampleLayouts.h"
 #include "app/Translations.h"
 #include "data/Recovery.h"

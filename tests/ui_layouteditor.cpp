@@ -338,7 +338,7 @@ TEST_F(Editing, DoubleClicksOpenTheEditorOverTheirText)
     const struct {
         const char* what;
         QPoint clicked;
-        EditableText under;
+        std::optional<EditableText> under; // none: the term
         QString text;
         int extraWidth;
     } cases[] = {
@@ -346,7 +346,7 @@ TEST_F(Editing, DoubleClicksOpenTheEditorOverTheirText)
         {"school", at(CertificateText::School), EditableText::School, ini.SchoolLine, 20},
         {"principal", at(CertificateText::Principal), EditableText::Principal, ini.PrincipalLine, 20},
         {"年 opens the era", atDateText(QStringLiteral("年")), EditableText::Era, ini.Era, 5},
-        {"the term", atTerm(), EditableText::Term, ini.Term, 20},
+        {"the term", atTerm(), std::nullopt, ini.Term, 20},
     };
     ASSERT_TRUE(ini.BodyText.contains(QChar(0x25A1)));
     for (const auto& c : cases) {
@@ -549,7 +549,7 @@ TEST_F(Editing, TheEraEditorShowsItsTextWhole)
     unlock();
     for (const QString& era : {QStringLiteral("令和"), QStringLiteral("西暦"), QStringLiteral("平成")}) {
         SCOPED_TRACE(era.toStdString());
-        canvas().showText(EditableText::Era, era);
+        window->model().setText(EditableText::Era, era);
         doubleClick(atDateText(QStringLiteral("年")));
         QLineEdit* edit = inPlaceEditor();
         ASSERT_NE(edit, nullptr);
@@ -942,7 +942,7 @@ TEST(ItemFontDialogTest, CertificateFacesComeFirst)
     }
 }
 
-// The editor needs a canvas and a layout, no designer window: the lock
+// The editor needs a canvas and a model, no designer window: the lock
 // is its own and is announced, drags and retyped texts change the canvas
 // and the layout, and undo takes them back.
 TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
@@ -951,12 +951,20 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     IniData ini;
     ini.SchoolLine = QStringLiteral("第一中学校");
     CertificateLayout layout;
+    AppointeeTable table;
+    CertificateModel model(ini, table, layout);
     CertificateCanvas canvas(ini, layout);
+    // The canvas shows the model after every change.
+    QObject::connect(&model, &CertificateModel::changed, &canvas, [&canvas] {
+        canvas.settingsToControls();
+        canvas.showBodyText();
+        canvas.applyLayout();
+    });
     canvas.settingsToControls();
     canvas.applyLayout();
     ScriptedPrompts prompts;
     const QStringList& errors = prompts.told;
-    LayoutEditor editor(canvas, layout, prompts);
+    LayoutEditor editor(canvas, model, prompts);
     canvas.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
 
@@ -983,7 +991,7 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     editor.inPlaceEditor()->setText(QStringLiteral("第二中学校"));
     QTest::keyClick(editor.inPlaceEditor(), Qt::Key_Return);
     EXPECT_EQ(editor.inPlaceEditor(), nullptr);
-    EXPECT_EQ(canvas.text(EditableText::School), QStringLiteral("第二中学校"));
+    EXPECT_EQ(model.text(EditableText::School), QStringLiteral("第二中学校"));
 
     editor.openInPlaceEditor(EditableText::Body);
     editor.inPlaceEditor()->setText(QStringLiteral("本文"));
@@ -994,7 +1002,7 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     EXPECT_EQ(editor.undoStack()->count(), 3);
     editor.undoStack()->undo();
     editor.undoStack()->undo();
-    EXPECT_EQ(canvas.text(EditableText::School), QStringLiteral("第一中学校"));
+    EXPECT_EQ(model.text(EditableText::School), QStringLiteral("第一中学校"));
     editor.undoStack()->undo();
     EXPECT_EQ(namePos(), start);
     EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, start);
@@ -1063,9 +1071,10 @@ TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
              EXPECT_EQ(canvas.drawing().BackgroundRect, QRect(0, 29, 364, 512));
              EXPECT_TRUE(Child<QAction>(*window, "portraitAction").isChecked());
              EXPECT_EQ(printers.Printer().pageLayout().orientation(), QPageLayout::Portrait);
-             // The term (x 368) and the seal (x 384) would be off the certificate.
-             EXPECT_EQ(layout.Term.Pos, QPoint(364 - 1 - 32, 72));
-             EXPECT_EQ(layout.SealPos, QPoint(364 - 1 - 32, 288));
+             // The term (x 368) and the seal (x 384) would be off the certificate:
+             // each comes just inside its right edge, whole as it is drawn.
+             EXPECT_EQ(layout.Term.Pos, QPoint(364 - canvas.termRect().width(), 72));
+             EXPECT_EQ(layout.SealPos, QPoint(364 - layout.SealSize.width(), 288));
              EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(159, 101)) << "the others stay";
          }},
         {"B4 paper", [&] { Child<QAction>(*window, "paperB4Action").trigger(); },
@@ -1122,7 +1131,12 @@ TEST_F(Editing, AVerticalDateIsEditedWhereItIsDrawn)
     layout.DateNumerals = Numerals::Kanji;
     layout.DatePanelPos = QPoint(120, 40); // the whole column on the certificate
     canvas.applyLayout();
-    canvas.showDate({QStringLiteral("令和"), 8, 12, 15});
+    // The date as a data file brings it, outside undo.
+    ini.Era = QStringLiteral("令和");
+    ini.Year = 8;
+    ini.Month = 12;
+    ini.Day = 15;
+    window->model().noteReplaced(CertificateModel::Part::Texts | CertificateModel::Part::Date);
     const EraDate before = canvas.shownDate();
     const auto typeInto = [&](DateField field, const QString& digits) {
         const QPoint number = atField(field);
@@ -1152,7 +1166,7 @@ TEST_F(Editing, AVerticalDateIsEditedWhereItIsDrawn)
             inPlaceEditor()->setText(QStringLiteral("平成"));
             QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
         } else {
-            canvas.showText(EditableText::Era, QStringLiteral("平成"));
+            window->model().setText(EditableText::Era, QStringLiteral("平成"));
         }
         typeInto(DateField::Year, QStringLiteral("31"));
         typeInto(DateField::Day, QStringLiteral("31"));
@@ -1162,19 +1176,15 @@ TEST_F(Editing, AVerticalDateIsEditedWhereItIsDrawn)
         EXPECT_EQ(canvas.drawing().DateText, QStringLiteral("平成三十一年二月二十八日"))
             << canvas.drawing().DateText.toStdString();
         const int made = editor->undoStack()->index() - steps;
-        EXPECT_EQ(made, locked ? 3 : 4) << "one step for each number (and the era)";
+        EXPECT_EQ(made, 4) << "one step for the era and one for each number";
         for (int i = 0; i < made; ++i)
             editor->undoAction()->trigger();
-        if (locked)
-            canvas.showText(EditableText::Era, QStringLiteral("令和"));
         EXPECT_EQ(canvas.shownDate(), before);
         for (int i = 0; i < made; ++i)
             editor->redoAction()->trigger();
         EXPECT_EQ(canvas.shownDate(), edited);
         for (int i = 0; i < made; ++i)
             editor->undoAction()->trigger();
-        if (locked)
-            canvas.showText(EditableText::Era, QStringLiteral("令和"));
     }
 }
 
@@ -1206,7 +1216,7 @@ TEST_F(Editing, TheDatesNumbersAsPrintedTheMonthsLastDayAndTheEra)
     auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
     layout.DateNumerals = Numerals::Kanji;
     canvas.applyLayout();
-    canvas.showDate({QStringLiteral("令和"), 8, 2, 10});
+    window->model().setDate({QStringLiteral("令和"), 8, 2, 10});
     EXPECT_EQ(canvas.drawing().DateText, QStringLiteral("令和八年二月十日"));
     const auto pick = [&](DateField field) {
         press(atField(field));
@@ -1228,7 +1238,7 @@ TEST_F(Editing, TheDatesNumbersAsPrintedTheMonthsLastDayAndTheEra)
 
     layout.DateNumerals = Numerals::FullWidth;
     canvas.applyLayout();
-    canvas.showDate({QStringLiteral("令和"), 1, 4, 7});
+    window->model().setDate({QStringLiteral("令和"), 1, 4, 7});
     EXPECT_EQ(canvas.drawing().DateText, QStringLiteral("令和元年４月７日"));
     EXPECT_TRUE(canvas.lastDateNote().contains(QStringLiteral("令和元年5月1日"))) << "令和 began on 2019-05-01";
     pick(DateField::Month);

@@ -272,7 +272,7 @@ TEST_F(EveryNumberField, TheDesignersDateTakesANumberComposedInFullWidth)
             part.Font.Vertical = vertical;
         layout.DatePanelPos = QPoint(120, 40); // the whole column on the certificate
         canvas.applyLayout();
-        canvas.showDate({QStringLiteral("令和"), 8, 4, 7});
+        window.model().setDate({QStringLiteral("令和"), 8, 4, 7});
         const struct {
             DateField field;
             int value;

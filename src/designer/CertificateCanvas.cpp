@@ -141,24 +141,35 @@ QString CertificateCanvas::shownText(CertificateText text) const
     case CertificateText::Body:
         return InsertPostName(ini_.BodyText, ini_.CommitteePostName[0]);
     case CertificateText::School:
-        return schoolLine_;
+        return ini_.SchoolLine;
     case CertificateText::Principal:
-        return principalLine_;
+        return ini_.PrincipalLine;
     }
     return QString();
 }
 
+EraDate CertificateCanvas::shownDate() const
+{
+    return ShownDate(ini_.Era, ini_.Year, ini_.Month, ini_.Day);
+}
+
+QString CertificateCanvas::termText() const
+{
+    return ini_.Term;
+}
+
 void CertificateCanvas::prepare()
 {
+    const EraDate date = shownDate();
     CertificateSource source;
     source.Layout = layout_;
-    source.SchoolLine = schoolLine_;
-    source.PrincipalLine = principalLine_;
-    source.TermText = term_;
-    source.Era = date_.Era;
-    source.Year = date_.Year;
-    source.Month = date_.Month;
-    source.Day = date_.Day;
+    source.SchoolLine = ini_.SchoolLine;
+    source.PrincipalLine = ini_.PrincipalLine;
+    source.TermText = ini_.Term;
+    source.Era = date.Era;
+    source.Year = date.Year;
+    source.Month = date.Month;
+    source.Day = date.Day;
     source.Seal = seal_;
     source.Background = background_;
     source.BackgroundDrawing = backgroundDrawing_;
@@ -172,8 +183,8 @@ void CertificateCanvas::prepare()
         text.Visible = true;
     drawing_.Date.Visible = true;
     rects_ = ItemRects(drawing_, kSampleGradeClass, kSampleName, shownText(CertificateText::Body),
-                       DateSpans(date_.Era, date_.Year, date_.Month, date_.Day, layout_.DateNumerals));
-    if (term_.isEmpty()) {
+                       DateSpans(date.Era, date.Year, date.Month, date.Day, layout_.DateNumerals));
+    if (ini_.Term.isEmpty()) {
         const QFontMetrics metrics(drawing_.Term.Font);
         const int across = metrics.horizontalAdvance(QChar(0x3000)) * kEmptyTermChars;
         rects_.Term = layout_.Term.Font.Vertical ? QRect(drawing_.Term.Pos, QSize(metrics.height(), across))
@@ -189,7 +200,7 @@ void CertificateCanvas::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     DrawPreparedPage(painter, drawing_, kSampleGradeClass, kSampleName, shownText(CertificateText::Body));
-    if (term_.isEmpty()) {
+    if (ini_.Term.isEmpty()) {
         painter.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rects_.Term.adjusted(0, 0, -1, -1));
@@ -233,7 +244,6 @@ void CertificateCanvas::applyLayout()
     dragFrame_->raise();
     if (toolBar_)
         toolBar_->raise();
-    date_.Day = DayWithinMonth(date_.Era, date_.Year, date_.Month, date_.Day);
     prepare();
     if (shownOrientation_ != layout_.Orientation) {
         const bool turned = shownOrientation_.has_value();
@@ -249,37 +259,7 @@ void CertificateCanvas::applyLayout()
 
 void CertificateCanvas::settingsToControls()
 {
-    term_ = ini_.Term;
-    schoolLine_ = ini_.SchoolLine;
-    principalLine_ = ini_.PrincipalLine;
-    // Each number within its limits: a year 1 to 9999, a month 1 to 12, a
-    // day within its month (2月31日 of a file shows as the month's last day).
-    date_.Era = ini_.Era;
-    date_.Year = std::clamp(ini_.Year, 1, 9999);
-    date_.Month = std::clamp(ini_.Month, 1, 12);
-    date_.Day = DayWithinMonth(date_.Era, date_.Year, date_.Month, std::max(1, ini_.Day));
     prepare();
-}
-
-void CertificateCanvas::copyControlsInto(IniData& data) const
-{
-    data.Term = term_;
-    data.SchoolLine = schoolLine_;
-    data.PrincipalLine = principalLine_;
-    data.Era = date_.Era;
-    data.Year = date_.Year;
-    data.Month = date_.Month;
-    data.Day = date_.Day;
-}
-
-void CertificateCanvas::showDate(const EraDate& date)
-{
-    date_.Era = date.Era;
-    date_.Year = std::clamp(date.Year, 1, 9999);
-    date_.Month = std::clamp(date.Month, 1, 12);
-    date_.Day = DayWithinMonth(date_.Era, date_.Year, date_.Month, std::max(1, date.Day));
-    prepare();
-    warnOfEraRange();
 }
 
 QString CertificateCanvas::toolTipAt(QPoint at) const
@@ -294,7 +274,7 @@ QString CertificateCanvas::toolTipAt(QPoint at) const
 QString CertificateCanvas::dateHint() const
 {
     QString hint = QStringLiteral("印刷される日付：") + drawing_.DateText;
-    if (const QString warning = EraRangeWarning(date_); !warning.isEmpty())
+    if (const QString warning = EraRangeWarning(shownDate()); !warning.isEmpty())
         hint += QLatin1Char('\n') + warning;
     return hint;
 }
@@ -328,7 +308,7 @@ void CertificateCanvas::hideDateNote()
 
 void CertificateCanvas::warnOfEraRange()
 {
-    const QString warning = EraRangeWarning(date_);
+    const QString warning = EraRangeWarning(shownDate());
     if (!warning.isEmpty())
         showDateNote(warning + QStringLiteral("\nこのままでも印刷できます。"));
 }
@@ -338,55 +318,13 @@ void CertificateCanvas::showBodyText()
     prepare();
 }
 
-QString CertificateCanvas::text(EditableText which) const
-{
-    switch (which) {
-    case EditableText::Body:
-        return ini_.BodyText;
-    case EditableText::School:
-        return schoolLine_;
-    case EditableText::Principal:
-        return principalLine_;
-    case EditableText::Era:
-        return date_.Era;
-    case EditableText::Term:
-        return term_;
-    }
-    return QString();
-}
-
-void CertificateCanvas::showText(EditableText which, const QString& text)
-{
-    switch (which) {
-    case EditableText::Body:
-        ini_.BodyText = text;
-        break;
-    case EditableText::School:
-        schoolLine_ = text;
-        break;
-    case EditableText::Principal:
-        principalLine_ = text;
-        break;
-    case EditableText::Era:
-        // February's length may depend on the era, and a Western year is
-        // written otherwise.
-        date_.Era = text;
-        date_.Day = DayWithinMonth(date_.Era, date_.Year, date_.Month, date_.Day);
-        break;
-    case EditableText::Term:
-        term_ = text;
-        break;
-    }
-    prepare();
-    if (which == EditableText::Era)
-        warnOfEraRange();
-}
-
 namespace {
 
-const PageText& ShownPageText(const PageDrawing& drawing, EditableText which)
+const PageText& ShownPageText(const PageDrawing& drawing, std::optional<EditableText> which)
 {
-    switch (which) {
+    if (!which)
+        return drawing.Term;
+    switch (*which) {
     case EditableText::Body:
         return drawing.Labels[CertificateText::Body];
     case EditableText::School:
@@ -395,32 +333,31 @@ const PageText& ShownPageText(const PageDrawing& drawing, EditableText which)
         return drawing.Labels[CertificateText::Principal];
     case EditableText::Era:
         return drawing.Date;
-    case EditableText::Term:
-        break;
     }
     return drawing.Term;
 }
 
 } // namespace
 
-QFont CertificateCanvas::shownFont(EditableText which) const
+QFont CertificateCanvas::shownFont(std::optional<EditableText> which) const
 {
     return ShownPageText(drawing_, which).Font;
 }
 
-bool CertificateCanvas::isShownVertical(EditableText which) const
+bool CertificateCanvas::isShownVertical(std::optional<EditableText> which) const
 {
     return ShownPageText(drawing_, which).Vertical;
 }
 
-QRect CertificateCanvas::editRect(EditableText which) const
+QRect CertificateCanvas::editRect(std::optional<EditableText> which) const
 {
     const PageText& text = ShownPageText(drawing_, which);
     const QFontMetrics metrics(text.Font);
-    QRect box;
-    switch (which) {
+    QRect box = termRect();
+    switch (which.value_or(EditableText::Body)) {
     case EditableText::Body:
-        box = textRect(CertificateText::Body);
+        if (which)
+            box = textRect(CertificateText::Body);
         break;
     case EditableText::School:
         box = textRect(CertificateText::School);
@@ -430,10 +367,7 @@ QRect CertificateCanvas::editRect(EditableText which) const
         break;
     case EditableText::Era:
         // The era begins the date.
-        box = QRect(text.Pos, QSize(metrics.horizontalAdvance(date_.Era), metrics.height()));
-        break;
-    case EditableText::Term:
-        box = termRect();
+        box = QRect(text.Pos, QSize(metrics.horizontalAdvance(ini_.Era), metrics.height()));
         break;
     }
     if (box.isEmpty())

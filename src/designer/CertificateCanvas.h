@@ -10,6 +10,7 @@
 // fonts and the settings' texts on the certificate, and gives back where
 // each item was drawn, for finding the item under the mouse.
 #include "data/CertificateDate.h"
+#include "document/CertificateModel.h"
 #include "layout/CertificateLayout.h"
 #include "layout/ViewZoom.h"
 #include "render/CertificateRenderer.h"
@@ -32,9 +33,6 @@ QImage BuiltInSealImage();
 // The tool tip of that sample: it is not printed, and where the seal
 // picture goes to be printed.
 QString SealSampleHint(const QString& folder);
-
-// The texts that can be retyped on the certificate.
-enum class EditableText { Body, School, Principal, Era, Term };
 
 // The terms the term's list offers, the last one empty.
 QStringList TermChoices();
@@ -82,20 +80,13 @@ public:
     // Whether the seal shown is the sample (no "stamp.bmp").
     bool showsSampleSeal() const { return sampleSeal_; }
 
-    // The settings' texts and date on the certificate, and back.
+    // The settings' texts and date drawn anew, as they are now.
     void settingsToControls();
-    void copyControlsInto(IniData& data) const;
     void showBodyText();
 
-    // The date as shown, and a new one put on the certificate at once (the
-    // day kept within its month).
-    EraDate shownDate() const { return date_; }
-    void showDate(const EraDate& date);
-
-    // A retyped text as shown (the body as its template, with "□").
-    QString text(EditableText which) const;
-    void showText(EditableText which, const QString& text);
-    QString termText() const { return term_; }
+    // The date as shown: the day within its month.
+    EraDate shownDate() const;
+    QString termText() const;
     // A text as drawn (the body with the post put in).
     QString shownText(CertificateText text) const;
 
@@ -106,10 +97,11 @@ public:
     QRect dateFieldRect(DateField field) const { return rects_.DateNumbers[std::size_t(field)]; }
     QRect termRect() const { return rects_.Term; }
     QRect sealRect() const { return rects_.Seal; }
-    // Where an in-place editor opens over a retyped text, and its font.
-    QRect editRect(EditableText which) const;
-    QFont shownFont(EditableText which) const;
-    bool isShownVertical(EditableText which) const;
+    // Where an in-place editor opens over a retyped text (the term: none
+    // given), and its font.
+    QRect editRect(std::optional<EditableText> which) const;
+    QFont shownFont(std::optional<EditableText> which) const;
+    bool isShownVertical(std::optional<EditableText> which) const;
     // The date as printed, and its note on the era, as the tool tip gives it.
     QString dateHint() const;
     // The tool tip at a point: the date as printed over the date, where the
@@ -157,10 +149,6 @@ private:
 
     IniData& ini_;
     CertificateLayout& layout_;
-    QString schoolLine_;
-    QString principalLine_;
-    QString term_;
-    EraDate date_{QString(), 10, 10, 10};
     QFrame* dragFrame_ = nullptr;
     std::optional<PageOrientation> shownOrientation_;
     std::optional<std::pair<PaperSize, Placement>> shownPaper_;

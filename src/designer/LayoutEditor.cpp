@@ -38,10 +38,11 @@ const QString kNoPostMarker = QStringLiteral("委員名を差し込みするた�
 
 } // namespace
 
-LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Prompts& prompts, QObject* parent)
+LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateModel& model, Prompts& prompts, QObject* parent)
     : QObject(parent)
     , canvas_(canvas)
-    , layout_(layout)
+    , model_(model)
+    , layout_(model.layout())
     , prompts_(prompts)
     , client_(&canvas)
 {
@@ -50,6 +51,12 @@ LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout,
     connect(inPlace_, &InPlaceTextEditor::commitRequested, this, [this] { commitInPlaceEdit(); });
     client_->installEventFilter(this);
     client_->setMouseTracking(true);
+    // The certificate drawn anew at every change, and a date outside its era told.
+    connect(&model_, &CertificateModel::changed, this, [this](CertificateModel::Parts parts) {
+        canvas_.applyLayout();
+        if (parts & (CertificateModel::Part::Date | CertificateModel::Part::Texts))
+            canvas_.warnOfEraRange();
+    });
     // A click on the term opens its list once it is clear that no second
     // click makes it a double click, which types the term.
     termMenuTimer_ = new QTimer(this);
@@ -57,7 +64,7 @@ LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout,
     termMenuTimer_->setInterval(QApplication::doubleClickInterval());
     connect(termMenuTimer_, &QTimer::timeout, this, &LayoutEditor::openTermMenu);
 
-    undoStack_ = new QUndoStack(this);
+    undoStack_ = model_.undoStack();
     undoAction_ = undoStack_->createUndoAction(this, QStringLiteral("元に戻す(&U)"));
     undoAction_->setObjectName(QStringLiteral("undoAction"));
     undoAction_->setShortcut(QKeySequence::Undo);
@@ -295,8 +302,7 @@ bool LayoutEditor::doubleClick(QPoint at)
     }
     // The term is typed over it, locked or not.
     if (*item == MovableItem::Term) {
-        termMenuTimer_->stop();
-        openInPlaceEditor(EditableText::Term);
+        openTermEditor();
         return true;
     }
     if (locked_)
@@ -332,10 +338,8 @@ bool LayoutEditor::wheel(QWheelEvent* event)
     const int notches = wheelAngle_ / 120;
     wheelAngle_ -= notches * 120;
     if (notches != 0) {
-        if (canvas_.selectedDateField() != field) {
+        if (canvas_.selectedDateField() != field)
             finishDateField();
-            ++dateEditKey_;
-        }
         stepDateField(*field, notches * ((event->modifiers() & Qt::ControlModifier) ? 10 : 1));
     }
     event->accept();
@@ -473,12 +477,12 @@ void LayoutEditor::stepDateField(DateField field, int steps)
 {
     typedDigits_.clear();
     canvas_.hideDateNote();
-    const EraDate shown = canvas_.shownDate();
+    const EraDate shown = model_.date();
     const int value = std::clamp(FieldValue(shown, field) + steps, 1, FieldMaximum(shown, field));
     const EraDate after = WithField(shown, field, value);
     if (after == shown)
         return;
-    undoStack_->push(new DateChange(canvas_, shown, after, dateEditKey_ + 1));
+    model_.stepDate(after);
 }
 
 void LayoutEditor::typeDateText(const QString& text)
@@ -508,7 +512,7 @@ void LayoutEditor::typeDateDigit(DateField field, QChar digit)
         return;
     if (typedDigits_.isEmpty())
         canvas_.hideDateNote();
-    const EraDate shown = canvas_.shownDate();
+    const EraDate shown = model_.date();
     const int largest = field == DateField::Day ? kLargestTypedDay : FieldMaximum(shown, field);
     // Digits go on the number being typed while it stays within its limit;
     // one more starts it anew, as in a spin box whose text is selected.
@@ -522,7 +526,7 @@ void LayoutEditor::typeDateDigit(DateField field, QChar digit)
 
 void LayoutEditor::takeTypedNumber(DateField field, int typed)
 {
-    const EraDate shown = canvas_.shownDate();
+    const EraDate shown = model_.date();
     const int largest = field == DateField::Day ? kLargestTypedDay : FieldMaximum(shown, field);
     if (typed < 1 || typed > largest)
         return;
@@ -536,18 +540,14 @@ void LayoutEditor::takeTypedNumber(DateField field, int typed)
     const EraDate after = WithField(shown, field, taken);
     if (after == shown)
         return;
-    undoStack_->push(new DateChange(canvas_, shown, after, dateEditKey_ + 1));
+    model_.stepDate(after);
 }
 
 void LayoutEditor::finishDateField()
 {
-    const bool typing = !typedDigits_.isEmpty();
+    // The changes of one number make one undo step.
     typedDigits_.clear();
-    const QUndoCommand* last = undoStack_->count() > 0 ? undoStack_->command(undoStack_->index() - 1) : nullptr;
-    const bool changed = last && last->id() != -1 && undoStack_->index() == undoStack_->count();
-    ++dateEditKey_;
-    if (typing || changed)
-        canvas_.warnOfEraRange();
+    model_.endEditRun();
 }
 
 void LayoutEditor::openTermMenu()
@@ -574,13 +574,13 @@ QMenu* LayoutEditor::createTermMenu(QWidget* parent)
     menu->addSeparator();
     QAction* type = menu->addAction(QStringLiteral("入力する(&E)..."));
     type->setObjectName(QStringLiteral("typeTermAction"));
-    connect(type, &QAction::triggered, this, [this] { openInPlaceEditor(EditableText::Term); });
+    connect(type, &QAction::triggered, this, &LayoutEditor::openTermEditor);
     return menu;
 }
 
 void LayoutEditor::setTerm(const QString& term)
 {
-    changeText(EditableText::Term, WithoutFieldBreaks(term));
+    changeText(std::nullopt, term);
 }
 
 void LayoutEditor::beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button, QPoint at)
@@ -747,8 +747,17 @@ void LayoutEditor::openInPlaceEditor(EditableText which)
     // The date is narrow: the era's box grows less.
     const int extra = which == EditableText::Era ? ToShown(5, canvas_.zoom()) : ToShown(20, canvas_.zoom());
     inPlace_->open(canvas_.editRect(which), canvas_.shownFont(which), canvas_.isShownVertical(which),
-                   canvas_.text(which), extra);
+                   model_.text(which), extra);
     editedText_ = which;
+}
+
+void LayoutEditor::openTermEditor()
+{
+    commitInPlaceEdit();
+    termMenuTimer_->stop();
+    inPlace_->open(canvas_.editRect(std::nullopt), canvas_.shownFont(std::nullopt),
+                   canvas_.isShownVertical(std::nullopt), canvas_.termText(), ToShown(20, canvas_.zoom()));
+    editedText_ = std::nullopt;
 }
 
 void LayoutEditor::discardInPlaceEdit()
@@ -762,7 +771,7 @@ bool LayoutEditor::commitInPlaceEdit()
     if (!taken || taken->isEmpty())
         return true;
     const QString& text = *taken;
-    const EditableText which = editedText_;
+    const std::optional<EditableText> which = editedText_;
     bool warned = false;
     if (which == EditableText::Body && !text.contains(kPostMarker)) {
         prompts_.tell(canvas_.window(), AppTitle, kNoPostMarker);
@@ -772,17 +781,21 @@ bool LayoutEditor::commitInPlaceEdit()
     return !warned;
 }
 
-void LayoutEditor::changeText(EditableText which, const QString& text)
+void LayoutEditor::changeText(std::optional<EditableText> which, const QString& text)
 {
-    const QString before = canvas_.text(which);
-    if (before == text)
+    if (which) {
+        model_.setText(*which, text);
         return;
-    undoStack_->push(new TextChange(canvas_, which, before, text));
+    }
+    // A term chosen or typed whole is a step of its own.
+    model_.endEditRun();
+    model_.setTerm(WithoutFieldBreaks(text));
+    model_.endEditRun();
 }
 
 void LayoutEditor::chooseDate()
 {
-    const EraDate shown = canvas_.shownDate();
+    const EraDate shown = model_.date();
     const QDate start = GregorianDateOf(shown).value_or(QDate::currentDate());
     const std::optional<QDate> chosen = prompts_.chooseDate(client_, start);
     if (!chosen || !chosen->isValid())
@@ -793,50 +806,39 @@ void LayoutEditor::chooseDate()
         date = EraDate{shown.Era, chosen->year(), chosen->month(), chosen->day()};
     else
         date = JapaneseDateOf(*chosen);
-    if (!date || *date == shown)
-        return;
-    undoStack_->push(new DateChange(canvas_, shown, *date));
+    if (date)
+        model_.setDate(*date);
 }
 
 void LayoutEditor::setOrientation(PageOrientation orientation)
 {
-    CertificateLayout after = layout_;
-    after.SetOrientation(orientation);
-    // An item whose corner the turn leaves outside the certificate would be
-    // out of reach on the designer: it is brought just inside the edge.
-    constexpr int kReach = 32;
-    const QRect area = after.BackgroundRect;
-    for (MovableItem item : {MovableItem::GradeClass, MovableItem::Name, MovableItem::Body, MovableItem::School,
-                             MovableItem::Principal, MovableItem::DatePanel, MovableItem::Term, MovableItem::Seal}) {
-        const QPoint pos = ItemPos(after, item);
-        if (area.contains(pos))
-            continue;
-        SetItemPos(after, item,
-                   QPoint(std::clamp(pos.x(), area.left(), area.right() - kReach),
-                          std::clamp(pos.y(), area.top(), area.bottom() - kReach)));
-    }
-    changeLayout(after, QStringLiteral("用紙の向き"));
+    // The turn keeps each item whole on the certificate, as it is drawn.
+    const auto designerBox = [this](const QRect& drawn) {
+        if (drawn.isEmpty())
+            return QRect();
+        return QRect(canvas_.nearestPlace(drawn.topLeft()), canvas_.nearestPlace(drawn.bottomRight() + QPoint(1, 1)))
+            .adjusted(0, 0, -1, -1);
+    };
+    ItemBoxes boxes;
+    for (MovableItem item : kMovableItems)
+        boxes[std::size_t(item)] = designerBox(itemRect(item));
+    boxes[std::size_t(MovableItem::Seal)] = QRect(layout_.SealPos, layout_.SealSize);
+    model_.setOrientation(orientation, boxes);
 }
 
 void LayoutEditor::setPaper(PaperSize paper)
 {
-    CertificateLayout after = layout_;
-    after.Paper = paper;
-    changeLayout(after, QStringLiteral("用紙サイズ"));
+    model_.setPaper(paper);
 }
 
 void LayoutEditor::setPlacement(Placement placement)
 {
-    CertificateLayout after = layout_;
-    after.Fit = placement;
-    changeLayout(after, QStringLiteral("用紙全体に合わせる"));
+    model_.setPlacement(placement);
 }
 
 void LayoutEditor::setDateNumerals(Numerals numerals)
 {
-    CertificateLayout after = layout_;
-    after.DateNumerals = numerals;
-    changeLayout(after, QStringLiteral("数字の書き方"));
+    model_.setDateNumerals(numerals);
 }
 
 QMenu* LayoutEditor::createDateMenu(QWidget* parent)
@@ -848,7 +850,7 @@ QMenu* LayoutEditor::createDateMenu(QWidget* parent)
     connect(choose, &QAction::triggered, this, &LayoutEditor::chooseDate);
     menu->addSeparator();
     // Each choice shows the date as it would print.
-    const EraDate date = canvas_.shownDate();
+    const EraDate date = model_.date();
     const struct {
         Numerals numerals;
         const char* name;
@@ -874,31 +876,22 @@ QMenu* LayoutEditor::createDateMenu(QWidget* parent)
 
 void LayoutEditor::changeLayout(const CertificateLayout& after, const QString& description)
 {
-    if (SameEditableLayout(layout_, after))
-        return;
-    undoStack_->push(new LayoutChange(layout_, canvas_, layout_, after, description));
+    model_.changeLayout(after, description);
 }
 
 void LayoutEditor::recordLayoutChange(const CertificateLayout& before, const QString& description)
 {
-    if (SameEditableLayout(before, layout_))
-        return;
-    undoStack_->push(new LayoutChange(layout_, canvas_, before, layout_, description));
+    model_.recordLayoutChange(before, description);
 }
 
 void LayoutEditor::applySample(const CertificateLayout& sample, const QString& background, const QString& description)
 {
-    const QString backgroundBefore = canvas_.backgroundFile();
-    if (SameEditableLayout(layout_, sample) && background == backgroundBefore)
-        return;
-    undoStack_->push(new SampleChange(layout_, canvas_, layout_, sample, backgroundBefore, background, description));
+    model_.applySample(sample, background, description);
 }
 
 void LayoutEditor::moveItem(MovableItem item, QPoint pos)
 {
-    CertificateLayout after = layout_;
-    SetItemPos(after, item, pos);
-    changeLayout(after, MovableItemName(item) + QStringLiteral("の移動"));
+    model_.moveItem(item, pos);
 }
 
 } // namespace tsubasa

@@ -12,7 +12,7 @@
 // the mouse with the wheel, and a number clicked with the arrow keys and
 // digits typed, within the limits of a date.
 #include "designer/CertificateCanvas.h"
-#include "designer/LayoutCommands.h"
+#include "document/CertificateModel.h"
 #include "layout/CertificateLayout.h"
 
 #include <QObject>
@@ -38,9 +38,10 @@ class LayoutEditor : public QObject
 {
     Q_OBJECT
 public:
-    // Hooks itself onto the canvas's items; starts locked. Fonts and days
-    // are chosen and warnings told through prompts.
-    LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Prompts& prompts, QObject* parent = nullptr);
+    // Hooks itself onto the canvas's items; starts locked. Every change goes
+    // to model as an undo step. Fonts and days are chosen and warnings told
+    // through prompts.
+    LayoutEditor(CertificateCanvas& canvas, CertificateModel& model, Prompts& prompts, QObject* parent = nullptr);
     ~LayoutEditor() override;
 
     // The edit lock: while locked nothing on the certificate moves, and a
@@ -49,6 +50,8 @@ public:
     void toggleEditLock();
 
     void openInPlaceEditor(EditableText text);
+    // The term typed over it.
+    void openTermEditor();
     // Takes the open editor's text (an empty one changes nothing) and
     // closes it. False when the body text had no "□" and the user was
     // warned (the text is still taken).
@@ -144,23 +147,22 @@ private:
 
     void changeLayout(const CertificateLayout& after, const QString& description);
     void moveItem(MovableItem item, QPoint pos);
-    void changeText(EditableText which, const QString& text);
+    void changeText(std::optional<EditableText> which, const QString& text);
     void showLockState();
 
     CertificateCanvas& canvas_;
-    CertificateLayout& layout_;
+    CertificateModel& model_;
+    const CertificateLayout& layout_;
     Prompts& prompts_;
     QWidget* client_ = nullptr;
     bool locked_ = true;
     std::optional<Drag> drag_;
-    // The digits typed into a number of the date so far, and the undo key
-    // its changes share.
+    // The digits typed into a number of the date so far.
     QString typedDigits_;
-    int dateEditKey_ = 0;
     QTimer* termMenuTimer_ = nullptr;
     int wheelAngle_ = 0; // a touchpad's wheel comes in parts of a notch
     InPlaceTextEditor* inPlace_ = nullptr;
-    EditableText editedText_ = EditableText::Body;
+    std::optional<EditableText> editedText_; // none: the term
     std::optional<MovableItem> lastTouched_;
     QUndoStack* undoStack_ = nullptr;
     QAction* undoAction_ = nullptr;
