@@ -159,6 +159,7 @@ private:
     QImage background_;
     VectorPicture backgroundDrawing_;
     PageDrawing drawing_;
+    QImage page_; // drawing_ drawn, at the screen's pixels
     PageItemRects rects_;
     std::optional<DateField> selectedField_;
     QString lastNote_;
