@@ -20,9 +20,11 @@
 #include <QTest>
 #include <QToolTip>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -372,6 +374,78 @@ TEST_F(DatePanel, RightClickOffersTheCalendarAndTheNumerals)
             menu->close();
         }
     }
+}
+
+// The keys and the wheel step a number as its spin box did: by one, by ten
+// with PageUp/PageDown or Ctrl on the wheel, never past its limits, the
+// day never past its month; ←/→ go to the number beside it.
+TEST_F(DatePanel, TheNumbersStepWithinTheirLimits)
+{
+    const auto wheelOver = [this](DateField field, Qt::KeyboardModifiers modifiers, int notches) {
+        const QPoint at = atField(field);
+        QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas.get(), &wheel);
+    };
+    const auto keysOn = [this](DateField field, std::initializer_list<Qt::Key> keys) {
+        QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, atField(field));
+        for (Qt::Key key : keys)
+            QTest::keyClick(canvas.get(), key);
+    };
+    const struct {
+        const char* what;
+        EraDate start;
+        std::function<void()> step;
+        EraDate expected;
+    } cases[] = {
+        {"December up",
+         {QStringLiteral("令和"), 8, 12, 18},
+         [&] { keysOn(DateField::Month, {Qt::Key_Up}); },
+         {QStringLiteral("令和"), 8, 12, 18}},
+        {"January down",
+         {QStringLiteral("令和"), 8, 1, 18},
+         [&] { keysOn(DateField::Month, {Qt::Key_Down}); },
+         {QStringLiteral("令和"), 8, 1, 18}},
+        {"a month up ends the day",
+         {QStringLiteral("令和"), 8, 1, 31},
+         [&] { keysOn(DateField::Month, {Qt::Key_Up}); },
+         {QStringLiteral("令和"), 8, 2, 28}},
+        {"the day ten up, at the month's end",
+         {QStringLiteral("令和"), 8, 2, 25},
+         [&] { keysOn(DateField::Day, {Qt::Key_PageUp}); },
+         {QStringLiteral("令和"), 8, 2, 28}},
+        {"the year 9999 up",
+         {QStringLiteral("西暦"), 9999, 5, 1},
+         [&] { keysOn(DateField::Year, {Qt::Key_Up}); },
+         {QStringLiteral("西暦"), 9999, 5, 1}},
+        {"the year 1 ten down",
+         {QStringLiteral("令和"), 1, 5, 1},
+         [&] { keysOn(DateField::Year, {Qt::Key_PageDown}); },
+         {QStringLiteral("令和"), 1, 5, 1}},
+        {"right from the year to the month",
+         {QStringLiteral("令和"), 8, 5, 1},
+         [&] {
+             keysOn(DateField::Year, {Qt::Key_Right, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up});
+         },
+         {QStringLiteral("令和"), 8, 6, 2}},
+        {"the wheel over the day",
+         {QStringLiteral("令和"), 8, 5, 1},
+         [&] { wheelOver(DateField::Day, {}, 2); },
+         {QStringLiteral("令和"), 8, 5, 3}},
+        {"the wheel with Ctrl over the year",
+         {QStringLiteral("令和"), 8, 5, 1},
+         [&] { wheelOver(DateField::Year, Qt::ControlModifier, -1); },
+         {QStringLiteral("令和"), 1, 5, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setDate(c.start);
+        QTest::keyClick(canvas.get(), Qt::Key_Escape);
+        c.step();
+        EXPECT_EQ(shown(), c.expected);
+        QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    }
+    hideNote();
 }
 
 TEST(DateChooserDialog, ShowsTheChosenDayInItsEraAndHasToday)
