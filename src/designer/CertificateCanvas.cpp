@@ -190,26 +190,30 @@ void CertificateCanvas::prepare()
         rects_.Term = layout_.Term.Font.Vertical ? QRect(drawing_.Term.Pos, QSize(metrics.height(), across))
                                                  : QRect(drawing_.Term.Pos, QSize(across, metrics.height()));
     }
-    // Drawn once here: a repaint (the drag frame passing, a window over
-    // it) only copies it.
+    // Drawn at the next paint, once however many changes come before it.
+    page_ = QImage();
+    update();
+}
+
+void CertificateCanvas::drawPage()
+{
+    // Drawn once per change: a repaint (the drag frame passing, a window
+    // over it) only copies it.
     const qreal ratio = devicePixelRatioF();
     page_ = QImage(size() * ratio, QImage::Format_RGB32);
     page_.setDevicePixelRatio(ratio);
     page_.fill(Qt::white);
-    {
-        QPainter painter(&page_);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        DrawPreparedPage(painter, drawing_, kSampleGradeClass, kSampleName, shownText(CertificateText::Body));
-    }
-    update();
+    QPainter painter(&page_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    DrawPreparedPage(painter, drawing_, kSampleGradeClass, kSampleName, shownText(CertificateText::Body));
 }
 
 void CertificateCanvas::paintEvent(QPaintEvent*)
 {
+    if (page_.isNull() || page_.size() != size() * devicePixelRatioF())
+        drawPage();
     QPainter painter(this);
-    if (page_.size() != size() * devicePixelRatioF())
-        painter.fillRect(rect(), Qt::white); // a new size, the page on its way
     painter.drawImage(QPoint(0, 0), page_);
     if (ini_.Term.isEmpty()) {
         painter.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 1, Qt::DotLine));

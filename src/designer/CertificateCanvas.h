@@ -146,6 +146,7 @@ private:
     // Works the page out again from the layout, the texts and the zoom,
     // and repaints.
     void prepare();
+    void drawPage();
 
     IniData& ini_;
     CertificateLayout& layout_;
