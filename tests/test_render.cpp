@@ -1,6 +1,7 @@
 // Certificate pages: the scaling arithmetic, the drawn page, and PDF export.
 #include "render/CertificateRenderer.h"
 #include "render/CalibrationSheet.h"
+#include "render/ItemGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,102 @@ TEST(CertificatePage, TextHangsFromItsCornerAtTheScaledSize)
 
         const QRect strong = BoxOf(page, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
         EXPECT_TRUE(strong.isValid()) << "text not drawn in the item's colour";
+    }
+}
+
+// ---- where the items were drawn --------------------------------------------
+
+TEST(ItemGeometry, TheDatesNumbersAreFoundInTheTextAsPrinted)
+{
+    const struct {
+        const char* era;
+        int year, month, day;
+        Numerals numerals;
+        const char *year_, *month_, *day_;
+    } cases[] = {
+        {"令和", 8, 12, 18, Numerals::Arabic, "8", "12", "18"},
+        {"令和", 1, 4, 1, Numerals::Arabic, "元", "4", "1"},
+        {"平成", 31, 4, 30, Numerals::FullWidth, "３１", "４", "３０"},
+        {"令和", 1, 5, 10, Numerals::Kanji, "元", "五", "十"},
+        {"西暦", 2026, 11, 23, Numerals::Kanji, "二〇二六", "十一", "二十三"},
+        {"西暦", 2026, 1, 2, Numerals::Arabic, "2026", "1", "2"},
+    };
+    for (const auto& c : cases) {
+        const QString era = QString::fromUtf8(c.era);
+        SCOPED_TRACE(era.toStdString() + " " + std::to_string(c.year));
+        const DateTextSpans spans = DateSpans(era, c.year, c.month, c.day, c.numerals);
+        EXPECT_EQ(spans.Text, DateText(era, c.year, c.month, c.day, c.numerals));
+        const auto number = [&spans](DateField field) {
+            const DateTextSpans::Span span = spans.Numbers[std::size_t(field)];
+            return spans.Text.mid(span.From, span.Length);
+        };
+        EXPECT_EQ(number(DateField::Year), QString::fromUtf8(c.year_));
+        EXPECT_EQ(number(DateField::Month), QString::fromUtf8(c.month_));
+        EXPECT_EQ(number(DateField::Day), QString::fromUtf8(c.day_));
+    }
+}
+
+// The box of each text holds its ink, and the box of each number of the
+// date the ink of that number, across a line or down a column.
+TEST(ItemGeometry, EachBoxHoldsTheInkDrawnForIt)
+{
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        CertificateSource source = BareSource();
+        LayoutFont& date = source.Layout.DateLabels[DatePart::Era].Font;
+        date.StrikeOut = false;
+        date.Vertical = vertical;
+        source.Layout.DatePanelPos = QPoint(40, 40);
+        source.Layout.DateNumerals = vertical ? Numerals::Kanji : Numerals::Arabic;
+        source.Era = QStringLiteral("令和");
+        source.Year = 8;
+        source.Month = 12;
+        source.Day = 18;
+        source.Layout.Labels[CertificateText::Name].Font.Vertical = vertical;
+        source.Layout.Labels[CertificateText::Name].Pos = QPoint(300, 60);
+        const QImage blank = BlankPage(192, 192, 1600);
+        const PrintScales scales = ComputePrintScales(blank.width(), 192, 192);
+        const PageDrawing drawing = PreparePageDrawing(source, scales, 192);
+        const QString name = QStringLiteral("山田　太郎");
+        const PageItemRects rects = ItemRects(drawing, QString(), name, QString(),
+                                              DateSpans(source.Era, 8, 12, 18, source.Layout.DateNumerals));
+        const auto drawnAlone = [&](const std::function<void(PageDrawing&)>& keep) {
+            PageDrawing only = drawing;
+            for (PageText& text : only.Labels)
+                text.Visible = false;
+            only.Date.Visible = false;
+            keep(only);
+            QImage page = blank;
+            QPainter painter(&page);
+            DrawPreparedPage(painter, only, QString(), name, QString());
+            return page;
+        };
+        const auto isInk = [](QRgb p) { return qGray(p) < 128; };
+        const QImage namePage = drawnAlone([](PageDrawing& d) { d.Labels[CertificateText::Name].Visible = true; });
+        const QRect nameInk = BoxOf(namePage, isInk);
+        ASSERT_TRUE(nameInk.isValid());
+        EXPECT_TRUE(rects.Labels[CertificateText::Name].contains(nameInk));
+        EXPECT_EQ(rects.Labels[CertificateText::Name].topLeft(), drawing.Labels[CertificateText::Name].Pos);
+
+        const QImage datePage = drawnAlone([](PageDrawing& d) { d.Date.Visible = true; });
+        const QRect dateInk = BoxOf(datePage, isInk);
+        ASSERT_TRUE(dateInk.isValid());
+        EXPECT_TRUE(rects.Date.contains(dateInk));
+        QRect before;
+        for (DateField field : kDateFields) {
+            SCOPED_TRACE(int(field));
+            const QRect number = rects.DateNumbers[std::size_t(field)];
+            ASSERT_FALSE(number.isEmpty());
+            EXPECT_TRUE(rects.Date.contains(number));
+            EXPECT_TRUE(BoxOf(datePage, isInk, number).isValid()) << "its number is drawn there";
+            if (!before.isNull()) {
+                EXPECT_FALSE(before.intersects(number));
+                EXPECT_TRUE(vertical ? number.top() >= before.bottom() : number.left() >= before.right());
+            }
+            before = number;
+        }
+        EXPECT_TRUE(rects.Seal.isEmpty()) << "no seal picture";
+        EXPECT_TRUE(rects.Term.isEmpty()) << "no term text";
     }
 }
 

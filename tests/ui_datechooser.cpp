@@ -4,6 +4,7 @@
 #include "designer/CertificateCanvas.h"
 #include "widgets/DateChooserDialog.h"
 #include "designer/LayoutEditor.h"
+#include "render/ItemGeometry.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 
@@ -19,9 +20,11 @@
 #include <QTest>
 #include <QToolTip>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,32 +44,61 @@ protected:
         ini.Year = 31;
         ini.Month = 4;
         ini.Day = 30;
+        model = std::make_unique<CertificateModel>(ini, table, layout);
         canvas = std::make_unique<CertificateCanvas>(ini, layout);
         canvas->settingsToControls();
         canvas->applyLayout();
-        editor = std::make_unique<LayoutEditor>(*canvas, layout, prompts);
+        editor = std::make_unique<LayoutEditor>(*canvas, *model, prompts);
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
     }
 
     EraDate shown() const { return canvas->shownDate(); }
-    QWidget* panel() const { return canvas->datePanel(); }
-    QString gradeLine() const { return canvas->label(CertificateText::GradeClass)->text(); }
-    static QString spinText(QSpinBox* spin) { return spin->findChild<QLineEdit*>()->text(); }
+    QString gradeLine() const { return canvas->shownText(CertificateText::GradeClass); }
+    // A number of the date as drawn.
+    QString numberText(DateField field) const
+    {
+        const DateTextSpans spans = DateSpans(shown().Era, shown().Year, shown().Month, shown().Day,
+                                              layout.DateNumerals);
+        const DateTextSpans::Span span = spans.Numbers[std::size_t(field)];
+        EXPECT_EQ(spans.Text, canvas->drawing().DateText);
+        return spans.Text.mid(span.From, span.Length);
+    }
+    QPoint atField(DateField field) const { return canvas->dateFieldRect(field).center(); }
+    // A number clicked, then typed from the keyboard or given whole by the
+    // input method, then the key that finishes it.
+    void typeInto(DateField field, const QString& typed, bool byInputMethod, Qt::Key finish = Qt::Key_Return)
+    {
+        QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, atField(field));
+        ASSERT_EQ(canvas->selectedDateField(), field);
+        if (byInputMethod) {
+            QInputMethodEvent typing;
+            typing.setCommitString(typed);
+            QApplication::sendEvent(canvas.get(), &typing);
+        } else {
+            QTest::keyClicks(canvas.get(), typed);
+        }
+        QTest::keyClick(canvas.get(), finish);
+    }
     // Takes the last note away; a tool tip goes after a short fade.
     static void hideNote()
     {
         QToolTip::hideText();
         ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
     }
-    // A spot of the date panel with no label or spin box on it.
-    void doubleClickPanel() { QTest::mouseDClick(panel(), Qt::LeftButton, {}, QPoint(2, 2)); }
+    // The date double-clicked on its era.
+    void doubleClickPanel()
+    {
+        QTest::mouseDClick(canvas.get(), Qt::LeftButton, {}, canvas->dateRect().topLeft() + QPoint(3, 3));
+    }
 
     test_support::ScriptedPrompts prompts; // the calendar answers prompts.chosenDate
     std::optional<QDate>& chosen = prompts.chosenDate;
     QList<QDate>& calendarStarts = prompts.dateStarts;
     IniData ini;
+    AppointeeTable table;
     CertificateLayout layout;
+    std::unique_ptr<CertificateModel> model;
     std::unique_ptr<CertificateCanvas> canvas;
     std::unique_ptr<LayoutEditor> editor;
 };
@@ -92,9 +124,7 @@ TEST_F(DatePanel, ADayFromTheCalendarSetsEraYearMonthAndDayAsOneStep)
         EXPECT_EQ(calendarStarts.back(), QDate(2019, 4, 30));
         EXPECT_EQ(shown(), c.expected);
         // What is shown is what goes into the settings.
-        IniData copied;
-        canvas->copyControlsInto(copied);
-        EXPECT_EQ((EraDate{copied.Era, copied.Year, copied.Month, copied.Day}), c.expected);
+        EXPECT_EQ((EraDate{ini.Era, ini.Year, ini.Month, ini.Day}), c.expected);
 
         editor->undoStack()->undo();
         EXPECT_EQ(shown(), before);
@@ -109,20 +139,21 @@ TEST_F(DatePanel, TheCalendarOpensWhereNothingElseTakesTheClick)
     chosen = QDate(2026, 12, 15);
     const EraDate reiwa{QStringLiteral("令和"), 8, 12, 15};
 
-    // Locked: from a date label as from the panel.
-    QTest::mouseDClick(canvas->dateLabel(DatePart::Month), Qt::LeftButton, {}, QPoint(3, 3));
+    // Locked: from a number as from the rest of the date.
+    QTest::mouseDClick(canvas.get(), Qt::LeftButton, {}, atField(DateField::Month));
     EXPECT_EQ(shown(), reiwa);
     editor->undoStack()->undo();
 
-    // Unlocked, a double click on a date label opens the era's editor as it
-    // always did; the panel still opens the calendar.
+    // Unlocked, a double click on the date opens the era's editor as it
+    // always did; the date's menu still opens the calendar.
     editor->toggleEditLock();
     calendarStarts.clear();
-    QTest::mouseDClick(canvas->dateLabel(DatePart::Month), Qt::LeftButton, {}, QPoint(3, 3));
+    doubleClickPanel();
     EXPECT_TRUE(calendarStarts.empty());
     ASSERT_NE(editor->inPlaceEditor(), nullptr);
     editor->discardInPlaceEdit();
-    doubleClickPanel();
+    std::unique_ptr<QMenu> menu(editor->createDateMenu(canvas.get()));
+    Child<QAction>(*menu, "chooseDateAction").trigger();
     EXPECT_EQ(calendarStarts.size(), 1);
     EXPECT_EQ(shown(), reiwa);
 }
@@ -141,24 +172,24 @@ TEST_F(DatePanel, CancelledOrUnchangedChangesNothing)
 
 TEST_F(DatePanel, AWesternYearStaysWestern)
 {
-    canvas->showText(EditableText::Era, QStringLiteral("西暦"));
-    canvas->yearSpin()->setValue(2019);
+    model->setText(EditableText::Era, QStringLiteral("西暦"));
+    typeInto(DateField::Year, QStringLiteral("2019"), false);
     chosen = QDate(2026, 3, 31);
     doubleClickPanel();
     EXPECT_EQ(calendarStarts.back(), QDate(2019, 4, 30));
     EXPECT_EQ(shown(), (EraDate{QStringLiteral("西暦"), 2026, 3, 31}));
 
     // An era the calendar cannot place starts it on today.
-    canvas->showText(EditableText::Era, QStringLiteral("和暦"));
+    model->setText(EditableText::Era, QStringLiteral("和暦"));
     doubleClickPanel();
     EXPECT_EQ(calendarStarts.back(), QDate::currentDate());
 }
 
 TEST_F(DatePanel, NumeralsShowOnTheCertificateAndAreUndone)
 {
-    canvas->showDate({QStringLiteral("令和"), 8, 12, 15});
+    model->setDate({QStringLiteral("令和"), 8, 12, 15});
     EXPECT_EQ(gradeLine(), QStringLiteral("第１学年１組"));
-    EXPECT_EQ(spinText(canvas->monthSpin()), QStringLiteral("12"));
+    EXPECT_EQ(numberText(DateField::Month), QStringLiteral("12"));
 
     const struct {
         const char* action;
@@ -180,9 +211,10 @@ TEST_F(DatePanel, NumeralsShowOnTheCertificateAndAreUndone)
         action.trigger();
         EXPECT_EQ(int(layout.DateNumerals), int(c.numerals));
         EXPECT_EQ(gradeLine(), QString::fromUtf8(c.grade));
-        EXPECT_EQ(spinText(canvas->yearSpin()), QString::fromUtf8(c.year));
-        EXPECT_EQ(spinText(canvas->monthSpin()), QString::fromUtf8(c.month));
-        EXPECT_TRUE(panel()->toolTip().endsWith(QString::fromUtf8(c.printed))) << panel()->toolTip().toStdString();
+        EXPECT_EQ(numberText(DateField::Year), QString::fromUtf8(c.year));
+        EXPECT_EQ(numberText(DateField::Month), QString::fromUtf8(c.month));
+        EXPECT_EQ(canvas->drawing().DateText, QString::fromUtf8(c.printed));
+        EXPECT_TRUE(canvas->dateHint().endsWith(QString::fromUtf8(c.printed))) << canvas->dateHint().toStdString();
     }
     // Each choice was one step: back through full-width and kanji to the start.
     editor->undoStack()->undo();
@@ -193,14 +225,14 @@ TEST_F(DatePanel, NumeralsShowOnTheCertificateAndAreUndone)
     editor->undoStack()->undo();
     EXPECT_EQ(int(layout.DateNumerals), int(Numerals::Arabic));
     EXPECT_EQ(gradeLine(), QStringLiteral("第１学年１組"));
-    EXPECT_EQ(spinText(canvas->yearSpin()), QStringLiteral("8"));
+    EXPECT_EQ(numberText(DateField::Year), QStringLiteral("8"));
 }
 
-TEST_F(DatePanel, KanjiSpinBoxesTakeNumbersTypedInAnyForm)
+TEST_F(DatePanel, KanjiNumbersTakeNumbersTypedInAnyForm)
 {
-    canvas->showDate({QStringLiteral("令和"), 1, 5, 1});
+    model->setDate({QStringLiteral("令和"), 1, 5, 1});
     editor->setDateNumerals(Numerals::Kanji);
-    EXPECT_EQ(spinText(canvas->yearSpin()), QStringLiteral("元"));
+    EXPECT_EQ(numberText(DateField::Year), QStringLiteral("元"));
 
     const struct {
         const char* typed;
@@ -208,20 +240,14 @@ TEST_F(DatePanel, KanjiSpinBoxesTakeNumbersTypedInAnyForm)
     } cases[] = {{"十二", 12}, {"１１", 11}, {"3", 3}, {"二十", 3} /* no month 20: the last good value stays */};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        QLineEdit* edit = canvas->monthSpin()->findChild<QLineEdit*>();
-        edit->setFocus();
-        edit->selectAll();
         // Typed as an input method commits it.
-        QInputMethodEvent typing;
-        typing.setCommitString(QString::fromUtf8(c.typed));
-        QApplication::sendEvent(edit, &typing);
-        QTest::keyClick(edit, Qt::Key_Enter);
-        EXPECT_EQ(canvas->monthSpin()->value(), c.value);
+        typeInto(DateField::Month, QString::fromUtf8(c.typed), true, Qt::Key_Enter);
+        EXPECT_EQ(shown().Month, c.value);
     }
     // A Western year in kanji is read out digit by digit.
-    canvas->showText(EditableText::Era, QStringLiteral("西暦"));
-    canvas->yearSpin()->setValue(2026);
-    EXPECT_EQ(spinText(canvas->yearSpin()), QStringLiteral("二〇二六"));
+    model->setText(EditableText::Era, QStringLiteral("西暦"));
+    typeInto(DateField::Year, QStringLiteral("2026"), false);
+    EXPECT_EQ(numberText(DateField::Year), QStringLiteral("二〇二六"));
 }
 
 // 29 typed in February of 令和8 (2026) is the 28th, never the 2nd that a
@@ -251,26 +277,14 @@ TEST_F(DatePanel, ADayTypedPastTheMonthsEndBecomesItsLastDayWithANote)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in month " + std::to_string(c.month));
         editor->setDateNumerals(c.numerals);
-        canvas->showDate({QStringLiteral("令和"), 8, c.month, 10});
+        model->setDate({QStringLiteral("令和"), 8, c.month, 10});
         hideNote();
-        QLineEdit* edit = canvas->daySpin()->findChild<QLineEdit*>();
-        edit->setFocus();
-        edit->selectAll();
-        if (c.byInputMethod) {
-            QInputMethodEvent typing;
-            typing.setCommitString(QString::fromUtf8(c.typed));
-            QApplication::sendEvent(edit, &typing);
-        } else {
-            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
-        }
-        QTest::keyClick(edit, c.finish);
+        typeInto(DateField::Day, QString::fromUtf8(c.typed), c.byInputMethod, c.finish);
         // The note comes once the keyboard has gone where it goes.
         (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, c.noted ? 1000 : 50);
-        EXPECT_EQ(canvas->daySpin()->value(), c.day);
-        EXPECT_EQ(spinText(canvas->daySpin()), QString::fromUtf8(c.shown));
-        IniData copied;
-        canvas->copyControlsInto(copied);
-        EXPECT_EQ(copied.Day, c.day) << "what is stored is what is shown";
+        EXPECT_EQ(shown().Day, c.day);
+        EXPECT_EQ(numberText(DateField::Day), QString::fromUtf8(c.shown));
+        EXPECT_EQ(ini.Day, c.day) << "what is stored is what is shown";
         EXPECT_EQ(QToolTip::isVisible(), c.noted);
         if (c.noted) {
             EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("%1日にしました").arg(c.day)))
@@ -300,31 +314,27 @@ TEST_F(DatePanel, ADateOutsideItsEraIsWarnedAndKept)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start.Era.toStdString() + " " + c.typedDay);
-        canvas->showDate(c.start);
+        model->setDate(c.start);
         hideNote();
-        QLineEdit* edit = canvas->daySpin()->findChild<QLineEdit*>();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromUtf8(c.typedDay));
-        QTest::keyClick(edit, Qt::Key_Return);
+        typeInto(DateField::Day, QString::fromUtf8(c.typedDay), false);
         (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, *c.warning ? 1000 : 50);
         const EraDate kept{c.start.Era, c.start.Year, c.start.Month, QString::fromUtf8(c.typedDay).toInt()};
         EXPECT_EQ(shown(), kept);
         const QString warning = QString::fromUtf8(c.warning);
         if (warning.isEmpty()) {
             EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
-            EXPECT_FALSE(panel()->toolTip().contains(QStringLiteral("日付です")));
+            EXPECT_FALSE(canvas->dateHint().contains(QStringLiteral("日付です")));
         } else {
             EXPECT_TRUE(QToolTip::isVisible());
             EXPECT_TRUE(QToolTip::text().contains(warning)) << QToolTip::text().toStdString();
-            EXPECT_TRUE(panel()->toolTip().contains(warning)) << "the date's hint keeps it";
+            EXPECT_TRUE(canvas->dateHint().contains(warning)) << "the date's hint keeps it";
         }
     }
     hideNote();
     // An era retyped so that the date falls outside it is told as well.
-    canvas->showDate({QStringLiteral("平成"), 1, 4, 30});
+    model->setDate({QStringLiteral("平成"), 1, 4, 30});
     hideNote();
-    canvas->showText(EditableText::Era, QStringLiteral("令和"));
+    model->setText(EditableText::Era, QStringLiteral("令和"));
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("令和元年5月1日"))) << QToolTip::text().toStdString();
     hideNote();
@@ -334,50 +344,108 @@ TEST_F(DatePanel, ADateOutsideItsEraIsWarnedAndKept)
 TEST_F(DatePanel, RightClickOffersTheCalendarAndTheNumerals)
 {
     const struct {
+        const char* what;
         bool locked;
-        QWidget* (*target)(CertificateCanvas&);
+        std::function<QPoint()> at;
         bool menu;
     } cases[] = {
-        {true, [](CertificateCanvas& c) -> QWidget* { return c.datePanel(); }, true},
-        {true, [](CertificateCanvas& c) -> QWidget* { return c.dateLabel(DatePart::Era); }, true},
-        {true, [](CertificateCanvas& c) -> QWidget* { return c.daySpin()->findChild<QLineEdit*>(); }, true},
-        {true, [](CertificateCanvas& c) -> QWidget* { return c.monthSpin(); }, true},
-        {false, [](CertificateCanvas& c) -> QWidget* { return c.datePanel(); }, true},
-        {false, [](CertificateCanvas& c) -> QWidget* { return c.yearSpin()->findChild<QLineEdit*>(); }, true},
-        // Unlocked, a right press on a date label opens its font instead.
-        {false, [](CertificateCanvas& c) -> QWidget* { return c.dateLabel(DatePart::Era); }, false},
+        {"era", true, [this] { return canvas->dateRect().topLeft() + QPoint(3, 3); }, true},
+        {"day", true, [this] { return atField(DateField::Day); }, true},
+        {"month", true, [this] { return atField(DateField::Month); }, true},
+        {"year", false, [this] { return atField(DateField::Year); }, true},
+        // Unlocked, a right press on the rest of the date opens its font instead.
+        {"era", false, [this] { return canvas->dateRect().topLeft() + QPoint(3, 3); }, false},
     };
     for (const auto& c : cases) {
         if (editor->isLocked() != c.locked)
             editor->toggleEditLock();
-        QWidget* target = c.target(*canvas);
-        SCOPED_TRACE(target->objectName().toStdString() + (c.locked ? " locked" : " unlocked"));
-        // Locked, a spin box also keeps its ordinary edit menu.
-        auto* spin = qobject_cast<QSpinBox*>(target);
-        if (!spin)
-            spin = qobject_cast<QSpinBox*>(target->parentWidget());
-        const std::unique_ptr<QMenu> standard(spin ? spin->findChild<QLineEdit*>()->createStandardContextMenu()
-                                                   : nullptr);
-        const bool editing = c.locked && spin;
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(target, &event);
+        SCOPED_TRACE(std::string(c.what) + (c.locked ? " locked" : " unlocked"));
+        const int fontsAsked = int(prompts.fontStarts.size());
+        QTest::mousePress(canvas.get(), Qt::RightButton, {}, c.at());
+        QTest::mouseRelease(canvas.get(), Qt::RightButton, {}, c.at());
         QMenu* menu = nullptr;
-        for (QMenu* m : target->findChildren<QMenu*>(QStringLiteral("dateMenu")))
+        for (QMenu* m : canvas->findChildren<QMenu*>(QStringLiteral("dateMenu")))
             if (m->isVisible())
                 menu = m;
         EXPECT_EQ(menu != nullptr, c.menu);
+        EXPECT_EQ(int(prompts.fontStarts.size()) > fontsAsked, !c.menu) << "the font, where no menu";
         if (menu) {
             EXPECT_NE(menu->findChild<QAction*>(QStringLiteral("chooseDateAction")), nullptr);
-            QStringList shown;
-            for (const QAction* action : menu->actions())
-                shown << action->text();
-            bool edits = standard != nullptr;
-            for (const QAction* action : standard ? standard->actions() : QList<QAction*>())
-                edits = edits && (action->isSeparator() || shown.contains(action->text()));
-            EXPECT_EQ(edits, editing) << shown.join(QLatin1Char('|')).toStdString();
             menu->close();
         }
     }
+}
+
+// The keys and the wheel step a number as its spin box did: by one, by ten
+// with PageUp/PageDown or Ctrl on the wheel, never past its limits, the
+// day never past its month; ←/→ go to the number beside it.
+TEST_F(DatePanel, TheNumbersStepWithinTheirLimits)
+{
+    const auto wheelOver = [this](DateField field, Qt::KeyboardModifiers modifiers, int notches) {
+        const QPoint at = atField(field);
+        QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas.get(), &wheel);
+    };
+    const auto keysOn = [this](DateField field, std::initializer_list<Qt::Key> keys) {
+        QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, atField(field));
+        for (Qt::Key key : keys)
+            QTest::keyClick(canvas.get(), key);
+    };
+    const struct {
+        const char* what;
+        EraDate start;
+        std::function<void()> step;
+        EraDate expected;
+    } cases[] = {
+        {"December up",
+         {QStringLiteral("令和"), 8, 12, 18},
+         [&] { keysOn(DateField::Month, {Qt::Key_Up}); },
+         {QStringLiteral("令和"), 8, 12, 18}},
+        {"January down",
+         {QStringLiteral("令和"), 8, 1, 18},
+         [&] { keysOn(DateField::Month, {Qt::Key_Down}); },
+         {QStringLiteral("令和"), 8, 1, 18}},
+        {"a month up ends the day",
+         {QStringLiteral("令和"), 8, 1, 31},
+         [&] { keysOn(DateField::Month, {Qt::Key_Up}); },
+         {QStringLiteral("令和"), 8, 2, 28}},
+        {"the day ten up, at the month's end",
+         {QStringLiteral("令和"), 8, 2, 25},
+         [&] { keysOn(DateField::Day, {Qt::Key_PageUp}); },
+         {QStringLiteral("令和"), 8, 2, 28}},
+        {"the year 9999 up",
+         {QStringLiteral("西暦"), 9999, 5, 1},
+         [&] { keysOn(DateField::Year, {Qt::Key_Up}); },
+         {QStringLiteral("西暦"), 9999, 5, 1}},
+        {"the year 1 ten down",
+         {QStringLiteral("令和"), 1, 5, 1},
+         [&] { keysOn(DateField::Year, {Qt::Key_PageDown}); },
+         {QStringLiteral("令和"), 1, 5, 1}},
+        {"right from the year to the month",
+         {QStringLiteral("令和"), 8, 5, 1},
+         [&] {
+             keysOn(DateField::Year, {Qt::Key_Right, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up});
+         },
+         {QStringLiteral("令和"), 8, 6, 2}},
+        {"the wheel over the day",
+         {QStringLiteral("令和"), 8, 5, 1},
+         [&] { wheelOver(DateField::Day, {}, 2); },
+         {QStringLiteral("令和"), 8, 5, 3}},
+        {"the wheel with Ctrl over the year",
+         {QStringLiteral("令和"), 8, 5, 1},
+         [&] { wheelOver(DateField::Year, Qt::ControlModifier, -1); },
+         {QStringLiteral("令和"), 1, 5, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setDate(c.start);
+        QTest::keyClick(canvas.get(), Qt::Key_Escape);
+        c.step();
+        EXPECT_EQ(shown(), c.expected);
+        QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    }
+    hideNote();
 }
 
 TEST(DateChooserDialog, ShowsTheChosenDayInItsEraAndHasToday)

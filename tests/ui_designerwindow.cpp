@@ -2,7 +2,7 @@
 // closing, with the system dialogs replaced by scripted answers.
 #include "data/AppPaths.h"
 #include "designer/DesignerWindow.h"
-#include "designer/LayoutCommands.h"
+#include "layout/MovableItem.h"
 #include "layout/SampleLayouts.h"
 #include "app/Translations.h"
 #include "data/Recovery.h"
@@ -44,6 +44,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTime>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -137,24 +139,24 @@ TEST_F(Designer, FirstStartShowsTheBuiltInCertificate)
 {
     auto window = start();
     EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ"));
-    EXPECT_EQ(CertificateLabel(*window, CertificateText::GradeClass).text(), QStringLiteral("第１学年１組"));
-    EXPECT_EQ(CertificateLabel(*window, CertificateText::Name).text(), QStringLiteral("山田　太郎"));
-    EXPECT_EQ(CertificateLabel(*window, CertificateText::Body).text(), QStringLiteral("本期間 であることを認証する"));
-    EXPECT_EQ(CertificateLabel(*window, CertificateText::School).text(), QStringLiteral("若葉市立若葉中学校長"));
-    EXPECT_EQ(CertificateLabel(*window, CertificateText::Principal).text(), QStringLiteral("学校長名"));
+    EXPECT_EQ(ShownText(*window, CertificateText::GradeClass), QStringLiteral("第１学年１組"));
+    EXPECT_EQ(ShownText(*window, CertificateText::Name), QStringLiteral("山田　太郎"));
+    EXPECT_EQ(ShownText(*window, CertificateText::Body), QStringLiteral("本期間 であることを認証する"));
+    EXPECT_EQ(ShownText(*window, CertificateText::School), QStringLiteral("若葉市立若葉中学校長"));
+    EXPECT_EQ(ShownText(*window, CertificateText::Principal), QStringLiteral("学校長名"));
     // Dated the day of the first start (2009-05-10) in its era.
-    EXPECT_EQ(DateLabel(*window, DatePart::Era).text(), QStringLiteral("平成"));
-    EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("１学期"));
-    EXPECT_EQ(YearSpin(*window).value(), 21);
-    EXPECT_EQ(MonthSpin(*window).value(), 5);
-    EXPECT_EQ(DaySpin(*window).value(), 10);
-    EXPECT_EQ(CertificateLabel(*window, CertificateText::GradeClass).pos(), QPoint(41, 68));
-    EXPECT_EQ(CertificateLabel(*window, CertificateText::Principal).pos(), QPoint(217, 307));
-    EXPECT_EQ(DatePanel(*window).pos(), QPoint(120, 225));
-    EXPECT_EQ(TermBox(*window).geometry().topLeft(), QPoint(368, 72));
-    EXPECT_EQ(TermBox(*window).width(), 129);
+    EXPECT_EQ(ShownDate(*window).Era, QStringLiteral("平成"));
+    EXPECT_EQ(ShownTerm(*window), QStringLiteral("１学期"));
+    EXPECT_EQ(ShownDate(*window).Year, 21);
+    EXPECT_EQ(ShownDate(*window).Month, 5);
+    EXPECT_EQ(ShownDate(*window).Day, 10);
+    EXPECT_EQ(ShownPos(*window, CertificateText::GradeClass), QPoint(41, 68));
+    EXPECT_EQ(ShownPos(*window, CertificateText::Principal), QPoint(217, 307));
+    // The date is drawn at its era label's place in the date panel.
+    EXPECT_EQ(Canvas(*window).dateRect().topLeft(), QPoint(120 + 6, 225 + 12));
+    EXPECT_EQ(Canvas(*window).termRect().topLeft(), QPoint(368, 72));
     // The built-in seal is square: 65 wide gives 65 high.
-    EXPECT_EQ(SealImage(*window).geometry(), QRect(384, 288, 65, 65));
+    EXPECT_EQ(Canvas(*window).sealRect(), QRect(384, 288, 65, 65));
     EXPECT_EQ(window->centralWidget()->size(), QSize(512, 393));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -243,9 +245,9 @@ TEST_F(Designer, CloseSavesWhatTheScreenShows)
 {
     nextSave = path(QStringLiteral("school.meb"));
     auto window = start();
-    TermBox(*window).setEditText(QStringLiteral("２学期"));
-    YearSpin(*window).setValue(21);
-    MonthSpin(*window).setValue(3);
+    TypeTerm(*window, QStringLiteral("２学期"));
+    TypeDateField(*window, DateField::Year, QStringLiteral("21"));
+    TypeDateField(*window, DateField::Month, QStringLiteral("3"));
     window->close();
     const QString data = readText(QStringLiteral("school.meb"));
     EXPECT_TRUE(data.startsWith(QStringLiteral("２学期,21,3,10\r\n"))) << data.toStdString();
@@ -260,10 +262,10 @@ TEST_F(Designer, StartUpShowsTheDataFilesTermAndDate)
     rememberDataFile(QStringLiteral("school.meb"));
     auto window = start();
     EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [school.meb]"));
-    EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("３学期"));
-    EXPECT_EQ(YearSpin(*window).value(), 21);
-    EXPECT_EQ(MonthSpin(*window).value(), 4);
-    EXPECT_EQ(DaySpin(*window).value(), 10);
+    EXPECT_EQ(ShownTerm(*window), QStringLiteral("３学期"));
+    EXPECT_EQ(ShownDate(*window).Year, 21);
+    EXPECT_EQ(ShownDate(*window).Month, 4);
+    EXPECT_EQ(ShownDate(*window).Day, 10);
     EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("生徒Ａ"));
     EXPECT_FALSE(window->hasUnsavedChanges());
 }
@@ -279,24 +281,26 @@ TEST_F(Designer, TheDayNeverRunsPastItsMonth)
     writeCp932(QStringLiteral("tsubasa.ini"), {QStringLiteral("[Data]"), QStringLiteral("元号=平成"),
                                                QStringLiteral("最新ファイル名=") + path(QStringLiteral("school.meb"))});
     auto window = start();
-    EXPECT_EQ(MonthSpin(*window).value(), 2);
-    EXPECT_EQ(DaySpin(*window).value(), 28);
-    EXPECT_EQ(DaySpin(*window).maximum(), 28);
+    EXPECT_EQ(ShownDate(*window).Month, 2);
+    EXPECT_EQ(ShownDate(*window).Day, 28);
     EXPECT_TRUE(readText(QStringLiteral("school.meb")).startsWith(QStringLiteral("３学期,31,2,31\r\n")));
+    // The largest day the date takes: 31 typed becomes the month's last.
+    const auto lastDay = [&window] {
+        TypeDateField(*window, DateField::Day, QStringLiteral("31"));
+        return ShownDate(*window).Day;
+    };
+    EXPECT_EQ(lastDay(), 28);
 
-    YearSpin(*window).setValue(30); // 2018
-    EXPECT_EQ(DaySpin(*window).maximum(), 28);
-    YearSpin(*window).setValue(20); // 2008, a leap year
-    EXPECT_EQ(DaySpin(*window).maximum(), 29);
-    DaySpin(*window).setValue(29);
-    MonthSpin(*window).setValue(4);
-    EXPECT_EQ(DaySpin(*window).maximum(), 30);
-    DaySpin(*window).setValue(31);
-    EXPECT_EQ(DaySpin(*window).value(), 30);
-    MonthSpin(*window).setValue(5);
-    EXPECT_EQ(DaySpin(*window).maximum(), 31);
-    MonthSpin(*window).setValue(2);
-    EXPECT_EQ(DaySpin(*window).value(), 29);
+    TypeDateField(*window, DateField::Year, QStringLiteral("30")); // 2018
+    EXPECT_EQ(lastDay(), 28);
+    TypeDateField(*window, DateField::Year, QStringLiteral("20")); // 2008, a leap year
+    EXPECT_EQ(lastDay(), 29);
+    TypeDateField(*window, DateField::Month, QStringLiteral("4"));
+    EXPECT_EQ(lastDay(), 30);
+    TypeDateField(*window, DateField::Month, QStringLiteral("5"));
+    EXPECT_EQ(lastDay(), 31);
+    TypeDateField(*window, DateField::Month, QStringLiteral("2"));
+    EXPECT_EQ(ShownDate(*window).Day, 29);
 
     EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
     EXPECT_TRUE(readText(QStringLiteral("school.meb")).startsWith(QStringLiteral("３学期,20,2,29\r\n")));
@@ -316,8 +320,8 @@ TEST_F(Designer, TheTitleMarksUnsavedChanges)
         std::function<void()> edit;
     } cases[] = {
         {"a name", [this] { table.Slot(1, 1, 2) = QStringLiteral("新しい名前"); }},
-        {"the year", [&window] { YearSpin(*window).setValue(22); }},
-        {"the term", [&window] { TermBox(*window).setEditText(QStringLiteral("２学期")); }},
+        {"the year", [&window] { TypeDateField(*window, DateField::Year, QStringLiteral("22")); }},
+        {"the term", [&window] { TypeTerm(*window, QStringLiteral("２学期")); }},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShownTitle(*window), saved) << c.what;
@@ -368,7 +372,7 @@ TEST_F(Designer, StartUpWithAMissingOrBrokenDataFile)
         ASSERT_EQ(errors.size(), 1) << c.file;
         EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.message))) << errors[0].toStdString();
         EXPECT_EQ(table.Slot(1, 1, 1), QStringLiteral("前の名前")) << c.file;
-        EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("１学期")) << c.file;
+        EXPECT_EQ(ShownTerm(*window), QStringLiteral("１学期")) << c.file;
     }
 }
 
@@ -391,12 +395,12 @@ TEST_F(Designer, NewNamesTheFileAfterTheTermShown)
         today = c.day;
         ini = IniData();
         auto window = start();
-        TermBox(*window).setEditText(QString::fromUtf8(c.term));
+        TypeTerm(*window, QString::fromUtf8(c.term));
         window->newDataFile();
         EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [") + QString::fromUtf8(c.file) + QStringLiteral("]"))
             << c.term;
         EXPECT_EQ(ini.LastFile, path(QString::fromUtf8(c.file)));
-        EXPECT_EQ(TermBox(*window).currentText(), QString::fromUtf8(c.term)) << "New leaves the term box alone";
+        EXPECT_EQ(ShownTerm(*window), QString::fromUtf8(c.term)) << "New leaves the term box alone";
     }
 }
 
@@ -452,7 +456,7 @@ TEST_F(Designer, OpenAsksAboutUnsavedNamesOnly)
         window->openDataFile();
         EXPECT_EQ(asked, QStringList{QStringLiteral("open")});
         EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [other.meb]"));
-        EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("３学期"));
+        EXPECT_EQ(ShownTerm(*window), QStringLiteral("３学期"));
     }
     const struct {
         QMessageBox::StandardButton answer;
@@ -508,7 +512,7 @@ TEST_F(Designer, AFailedOpenKeepsThePreviousFile)
         auto window = start();
         // Typed since the last save; the teacher opens another file without saving.
         table.Slot(1, 1, 2) = QStringLiteral("入力中の名前");
-        YearSpin(*window).setValue(23);
+        TypeDateField(*window, DateField::Year, QStringLiteral("23"));
         const AppointeeTable names = table;
         const IniData settings = ini;
         answer = QMessageBox::No;
@@ -521,8 +525,8 @@ TEST_F(Designer, AFailedOpenKeepsThePreviousFile)
         EXPECT_EQ(table, names) << c.open;
         EXPECT_EQ(ini.ClassCount, settings.ClassCount) << c.open;
         EXPECT_EQ(ini.CommitteePostCount, settings.CommitteePostCount) << c.open;
-        EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("３学期")) << c.open;
-        EXPECT_EQ(YearSpin(*window).value(), 23) << c.open;
+        EXPECT_EQ(ShownTerm(*window), QStringLiteral("３学期")) << c.open;
+        EXPECT_EQ(ShownDate(*window).Year, 23) << c.open;
 
         asked.clear();
         EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved) << c.open;
@@ -586,35 +590,47 @@ TEST_F(Designer, SealTakesThePicturesProportions)
     tall.fill(Qt::red);
     ASSERT_TRUE(tall.save(path(QStringLiteral("stamp.bmp")), "BMP"));
     auto window = start();
-    EXPECT_EQ(SealImage(*window).size(), QSize(65, 130));
+    EXPECT_EQ(Canvas(*window).sealRect().size(), QSize(65, 130));
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// The most opaque pixel of what a label shows.
-int MostOpaque(const QLabel& label)
+// How far the seal's pixels on the canvas are from pure red: the sample is
+// faded, a red seal picture is drawn as it is.
+int ReddestSealPixel(CertificateCanvas& canvas)
 {
-    const QImage image = label.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-    int most = 0;
+    const QImage image = canvas.grab(canvas.sealRect()).toImage();
+    int reddest = 255 * 3;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            most = std::max(most, qAlpha(image.pixel(x, y)));
-    return most;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            reddest = std::min(reddest, (255 - c.red()) + c.green() + c.blue());
+        }
+    return reddest;
 }
 
 TEST_F(Designer, WithoutASealPictureTheSealIsAFadedSampleThatSaysWhereThePictureGoes)
 {
     auto window = start();
-    EXPECT_LT(MostOpaque(SealImage(*window)), 255);
-    EXPECT_TRUE(SealImage(*window).toolTip().contains(QStringLiteral("印刷されません")));
-    EXPECT_TRUE(SealImage(*window).toolTip().contains(QStringLiteral("stamp.bmp")));
-    EXPECT_TRUE(SealImage(*window).toolTip().contains(QDir::toNativeSeparators(home.path())));
+    CertificateCanvas& canvas = Canvas(*window);
+    EXPECT_TRUE(canvas.showsSampleSeal());
+    EXPECT_GT(ReddestSealPixel(canvas), 60) << "faded";
+    const QString tip = canvas.toolTipAt(canvas.sealRect().center());
+    EXPECT_TRUE(tip.contains(QStringLiteral("印刷されません"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("stamp.bmp")));
+    EXPECT_TRUE(tip.contains(QDir::toNativeSeparators(home.path())));
+    // The sample is never printed.
+    CertificateSource source;
+    QString error;
+    ASSERT_TRUE(PrepareCertificateSource(ini, layout, path(kSealFileName), &source, &error));
+    EXPECT_TRUE(source.Seal.isNull());
 
     QImage seal(80, 80, QImage::Format_RGB32);
     seal.fill(Qt::red);
     ASSERT_TRUE(seal.save(path(QStringLiteral("stamp.bmp")), "BMP"));
-    Child<CertificateCanvas>(*window, "certificateCanvas").loadSeal();
-    EXPECT_EQ(MostOpaque(SealImage(*window)), 255);
-    EXPECT_TRUE(SealImage(*window).toolTip().isEmpty());
+    canvas.loadSeal();
+    EXPECT_FALSE(canvas.showsSampleSeal());
+    EXPECT_LT(ReddestSealPixel(canvas), 10);
+    EXPECT_TRUE(canvas.toolTipAt(canvas.sealRect().center()).isEmpty());
 }
 
 TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
@@ -634,7 +650,8 @@ TEST_F(Designer, UnreadablePicturesAreReportedOnceAndStartUpGoesOn)
     auto window = start();
     EXPECT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [school.meb]"));
-    EXPECT_EQ(SealImage(*window).size(), QSize(65, 65)) << "the built-in seal stays";
+    EXPECT_EQ(Canvas(*window).sealRect().size(), QSize(65, 65)) << "the built-in seal stays";
+    EXPECT_TRUE(Canvas(*window).showsSampleSeal());
     Child<CertificateCanvas>(*window, "certificateCanvas").loadBackground();
     Child<CertificateCanvas>(*window, "certificateCanvas").loadSeal();
     EXPECT_EQ(errors.size(), 2) << "each picture is named once";
@@ -663,7 +680,7 @@ TEST_F(Designer, BackgroundJpegWithoutJfifHeaderShows)
                {QStringLiteral("[Data]"), QStringLiteral("背景画像ファイル名=") + background.fileName()});
     auto window = start();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(BackgroundImage(*window).pixmap().isNull());
+    EXPECT_TRUE(Canvas(*window).hasBackground());
 }
 
 // The frames as an installed program finds them, under TSUBASA_HOME here.
@@ -689,7 +706,7 @@ TEST_F(Designer, SampleFormsComeWithTheirFrameAsOneUndoStep)
     window->actionNamed(QStringLiteral("portraitSampleAction"))->trigger();
     EXPECT_TRUE(SameEditableLayout(layout, PortraitSampleLayout()));
     EXPECT_EQ(ini.BackgroundFile, portraitFrame);
-    EXPECT_FALSE(BackgroundImage(*window).pixmap().isNull());
+    EXPECT_TRUE(Canvas(*window).hasBackground());
     EXPECT_TRUE(window->actionNamed(QStringLiteral("portraitAction"))->isChecked());
     EXPECT_TRUE(asked.isEmpty()) << "no picture of the teacher's own: nothing to ask";
     const CertificateLayout after = layout;
@@ -727,7 +744,7 @@ TEST_F(Designer, SampleFormsComeWithTheirFrameAsOneUndoStep)
     }
 }
 
-TEST_F(Designer, TermBoxShowsItsColour)
+TEST_F(Designer, TheTermShowsItsColour)
 {
     LayoutFont red = layout.Term.Font;
     red.Color = 255; // 0x00BBGGRR
@@ -735,7 +752,12 @@ TEST_F(Designer, TermBoxShowsItsColour)
     coloured.Term.Font = red;
     ASSERT_TRUE(SaveLayoutFile(path(kNowLayoutFile), coloured));
     auto window = start();
-    EXPECT_EQ(TermBox(*window).lineEdit()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    const QImage shown = Canvas(*window).grab(Canvas(*window).termRect()).toImage();
+    bool inRed = false;
+    for (int y = 0; y < shown.height() && !inRed; ++y)
+        for (int x = 0; x < shown.width() && !inRed; ++x)
+            inRed = shown.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_TRUE(inRed) << "the term is drawn in its colour";
 }
 
 // A settings file brought from Windows names its last data file with a
@@ -1101,9 +1123,10 @@ TEST_F(Designer, StartUpReadsTheCurrentLayout)
     moved.SealPos = QPoint(10, 300);
     ASSERT_TRUE(SaveLayoutFile(path(QStringLiteral("NowFont.tsb")), moved));
     auto window = start();
-    EXPECT_EQ(CertificateLabel(*window, CertificateText::GradeClass).pos(), QPoint(100, 90));
-    EXPECT_TRUE(CertificateLabel(*window, CertificateText::Name).font().strikeOut());
-    EXPECT_EQ(SealImage(*window).pos(), QPoint(10, 300));
+    EXPECT_EQ(ShownPos(*window, CertificateText::GradeClass), QPoint(100, 90));
+    EXPECT_TRUE(Canvas(*window).drawing().Labels[CertificateText::Name].Font.strikeOut());
+    EXPECT_TRUE(Canvas(*window).drawing().Labels[CertificateText::Name].Visible) << "shown struck through";
+    EXPECT_EQ(Canvas(*window).sealRect().topLeft(), QPoint(10, 300));
 }
 
 TEST_F(Designer, DefaultLayoutCommands)
@@ -1126,18 +1149,23 @@ TEST_F(Designer, DefaultLayoutCommands)
     layout.Labels[CertificateText::Name].Pos = QPoint(5, 50);
     Child<CertificateCanvas>(*window, "certificateCanvas").applyLayout();
     window->restoreDefaultLayout();
-    EXPECT_EQ(CertificateLabel(*window, CertificateText::Name).pos(), QPoint(159, 101));
+    EXPECT_EQ(ShownPos(*window, CertificateText::Name), QPoint(159, 101));
     EXPECT_TRUE(asked.contains(QStringLiteral("文字の位置や装飾などを既定値に戻してもよいですか")));
 }
 
-TEST_F(Designer, TheTermBoxRefusesCommas)
+TEST_F(Designer, TheTermRefusesCommas)
 {
     auto window = start();
-    QLineEdit* edit = TermBox(*window).lineEdit();
+    CertificateCanvas& canvas = Canvas(*window);
+    QTest::mouseDClick(&canvas, Qt::LeftButton, {}, canvas.termRect().center());
+    auto* edit = canvas.findChild<QLineEdit*>(QStringLiteral("inPlaceEditor"));
+    ASSERT_NE(edit, nullptr);
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("1,2"));
-    EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("12"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
     EXPECT_EQ(edit->cursorPosition(), 2);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(ShownTerm(*window), QStringLiteral("12"));
 }
 
 // Runs check on the modal dialog that command opens, then closes it.
@@ -1183,7 +1211,7 @@ TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
                 QStringLiteral("[About]"), QStringLiteral("URL=https://example.org/tsubasa/"),
                 QStringLiteral("Mail=tsubasa@example.org")});
     auto window = start();
-    EXPECT_FALSE(BackgroundImage(*window).pixmap().isNull());
+    EXPECT_TRUE(Canvas(*window).hasBackground());
 
     WithModalDialog<ClassSettingsDialog>(
         window->actionNamed(QStringLiteral("classSettingsAction")),
@@ -1192,7 +1220,7 @@ TEST_F(Designer, TheSettingsAndHelpMenusOpenTheirWindows)
     WithModalDialog<NameSettingsDialog>(window->actionNamed(QStringLiteral("nameSettingsAction")),
                                         [&](NameSettingsDialog* dialog) {
                                             Child<QAction>(*dialog, "removePictureAction").trigger();
-                                            EXPECT_TRUE(BackgroundImage(*window).pixmap().isNull());
+                                            EXPECT_FALSE(Canvas(*window).hasBackground());
                                         });
     EXPECT_TRUE(ini.BackgroundFile.isEmpty());
     WithModalDialog<AboutBox>(window->actionNamed(QStringLiteral("aboutAction")), [&](AboutBox* about) {
@@ -1223,7 +1251,7 @@ TEST_F(Designer, AMissingBackgroundIsToldAtStartUp)
     ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(errors[0], MissingBackgroundWarning(gone));
     EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(gone))) << errors[0].toStdString();
-    EXPECT_TRUE(BackgroundImage(*window).pixmap().isNull());
+    EXPECT_FALSE(Canvas(*window).hasBackground());
     EXPECT_EQ(ini.BackgroundFile, gone);
 
     // A background that is there, or none, says nothing.

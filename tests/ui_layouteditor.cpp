@@ -4,7 +4,6 @@
 #include "designer/DesignerWindow.h"
 #include "widgets/ItemFontDialog.h"
 #include "designer/LayoutEditor.h"
-#include "designer/VerticalItemEditors.h"
 #include "widgets/VerticalLabel.h"
 #include "data/TextCodec.h"
 #include "data/TextHelpers.h"
@@ -27,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -69,6 +69,7 @@ protected:
         editor = &Child<LayoutEditor>(*window, "layoutEditor");
         ASSERT_NE(editor, nullptr);
         atStart = layout;
+        atStartDate = ShownDate(*window);
     }
     void TearDown() override
     {
@@ -83,8 +84,40 @@ protected:
         ASSERT_FALSE(editor->isLocked());
     }
 
-    QLabel* label(CertificateText text) const { return &CertificateLabel(*window, text); }
-    QLabel* dateLabel(DatePart part) const { return &DateLabel(*window, part); }
+    CertificateCanvas& canvas() const { return Canvas(*window); }
+    // Points on what the canvas drew: local from the item's corner.
+    QPoint at(CertificateText text, QPoint local = QPoint(3, 3)) const
+    {
+        return canvas().textRect(text).topLeft() + local;
+    }
+    QPoint shownPos(CertificateText text) const { return canvas().textRect(text).topLeft(); }
+    QString shown(CertificateText text) const { return canvas().shownText(text); }
+    QPoint atDate(QPoint local = QPoint(3, 3)) const { return canvas().dateRect().topLeft() + local; }
+    QPoint atField(DateField field) const { return canvas().dateFieldRect(field).center(); }
+    // The middle of a character of the date as drawn ("年", "月", "日").
+    QPoint atDateText(const QString& part) const
+    {
+        const PageDrawing& drawing = canvas().drawing();
+        const int index = drawing.DateText.indexOf(part);
+        const QFontMetrics metrics(drawing.Date.Font);
+        const QRect date = canvas().dateRect();
+        if (drawing.Date.Vertical)
+            return QPoint(date.center().x(),
+                          date.top() + (2 * index + 1) * date.height() / (2 * int(drawing.DateText.size())));
+        return QPoint(date.left() + metrics.horizontalAdvance(drawing.DateText.left(index))
+                          + metrics.horizontalAdvance(part) / 2,
+                      date.center().y());
+    }
+    QPoint atTerm(QPoint local = QPoint(3, 3)) const { return canvas().termRect().topLeft() + local; }
+    QPoint atSeal(QPoint local = QPoint(3, 3)) const { return canvas().sealRect().topLeft() + local; }
+    // The popup a click opened: the term's list opens once no second click
+    // of a double click has come.
+    static QWidget* openedPopup()
+    {
+        (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
+                              2 * QApplication::doubleClickInterval());
+        return QApplication::activePopupWidget();
+    }
     QLineEdit* inPlaceEditor() const { return editor->inPlaceEditor(); }
 
     ScriptedPrompts prompts;
@@ -93,6 +126,7 @@ protected:
     AppointeeTable table;
     CertificateLayout layout;
     CertificateLayout atStart;
+    EraDate atStartDate;
     PrinterSession printers;
     std::unique_ptr<DesignerWindow> window;
     QWidget* client = nullptr;
@@ -122,17 +156,17 @@ TEST_F(Editing, TheLockCaptionNamesTheStateAndStartsLocked)
 
 TEST_F(Editing, LockedTheItemsIgnoreTheMouse)
 {
-    const QPoint name = on(label(CertificateText::Name));
+    const QPoint name = at(CertificateText::Name);
     drag(name, name + QPoint(80, 60));
-    EXPECT_EQ(label(CertificateText::Name)->pos(), QPoint(159, 101));
+    EXPECT_EQ(shownPos(CertificateText::Name), QPoint(159, 101));
     EXPECT_FALSE(DragFrame(*window).isVisible());
 
-    doubleClick(on(label(CertificateText::Body)));
+    doubleClick(at(CertificateText::Body));
     EXPECT_EQ(inPlaceEditor(), nullptr);
-    press(on(label(CertificateText::School)), Qt::RightButton);
-    release(on(label(CertificateText::School)), Qt::RightButton);
-    press(on(dateLabel(DatePart::Era)), Qt::RightButton);
-    release(on(dateLabel(DatePart::Era)), Qt::RightButton);
+    press(at(CertificateText::School), Qt::RightButton);
+    release(at(CertificateText::School), Qt::RightButton);
+    press(atDate(), Qt::RightButton);
+    release(atDate(), Qt::RightButton);
     EXPECT_TRUE(fontDialogStarts.empty());
     // The date offers its calendar and numerals instead, and changes
     // nothing until one is chosen.
@@ -141,12 +175,14 @@ TEST_F(Editing, LockedTheItemsIgnoreTheMouse)
     EXPECT_EQ(popup->objectName(), QStringLiteral("dateMenu"));
     popup->close();
 
-    // The term box is an ordinary box: a press puts the cursor in it.
-    const QPoint term = on(TermBox(*window).lineEdit());
-    press(term);
-    release(term);
+    // A press on the term opens its list.
+    press(atTerm());
+    release(atTerm());
     EXPECT_FALSE(editor->isDragging());
-    EXPECT_TRUE(TermBox(*window).hasFocus());
+    popup = openedPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("termMenu"));
+    popup->close();
     EXPECT_EQ(layout, atStart) << "nothing moved";
     EXPECT_EQ(editor->undoStack()->count(), 0);
 }
@@ -156,17 +192,16 @@ TEST_F(Editing, LockedTheItemsIgnoreTheMouse)
 TEST_F(Editing, ALabelLandsAtTheMouseLessTheGrabPoint)
 {
     unlock();
-    QLabel* name = label(CertificateText::Name);
-    const QSize size = name->size();
+    const QSize size = canvas().textRect(CertificateText::Name).size();
     press(QPoint(159 + 10, 101 + 5));
     EXPECT_TRUE(DragFrame(*window).isVisible());
     EXPECT_EQ(DragFrame(*window).geometry(), QRect(QPoint(159, 101), size)) << "the frame starts over the label";
     moveTo(QPoint(190, 110));
     moveTo(QPoint(210, 120));
     EXPECT_EQ(DragFrame(*window).pos(), QPoint(200, 115));
-    EXPECT_EQ(name->pos(), QPoint(159, 101)) << "the label waits for the drop";
+    EXPECT_EQ(shownPos(CertificateText::Name), QPoint(159, 101)) << "the label waits for the drop";
     release(QPoint(210, 120));
-    EXPECT_EQ(name->pos(), QPoint(200, 115));
+    EXPECT_EQ(shownPos(CertificateText::Name), QPoint(200, 115));
     EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(200, 115));
     EXPECT_FALSE(DragFrame(*window).isVisible());
     EXPECT_EQ(DragFrame(*window).pos(), kParked);
@@ -174,100 +209,101 @@ TEST_F(Editing, ALabelLandsAtTheMouseLessTheGrabPoint)
     EXPECT_EQ(editor->undoStack()->count(), 1) << "a whole drag is one step";
 }
 
-// Pressed at (30, 10) within the panel and let go at (230, 250): the
-// frame stands 2 pixels outside the panel's place.
-TEST_F(Editing, TheDatePanelMovesWithItsFrameMargin)
+// Pressed 30 right of and 10 below the date's corner and let go 80 right
+// of and 13 below where it was pressed: the frame stands 2 pixels outside
+// the date, which moves with the mouse.
+TEST_F(Editing, TheDateMovesWithItsFrameMargin)
 {
     unlock();
-    const QPoint inPanel(30, 10);
-    const QPoint start = QPoint(120, 225) + inPanel;
-    ASSERT_EQ(client->childAt(start), &DatePanel(*window));
-    const QRect spinBefore = YearSpin(*window).geometry();
-    const QPoint eraBefore = dateLabel(DatePart::Era)->pos();
+    const QRect date = canvas().dateRect();
+    ASSERT_EQ(date.topLeft(), QPoint(120 + 6, 225 + 12)) << "at the era label's place in the date panel";
+    const QPoint start = date.topLeft() + QPoint(30, 10);
+    const QPoint eraBefore = layout.DateLabels[DatePart::Era].Pos;
     press(start);
-    EXPECT_EQ(DragFrame(*window).geometry(), QRect(118, 223, 297 + 4, 41 + 4));
-    moveTo(QPoint(240, 262));
-    moveTo(QPoint(230, 250));
-    EXPECT_EQ(DragFrame(*window).pos(), QPoint(198, 238));
-    release(QPoint(230, 250));
-    EXPECT_EQ(DatePanel(*window).pos(), QPoint(200, 240));
-    EXPECT_EQ(layout.DatePanelPos, QPoint(200, 240));
-    EXPECT_EQ(YearSpin(*window).geometry(), spinBefore) << "nothing moves within the panel";
-    EXPECT_EQ(dateLabel(DatePart::Era)->pos(), eraBefore);
-    EXPECT_EQ(layout.DateLabels[DatePart::Era].Pos, eraBefore);
+    EXPECT_EQ(DragFrame(*window).geometry(), date.adjusted(-2, -2, 2, 2));
+    moveTo(start + QPoint(90, 25));
+    moveTo(start + QPoint(80, 13));
+    EXPECT_EQ(DragFrame(*window).pos(), date.topLeft() + QPoint(80 - 2, 13 - 2));
+    release(start + QPoint(80, 13));
+    EXPECT_EQ(canvas().dateRect().topLeft(), date.topLeft() + QPoint(80, 13));
+    EXPECT_EQ(layout.DatePanelPos, QPoint(200, 238));
+    EXPECT_EQ(layout.DateLabels[DatePart::Era].Pos, eraBefore) << "nothing moves within the panel";
 }
 
-TEST_F(Editing, TheDatePanelTakesTheGrabPointFromItsLabelsAndSpinBoxes)
+TEST_F(Editing, TheDateTakesTheGrabPointFromWhereItIsPressed)
 {
     unlock();
     const struct {
         const char* what;
-        QWidget* pressed;
-    } cases[] = {{"month label", dateLabel(DatePart::Month)}, {"day spin box", &DaySpin(*window)}};
+        std::function<QPoint()> pressed;
+    } cases[] = {{"on 月", [this] { return atDateText(QStringLiteral("月")); }},
+                 {"on the day", [this] { return atField(DateField::Day); }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QPoint panel = DatePanel(*window).pos();
-        const QPoint from = on(c.pressed, QPoint(4, 6));
+        const QPoint panel = layout.DatePanelPos;
+        const QPoint from = c.pressed();
         drag(from, from + QPoint(-30, 20));
-        EXPECT_EQ(DatePanel(*window).pos(), panel + QPoint(-30, 20));
+        EXPECT_EQ(layout.DatePanelPos, panel + QPoint(-30, 20));
     }
-    EXPECT_EQ(DaySpin(*window).value(), 10) << "a press that drags does not step the spin box";
+    EXPECT_EQ(ShownDate(*window).Day, atStartDate.Day) << "a press that drags does not change the day";
 }
 
-TEST_F(Editing, TheTermBoxAndTheSealMove)
+TEST_F(Editing, TheTermAndTheSealMove)
 {
     unlock();
-    const QRect term = TermBox(*window).geometry();
+    const QRect term = canvas().termRect();
     const QPoint termFrom = term.topLeft() + QPoint(12, 8);
     press(termFrom);
-    EXPECT_EQ(DragFrame(*window).size(), term.size() + QSize(4, 4));
-    EXPECT_EQ(DragFrame(*window).pos(), term.topLeft()) << "from the first move the frame's corner is the drop place";
-    moveTo(termFrom + QPoint(-100, 150));
+    EXPECT_EQ(DragFrame(*window).size(), term.size());
+    EXPECT_EQ(DragFrame(*window).pos(), term.topLeft()) << "the frame's corner is the drop place";
+    for (int step = 1; step <= 50; ++step)
+        moveTo(termFrom + QPoint(-100, 150) * step / 50);
     release(termFrom + QPoint(-100, 150));
-    EXPECT_EQ(TermBox(*window).pos(), term.topLeft() + QPoint(-100, 150));
+    EXPECT_EQ(canvas().termRect().topLeft(), term.topLeft() + QPoint(-100, 150));
     EXPECT_EQ(layout.Term.Pos, term.topLeft() + QPoint(-100, 150));
 
     // A click without a move opens the list, as when locked, and moves
     // nothing; a hand's jitter is no move.
     const CertificateLayout beforeClick = layout;
     const int undoSteps = editor->undoStack()->count();
-    const QPoint termNow = on(&TermBox(*window), QPoint(12, 8));
+    const QPoint termNow = atTerm(QPoint(12, 8));
     press(termNow);
     moveTo(termNow + QPoint(1, 1));
     release(termNow + QPoint(1, 0));
     EXPECT_FALSE(editor->isDragging());
-    EXPECT_TRUE(TermBox(*window).view()->isVisible()) << "the list is open";
+    QWidget* list = openedPopup();
+    ASSERT_NE(list, nullptr) << "the list is open";
+    EXPECT_EQ(list->objectName(), QStringLiteral("termMenu"));
     EXPECT_EQ(layout, beforeClick);
     EXPECT_EQ(editor->undoStack()->count(), undoSteps);
-    TermBox(*window).hidePopup();
+    list->close();
 
     // Dragged away and back, it is a drag that ends where it began.
     press(termNow);
     moveTo(termNow + QPoint(40, 0));
     moveTo(termNow);
     release(termNow);
-    EXPECT_FALSE(TermBox(*window).view()->isVisible());
+    EXPECT_EQ(openedPopup(), nullptr);
 
-    const QPoint seal = on(&SealImage(*window), QPoint(20, 30));
+    const QPoint seal = atSeal(QPoint(20, 30));
     drag(seal, seal + QPoint(-300, -200));
     EXPECT_EQ(layout.SealPos, QPoint(384 - 300, 288 - 200));
-    EXPECT_EQ(SealImage(*window).pos(), QPoint(84, 88));
+    EXPECT_EQ(canvas().sealRect().topLeft(), QPoint(84, 88));
 }
 
-// Over a spin box, the tool bar or the bare background the drop is refused:
-// the frame stays where it last was, and a release there changes nothing.
+// Over the tool bar or the bare background the drop is refused: the frame
+// stays where it last was, and a release there changes nothing.
 TEST_F(Editing, DropsOverRefusingPlacesChangeNothing)
 {
     unlock();
-    QLabel* name = label(CertificateText::Name);
-    const QPoint grab = on(name, QPoint(10, 5));
+    const QPoint grab = at(CertificateText::Name, QPoint(10, 5));
     const struct {
         const char* what;
         QPoint at;
     } cases[] = {
-        {"year spin box", on(&YearSpin(*window), YearSpin(*window).rect().center())},
         {"tool bar", QPoint(200, 10)},
         {"background", QPoint(480, 360)},
+        {"the bare background beside the date", QPoint(20, 280)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,7 +313,7 @@ TEST_F(Editing, DropsOverRefusingPlacesChangeNothing)
         moveTo(c.at);
         EXPECT_EQ(DragFrame(*window).pos(), frame);
         release(c.at);
-        EXPECT_EQ(name->pos(), QPoint(159, 101));
+        EXPECT_EQ(shownPos(CertificateText::Name), QPoint(159, 101));
         EXPECT_FALSE(DragFrame(*window).isVisible());
         EXPECT_EQ(DragFrame(*window).pos(), kParked);
     }
@@ -287,13 +323,13 @@ TEST_F(Editing, DropsOverRefusingPlacesChangeNothing)
 TEST_F(Editing, EscapeCancelsADrag)
 {
     unlock();
-    const QPoint grab = on(label(CertificateText::School));
+    const QPoint grab = at(CertificateText::School);
     press(grab);
     moveTo(grab + QPoint(40, -40));
     QTest::keyClick(client, Qt::Key_Escape);
     EXPECT_FALSE(editor->isDragging());
     release(grab + QPoint(40, -40));
-    EXPECT_EQ(label(CertificateText::School)->pos(), QPoint(51, 316));
+    EXPECT_EQ(shownPos(CertificateText::School), QPoint(51, 316));
 }
 
 TEST_F(Editing, DoubleClicksOpenTheEditorOverTheirText)
@@ -301,37 +337,39 @@ TEST_F(Editing, DoubleClicksOpenTheEditorOverTheirText)
     unlock();
     const struct {
         const char* what;
-        QLabel* clicked;
-        QLabel* under;
+        QPoint clicked;
+        std::optional<EditableText> under; // none: the term
         QString text;
         int extraWidth;
     } cases[] = {
-        {"body shows the template", label(CertificateText::Body), label(CertificateText::Body), ini.BodyText, 20},
-        {"school", label(CertificateText::School), label(CertificateText::School), ini.SchoolLine, 20},
-        {"principal", label(CertificateText::Principal), label(CertificateText::Principal), ini.PrincipalLine, 20},
-        {"年 opens the era", dateLabel(DatePart::Year), dateLabel(DatePart::Era), ini.Era, 5},
+        {"body shows the template", at(CertificateText::Body), EditableText::Body, ini.BodyText, 20},
+        {"school", at(CertificateText::School), EditableText::School, ini.SchoolLine, 20},
+        {"principal", at(CertificateText::Principal), EditableText::Principal, ini.PrincipalLine, 20},
+        {"年 opens the era", atDateText(QStringLiteral("年")), EditableText::Era, ini.Era, 5},
+        {"the term", atTerm(), std::nullopt, ini.Term, 20},
     };
     ASSERT_TRUE(ini.BodyText.contains(QChar(0x25A1)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        doubleClick(on(c.clicked));
+        doubleClick(c.clicked);
         QLineEdit* edit = inPlaceEditor();
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), c.text);
-        EXPECT_EQ(edit->parentWidget(), c.under->parentWidget());
-        // Over the label, unless that would run off the certificate.
-        const int room = edit->parentWidget()->width();
-        const int width = std::min(c.under->width() + c.extraWidth, room);
-        EXPECT_EQ(edit->pos(), QPoint(std::min(c.under->x() - 2, room - edit->width()), c.under->y() - 2));
-        EXPECT_GE(edit->height(), c.under->height() + 4);
+        EXPECT_EQ(edit->parentWidget(), client);
+        // Over the text, unless that would run off the certificate.
+        const QRect under = canvas().editRect(c.under);
+        const int room = client->width();
+        const int width = std::min(under.width() + c.extraWidth, room);
+        EXPECT_EQ(edit->pos(), QPoint(std::min(under.x() - 2, room - edit->width()), under.y() - 2));
+        EXPECT_GE(edit->height(), under.height() + 4);
         EXPECT_GE(edit->width(), width);
         EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << "no text hidden";
-        EXPECT_EQ(edit->font(), c.under->font());
+        EXPECT_EQ(edit->font(), canvas().shownFont(c.under));
         EXPECT_TRUE(edit->hasFocus());
         QTest::keyClick(edit, Qt::Key_Escape);
         EXPECT_EQ(inPlaceEditor(), nullptr);
     }
-    doubleClick(on(label(CertificateText::Name)));
+    doubleClick(at(CertificateText::Name));
     EXPECT_EQ(inPlaceEditor(), nullptr) << "names come from the entered data";
     EXPECT_EQ(editor->undoStack()->count(), 0) << "double clicks move nothing";
 }
@@ -343,24 +381,24 @@ TEST_F(Editing, TheEditorOverAVerticalColumnStaysOnTheCertificate)
 {
     Child<QAction>(*window, "portraitAction").trigger();
     unlock();
-    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
     for (int x : {20, 330}) {
         SCOPED_TRACE(x);
         layout.Labels[CertificateText::Body].Font.Vertical = true;
         layout.Labels[CertificateText::Body].Pos = QPoint(x, 60);
-        canvas.applyLayout();
-        QLabel* body = label(CertificateText::Body);
-        doubleClick(on(body));
+        canvas().applyLayout();
+        const QRect body = canvas().textRect(CertificateText::Body);
+        ASSERT_GT(body.height(), 3 * body.width()) << "a column";
+        doubleClick(at(CertificateText::Body));
         QLineEdit* edit = inPlaceEditor();
         ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->y(), body->y() - 2);
+        EXPECT_EQ(edit->y(), body.y() - 2);
         EXPECT_LT(edit->height(), 3 * edit->fontMetrics().height()) << "one line, not the column's height";
         for (const QString& typed : {QStringLiteral("委員"), ini.BodyText, ini.BodyText + ini.BodyText}) {
             edit->setText(typed);
             EXPECT_GE(edit->x(), 0);
             EXPECT_LE(edit->geometry().right(), edit->parentWidget()->width() - 1);
             if (x == 20 && typed.size() == 2) {
-                EXPECT_EQ(edit->x(), body->x() - 2) << "a column with room keeps the box at its corner";
+                EXPECT_EQ(edit->x(), body.x() - 2) << "a column with room keeps the box at its corner";
             }
         }
         QTest::keyClick(edit, Qt::Key_Escape);
@@ -383,8 +421,8 @@ TEST_F(Editing, TheBodysEditorAndItsCaretStayInTheWindow)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         layout.Labels[CertificateText::Body].Pos = c.place;
-        Child<CertificateCanvas>(*window, "certificateCanvas").applyLayout();
-        doubleClick(on(label(CertificateText::Body)));
+        canvas().applyLayout();
+        doubleClick(at(CertificateText::Body));
         QLineEdit* edit = inPlaceEditor();
         ASSERT_NE(edit, nullptr);
         edit->setText(longBody);
@@ -415,23 +453,23 @@ TEST_F(Editing, TheBodysEditorAndItsCaretStayInTheWindow)
 TEST_F(Editing, CommittingTheBodyTakesTheTemplateAndShowsThePost)
 {
     unlock();
-    doubleClick(on(label(CertificateText::Body)));
+    doubleClick(at(CertificateText::Body));
     ASSERT_NE(inPlaceEditor(), nullptr);
     inPlaceEditor()->setText(QStringLiteral("頭書の者を □ に任命する □"));
     QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
     EXPECT_EQ(inPlaceEditor(), nullptr);
     EXPECT_EQ(ini.BodyText, QStringLiteral("頭書の者を □ に任命する □"));
-    EXPECT_EQ(label(CertificateText::Body)->text(),
+    EXPECT_EQ(shown(CertificateText::Body),
               InsertPostName(QStringLiteral("頭書の者を □ に任命する □"), QStringLiteral("学級委員長")));
     EXPECT_TRUE(messages.isEmpty());
 
-    doubleClick(on(label(CertificateText::Body)));
+    doubleClick(at(CertificateText::Body));
     inPlaceEditor()->setText(QStringLiteral("委員に任命する"));
     QTest::keyClick(inPlaceEditor(), Qt::Key_Enter);
     EXPECT_EQ(messages, QStringList{QStringLiteral("委員名を差し込みするための書式 □ がありません。\n\n"
                                                    "正しく、差し込み印刷ができません。")});
     EXPECT_EQ(ini.BodyText, QStringLiteral("委員に任命する")) << "the text is taken all the same";
-    EXPECT_EQ(label(CertificateText::Body)->text(), QStringLiteral("委員に任命する"));
+    EXPECT_EQ(shown(CertificateText::Body), QStringLiteral("委員に任命する"));
 }
 
 TEST_F(Editing, EscapeAndAnEmptyTextLeaveTheItemAsItWas)
@@ -444,12 +482,12 @@ TEST_F(Editing, EscapeAndAnEmptyTextLeaveTheItemAsItWas)
     } cases[] = {{"escape", QStringLiteral("新しい学校"), Qt::Key_Escape}, {"empty", QString(), Qt::Key_Return}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        doubleClick(on(label(CertificateText::School)));
+        doubleClick(at(CertificateText::School));
         ASSERT_NE(inPlaceEditor(), nullptr);
         inPlaceEditor()->setText(c.typed);
         QTest::keyClick(inPlaceEditor(), c.key);
         EXPECT_EQ(inPlaceEditor(), nullptr);
-        EXPECT_EQ(label(CertificateText::School)->text(), QStringLiteral("若葉市立若葉中学校長"));
+        EXPECT_EQ(shown(CertificateText::School), QStringLiteral("若葉市立若葉中学校長"));
     }
     EXPECT_EQ(editor->undoStack()->count(), 0);
     EXPECT_TRUE(messages.isEmpty());
@@ -469,21 +507,19 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
              press(QPoint(480, 380));
              release(QPoint(480, 380));
          }},
-        {"press on the window above the background",
+        {"press on the tool bar strip",
          [this] {
-             BackgroundImage(*window).hide();
-             press(QPoint(480, 380));
-             release(QPoint(480, 380));
-             BackgroundImage(*window).show();
+             press(QPoint(480, 20));
+             release(QPoint(480, 20));
          }},
-        {"a drag begins", [this] { drag(on(label(CertificateText::Name)), on(label(CertificateText::Name))); }},
-        {"right click on the term box",
+        {"a drag begins", [this] { drag(at(CertificateText::Name), at(CertificateText::Name)); }},
+        {"right click on the term",
          [this] {
-             press(on(&TermBox(*window)), Qt::RightButton);
-             release(on(&TermBox(*window)), Qt::RightButton);
+             press(atTerm(), Qt::RightButton);
+             release(atTerm(), Qt::RightButton);
          }},
-        {"double click on the grade label", [this] { doubleClick(on(label(CertificateText::GradeClass))); }},
-        {"the keyboard moves on", [this] { YearSpin(*window).setFocus(Qt::TabFocusReason); }},
+        {"double click on the grade label", [this] { doubleClick(at(CertificateText::GradeClass)); }},
+        {"the keyboard moves on", [this] { window->menuBar()->setFocus(Qt::TabFocusReason); }},
         {"the print dialog copies the texts", [this] { window->controlsToSettings(); }},
     };
     int n = 0;
@@ -493,7 +529,7 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
             SCOPED_TRACE(c.what);
             SCOPED_TRACE(composing ? "composing" : "typed");
             const QString typed = QStringLiteral("校長 %1").arg(++n);
-            doubleClick(on(label(CertificateText::Principal)));
+            doubleClick(at(CertificateText::Principal));
             ASSERT_NE(inPlaceEditor(), nullptr);
             inPlaceEditor()->setText(typed);
             if (composing) {
@@ -502,8 +538,7 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
             }
             c.leave();
             EXPECT_EQ(inPlaceEditor(), nullptr);
-            EXPECT_EQ(label(CertificateText::Principal)->text(),
-                      typed + (composing ? QStringLiteral("たろう") : QString()));
+            EXPECT_EQ(shown(CertificateText::Principal), typed + (composing ? QStringLiteral("たろう") : QString()));
         }
     }
     EXPECT_EQ(ini.PrincipalLine, QStringLiteral("校長 14たろう")) << "the print dialog saw the typed text";
@@ -514,11 +549,11 @@ TEST_F(Editing, TheEraEditorShowsItsTextWhole)
     unlock();
     for (const QString& era : {QStringLiteral("令和"), QStringLiteral("西暦"), QStringLiteral("平成")}) {
         SCOPED_TRACE(era.toStdString());
-        dateLabel(DatePart::Era)->setText(era);
-        dateLabel(DatePart::Era)->adjustSize();
-        doubleClick(on(dateLabel(DatePart::Year)));
+        window->model().setText(EditableText::Era, era);
+        doubleClick(atDateText(QStringLiteral("年")));
         QLineEdit* edit = inPlaceEditor();
         ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), era);
         const QFontMetrics metrics = edit->fontMetrics();
         // The whole font high, and room for the text and more as it is typed.
         EXPECT_GE(edit->height(), edit->sizeHint().height());
@@ -533,7 +568,7 @@ TEST_F(Editing, TheEraEditorShowsItsTextWhole)
 TEST_F(Editing, CommasAndLineBreaksCannotEnterTheTexts)
 {
     unlock();
-    doubleClick(on(dateLabel(DatePart::Era)));
+    doubleClick(atDate());
     QLineEdit* edit = inPlaceEditor();
     ASSERT_NE(edit, nullptr);
     edit->selectAll();
@@ -545,7 +580,7 @@ TEST_F(Editing, CommasAndLineBreaksCannotEnterTheTexts)
     EXPECT_EQ(edit->text(), QStringLiteral("令和元年"));
     EXPECT_EQ(edit->cursorPosition(), 4);
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(dateLabel(DatePart::Era)->text(), QStringLiteral("令和元年"));
+    EXPECT_EQ(ShownDate(*window).Era, QStringLiteral("令和元年"));
 }
 
 TEST_F(Editing, TheFontDialogStartsFromTheItemAndCancelChangesNothing)
@@ -557,20 +592,22 @@ TEST_F(Editing, TheFontDialogStartsFromTheItemAndCancelChangesNothing)
     red.StrikeOut = true;
 
     fontAnswer = std::nullopt;
-    press(on(label(CertificateText::School)), Qt::RightButton);
-    release(on(label(CertificateText::School)), Qt::RightButton);
+    press(at(CertificateText::School), Qt::RightButton);
+    release(at(CertificateText::School), Qt::RightButton);
     ASSERT_EQ(fontDialogStarts.size(), 1);
     EXPECT_EQ(fontDialogStarts[0], CertificateLayout().Labels[CertificateText::School].Font);
     EXPECT_EQ(layout, atStart);
     EXPECT_EQ(editor->undoStack()->count(), 0);
 
     fontAnswer = red;
-    press(on(label(CertificateText::School)), Qt::RightButton);
-    release(on(label(CertificateText::School)), Qt::RightButton);
+    press(at(CertificateText::School), Qt::RightButton);
+    release(at(CertificateText::School), Qt::RightButton);
     EXPECT_EQ(layout.Labels[CertificateText::School].Font, red);
-    EXPECT_TRUE(label(CertificateText::School)->font().strikeOut());
-    EXPECT_EQ(label(CertificateText::School)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(label(CertificateText::School)->pos(), QPoint(51, 316)) << "a right press does not drag";
+    const PageText& school = canvas().drawing().Labels[CertificateText::School];
+    EXPECT_TRUE(school.Font.strikeOut());
+    EXPECT_TRUE(school.Visible) << "shown struck through";
+    EXPECT_EQ(school.Color, QColor(255, 0, 0));
+    EXPECT_EQ(shownPos(CertificateText::School), QPoint(51, 316)) << "a right press does not drag";
 }
 
 TEST_F(Editing, TheDateLabelsShareOneFont)
@@ -579,40 +616,40 @@ TEST_F(Editing, TheDateLabelsShareOneFont)
     CertificateLayout start = layout;
     start.DateLabels[DatePart::Month].Font.Bold = true; // a hand-made file may differ
     layout = start;
-    Child<CertificateCanvas>(*window, "certificateCanvas").applyLayout();
+    canvas().applyLayout();
     LayoutFont chosen = layout.DateLabels[DatePart::Era].Font;
     chosen.Face = QStringLiteral("ＭＳ ゴシック");
     chosen.Italic = true;
     fontAnswer = chosen;
-    press(on(dateLabel(DatePart::Month)), Qt::RightButton);
-    release(on(dateLabel(DatePart::Month)), Qt::RightButton);
+    press(atDateText(QStringLiteral("月")), Qt::RightButton);
+    release(atDateText(QStringLiteral("月")), Qt::RightButton);
     ASSERT_EQ(fontDialogStarts.size(), 1);
     EXPECT_EQ(fontDialogStarts[0], start.DateLabels[DatePart::Era].Font) << "starts from the era";
     for (DatePart part : kDateParts) {
         EXPECT_EQ(layout.DateLabels[part].Font, chosen) << int(part);
         EXPECT_EQ(layout.DateLabels[part].Pos, start.DateLabels[part].Pos) << int(part);
-        EXPECT_TRUE(dateLabel(part)->font().italic()) << int(part);
     }
+    EXPECT_TRUE(canvas().drawing().Date.Font.italic());
 }
 
-TEST_F(Editing, ARightClickOnTheTermBoxGivesItsFont)
+TEST_F(Editing, ARightClickOnTheTermGivesItsFont)
 {
     LayoutFont chosen = layout.Term.Font;
     chosen.SetSizePt(20);
     chosen.Underline = true;
     fontAnswer = chosen;
-    press(on(&TermBox(*window)), Qt::RightButton); // locked: its ordinary menu, no font dialog
-    if (QWidget* menu = QApplication::activePopupWidget())
+    press(atTerm(), Qt::RightButton); // locked: its list, no font dialog
+    release(atTerm(), Qt::RightButton);
+    if (QWidget* menu = openedPopup())
         menu->close();
-    release(on(&TermBox(*window)), Qt::RightButton);
     EXPECT_TRUE(fontDialogStarts.empty());
 
     unlock();
-    press(on(&TermBox(*window)), Qt::RightButton);
-    release(on(&TermBox(*window)), Qt::RightButton);
+    press(atTerm(), Qt::RightButton);
+    release(atTerm(), Qt::RightButton);
     ASSERT_EQ(fontDialogStarts.size(), 1);
     EXPECT_EQ(layout.Term.Font, chosen);
-    EXPECT_TRUE(TermBox(*window).font().underline());
+    EXPECT_TRUE(canvas().drawing().Term.Font.underline());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
@@ -631,27 +668,40 @@ TEST_F(Editing, EveryKindOfChangeIsUndoneAndRedone)
         const char* what;
         std::function<void()> change;
     } cases[] = {
-        {"move",
-         [this] {
-             drag(on(label(CertificateText::GradeClass)), on(label(CertificateText::GradeClass)) + QPoint(5, 7));
-         }},
+        {"move", [this] { drag(at(CertificateText::GradeClass), at(CertificateText::GradeClass) + QPoint(5, 7)); }},
         {"font",
          [this, bigger] {
              fontAnswer = bigger;
-             press(on(label(CertificateText::Principal)), Qt::RightButton);
-             release(on(label(CertificateText::Principal)), Qt::RightButton);
+             press(at(CertificateText::Principal), Qt::RightButton);
+             release(at(CertificateText::Principal), Qt::RightButton);
          }},
         {"body text",
          [this] {
-             doubleClick(on(label(CertificateText::Body)));
+             doubleClick(at(CertificateText::Body));
              inPlaceEditor()->setText(QStringLiteral("□ を命ずる"));
              QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
          }},
         {"era text",
          [this] {
-             doubleClick(on(dateLabel(DatePart::Day)));
+             doubleClick(atDateText(QStringLiteral("日")));
              inPlaceEditor()->setText(QStringLiteral("令和"));
              QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
+         }},
+        {"term from its list",
+         [this] {
+             press(atTerm());
+             release(atTerm());
+             auto* menu = qobject_cast<QMenu*>(openedPopup());
+             ASSERT_NE(menu, nullptr);
+             Child<QAction>(*menu, "termChoice2").trigger();
+             menu->close();
+         }},
+        {"a number of the date typed",
+         [this] {
+             press(atField(DateField::Month));
+             release(atField(DateField::Month));
+             QTest::keyClicks(client, QStringLiteral("11"));
+             QTest::keyClick(client, Qt::Key_Return);
          }},
         {"default layout", [this] { window->restoreDefaultLayout(); }},
     };
@@ -663,8 +713,9 @@ TEST_F(Editing, EveryKindOfChangeIsUndoneAndRedone)
         SCOPED_TRACE(c.what);
         const CertificateLayout layoutBefore = layout;
         const IniData textsBefore = ini;
-        const QString eraBefore = dateLabel(DatePart::Era)->text();
-        const QString bodyShownBefore = label(CertificateText::Body)->text();
+        const EraDate dateBefore = ShownDate(*window);
+        const QString termBefore = ShownTerm(*window);
+        const QString bodyShownBefore = shown(CertificateText::Body);
         const int steps = editor->undoStack()->count();
         c.change();
         ASSERT_EQ(editor->undoStack()->count(), steps + 1);
@@ -672,25 +723,29 @@ TEST_F(Editing, EveryKindOfChangeIsUndoneAndRedone)
         EXPECT_FALSE(redo->isEnabled());
         const CertificateLayout layoutAfter = layout;
         const QString bodyAfter = ini.BodyText;
-        const QString eraAfter = dateLabel(DatePart::Era)->text();
-        ASSERT_TRUE(!(layoutAfter == layoutBefore) || bodyAfter != textsBefore.BodyText || eraAfter != eraBefore);
+        const EraDate dateAfter = ShownDate(*window);
+        const QString termAfter = ShownTerm(*window);
+        ASSERT_TRUE(!(layoutAfter == layoutBefore) || bodyAfter != textsBefore.BodyText || !(dateAfter == dateBefore)
+                    || termAfter != termBefore);
 
         undo->trigger();
         EXPECT_EQ(layout, layoutBefore);
         EXPECT_EQ(ini.BodyText, textsBefore.BodyText);
-        EXPECT_EQ(label(CertificateText::Body)->text(), bodyShownBefore);
-        EXPECT_EQ(dateLabel(DatePart::Era)->text(), eraBefore);
-        EXPECT_EQ(label(CertificateText::GradeClass)->pos(), layoutBefore.Labels[CertificateText::GradeClass].Pos);
+        EXPECT_EQ(shown(CertificateText::Body), bodyShownBefore);
+        EXPECT_EQ(ShownDate(*window), dateBefore);
+        EXPECT_EQ(ShownTerm(*window), termBefore);
+        EXPECT_EQ(shownPos(CertificateText::GradeClass), layoutBefore.Labels[CertificateText::GradeClass].Pos);
         EXPECT_TRUE(redo->isEnabled());
 
         redo->trigger();
         EXPECT_EQ(layout, layoutAfter);
         EXPECT_EQ(ini.BodyText, bodyAfter);
-        EXPECT_EQ(dateLabel(DatePart::Era)->text(), eraAfter);
+        EXPECT_EQ(ShownDate(*window), dateAfter);
+        EXPECT_EQ(ShownTerm(*window), termAfter);
         EXPECT_FALSE(redo->isEnabled());
     }
     EXPECT_EQ(layout.Labels[CertificateText::Body].Pos, QPoint(70, 180));
-    EXPECT_TRUE(TermBox(*window).font().bold());
+    EXPECT_TRUE(canvas().drawing().Term.Font.bold());
 }
 
 TEST_F(Editing, UndoAndRedoSitInTheEditMenuWithTheirKeys)
@@ -709,12 +764,16 @@ TEST_F(Editing, UndoAndRedoSitInTheEditMenuWithTheirKeys)
     EXPECT_TRUE(editor->redoAction()->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
 
     unlock();
-    drag(on(label(CertificateText::Name)), on(label(CertificateText::Name)) + QPoint(1, 1));
+    const QPoint name = at(CertificateText::Name);
+    press(name);
+    moveTo(name + QPoint(10, 10));
+    moveTo(name + QPoint(1, 1));
+    release(name + QPoint(1, 1));
     EXPECT_EQ(editor->undoAction()->text(), QStringLiteral("元に戻す(&U) 氏名の移動"));
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    EXPECT_EQ(label(CertificateText::Name)->pos(), QPoint(159, 101));
+    EXPECT_EQ(shownPos(CertificateText::Name), QPoint(159, 101));
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
-    EXPECT_EQ(label(CertificateText::Name)->pos(), QPoint(160, 102));
+    EXPECT_EQ(shownPos(CertificateText::Name), QPoint(160, 102));
 }
 
 TEST_F(Editing, ArrowKeysNudgeTheLastItemTouched)
@@ -722,7 +781,7 @@ TEST_F(Editing, ArrowKeysNudgeTheLastItemTouched)
     QTest::keyClick(client, Qt::Key_Right);
     EXPECT_EQ(layout, atStart) << "locked";
     unlock();
-    const QPoint seal = on(&SealImage(*window));
+    const QPoint seal = atSeal();
     press(seal);
     release(seal);
     ASSERT_EQ(QApplication::focusWidget(), client);
@@ -739,7 +798,7 @@ TEST_F(Editing, ArrowKeysNudgeTheLastItemTouched)
     for (const auto& step : steps) {
         QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
         EXPECT_EQ(layout.SealPos, step.expected);
-        EXPECT_EQ(SealImage(*window).pos(), step.expected);
+        EXPECT_EQ(canvas().sealRect().topLeft(), step.expected);
     }
     EXPECT_EQ(editor->undoStack()->count(), 4) << "one step per key";
 }
@@ -883,7 +942,7 @@ TEST(ItemFontDialogTest, CertificateFacesComeFirst)
     }
 }
 
-// The editor needs a canvas and a layout, no designer window: the lock
+// The editor needs a canvas and a model, no designer window: the lock
 // is its own and is announced, drags and retyped texts change the canvas
 // and the layout, and undo takes them back.
 TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
@@ -892,12 +951,20 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     IniData ini;
     ini.SchoolLine = QStringLiteral("第一中学校");
     CertificateLayout layout;
+    AppointeeTable table;
+    CertificateModel model(ini, table, layout);
     CertificateCanvas canvas(ini, layout);
+    // The canvas shows the model after every change.
+    QObject::connect(&model, &CertificateModel::changed, &canvas, [&canvas] {
+        canvas.settingsToControls();
+        canvas.showBodyText();
+        canvas.applyLayout();
+    });
     canvas.settingsToControls();
     canvas.applyLayout();
     ScriptedPrompts prompts;
     const QStringList& errors = prompts.told;
-    LayoutEditor editor(canvas, layout, prompts);
+    LayoutEditor editor(canvas, model, prompts);
     canvas.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
 
@@ -908,13 +975,13 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     ASSERT_EQ(lock.count(), 1);
     EXPECT_FALSE(lock.at(0).at(0).toBool());
 
-    QLabel* name = canvas.label(CertificateText::Name);
-    const QPoint start = name->pos();
+    const auto namePos = [&canvas] { return canvas.textRect(CertificateText::Name).topLeft(); };
+    const QPoint start = namePos();
     QTest::mousePress(canvas.windowHandle(), Qt::LeftButton, {}, start + QPoint(10, 5));
     EXPECT_TRUE(canvas.dragFrame()->isVisible());
     QTest::mouseMove(canvas.windowHandle(), start + QPoint(30, 25));
     QTest::mouseRelease(canvas.windowHandle(), Qt::LeftButton, {}, start + QPoint(30, 25));
-    EXPECT_EQ(name->pos(), start + QPoint(20, 20));
+    EXPECT_EQ(namePos(), start + QPoint(20, 20));
     EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, start + QPoint(20, 20));
     EXPECT_FALSE(canvas.dragFrame()->isVisible());
 
@@ -924,7 +991,7 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     editor.inPlaceEditor()->setText(QStringLiteral("第二中学校"));
     QTest::keyClick(editor.inPlaceEditor(), Qt::Key_Return);
     EXPECT_EQ(editor.inPlaceEditor(), nullptr);
-    EXPECT_EQ(canvas.text(EditableText::School), QStringLiteral("第二中学校"));
+    EXPECT_EQ(model.text(EditableText::School), QStringLiteral("第二中学校"));
 
     editor.openInPlaceEditor(EditableText::Body);
     editor.inPlaceEditor()->setText(QStringLiteral("本文"));
@@ -935,9 +1002,9 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     EXPECT_EQ(editor.undoStack()->count(), 3);
     editor.undoStack()->undo();
     editor.undoStack()->undo();
-    EXPECT_EQ(canvas.text(EditableText::School), QStringLiteral("第一中学校"));
+    EXPECT_EQ(model.text(EditableText::School), QStringLiteral("第一中学校"));
     editor.undoStack()->undo();
-    EXPECT_EQ(name->pos(), start);
+    EXPECT_EQ(namePos(), start);
     EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, start);
     ClientMouse::KeepGrabNotes();
 }
@@ -952,9 +1019,9 @@ TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
         font.Vertical = true;
         return font;
     };
-    const auto rightClick = [this](QWidget* widget) {
-        press(on(widget), Qt::RightButton);
-        release(on(widget), Qt::RightButton);
+    const auto rightClick = [this](QPoint point) {
+        press(point, Qt::RightButton);
+        release(point, Qt::RightButton);
     };
     const struct {
         const char* what;
@@ -964,50 +1031,50 @@ TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
         {"vertical name",
          [&] {
              fontAnswer = vertical(layout.Labels[CertificateText::Name].Font);
-             rightClick(label(CertificateText::Name));
+             rightClick(at(CertificateText::Name));
          },
          [&] {
              EXPECT_TRUE(layout.Labels[CertificateText::Name].Font.Vertical);
-             QLabel* name = label(CertificateText::Name);
-             EXPECT_GT(name->height(), 3 * name->width()) << "a column on the canvas";
-             EXPECT_EQ(name->pos(), layout.Labels[CertificateText::Name].Pos);
+             const QRect name = canvas.textRect(CertificateText::Name);
+             EXPECT_GT(name.height(), 3 * name.width()) << "a column on the canvas";
+             EXPECT_EQ(name.topLeft(), layout.Labels[CertificateText::Name].Pos);
          }},
         {"vertical date",
          [&] {
              fontAnswer = vertical(layout.DateLabels[DatePart::Era].Font);
-             rightClick(dateLabel(DatePart::Year));
+             rightClick(atDateText(QStringLiteral("年")));
          },
          [&] {
              for (DatePart part : kDateParts)
                  EXPECT_TRUE(layout.DateLabels[part].Font.Vertical) << int(part);
              EXPECT_EQ(layout.DateNumerals, Numerals::Kanji) << "kanji for a vertical date";
-             EXPECT_TRUE(canvas.verticalDate()->isVisible());
-             EXPECT_FALSE(canvas.yearSpin()->isVisible());
-             EXPECT_TRUE(canvas.verticalDate()->text().contains(QStringLiteral("年"))) << "the date as it prints";
-             EXPECT_GT(canvas.verticalDate()->height(), 5 * canvas.verticalDate()->width());
+             EXPECT_TRUE(canvas.drawing().Date.Vertical);
+             EXPECT_TRUE(canvas.drawing().DateText.contains(QStringLiteral("年"))) << "the date as it prints";
+             EXPECT_GT(canvas.dateRect().height(), 5 * canvas.dateRect().width());
          }},
         {"vertical term",
          [&] {
              fontAnswer = vertical(layout.Term.Font);
-             rightClick(&TermBox(*window));
+             rightClick(atTerm());
          },
          [&] {
              EXPECT_TRUE(layout.Term.Font.Vertical);
-             EXPECT_TRUE(canvas.verticalTerm()->isVisible());
-             EXPECT_FALSE(TermBox(*window).isVisible());
-             EXPECT_EQ(canvas.verticalTerm()->text(), TermBox(*window).currentText());
+             EXPECT_TRUE(canvas.drawing().Term.Vertical);
+             EXPECT_GT(canvas.termRect().height(), canvas.termRect().width());
+             EXPECT_EQ(canvas.drawing().TermText, ShownTerm(*window));
          }},
         {"portrait", [&] { Child<QAction>(*window, "portraitAction").trigger(); },
          [&] {
              EXPECT_EQ(layout.Orientation, PageOrientation::Portrait);
              EXPECT_EQ(canvas.size(), QSize(364, 541));
              EXPECT_EQ(window->centralWidget()->size(), QSize(364, 541));
-             EXPECT_EQ(Child<QWidget>(*window, "backgroundImage").geometry(), QRect(0, 29, 364, 512));
+             EXPECT_EQ(canvas.drawing().BackgroundRect, QRect(0, 29, 364, 512));
              EXPECT_TRUE(Child<QAction>(*window, "portraitAction").isChecked());
              EXPECT_EQ(printers.Printer().pageLayout().orientation(), QPageLayout::Portrait);
-             // The term (x 368) and the seal (x 384) would be off the certificate.
-             EXPECT_EQ(layout.Term.Pos, QPoint(364 - 1 - 32, 72));
-             EXPECT_EQ(layout.SealPos, QPoint(364 - 1 - 32, 288));
+             // The term (x 368) and the seal (x 384) would be off the certificate:
+             // each comes just inside its right edge, whole as it is drawn.
+             EXPECT_EQ(layout.Term.Pos, QPoint(364 - canvas.termRect().width(), 72));
+             EXPECT_EQ(layout.SealPos, QPoint(364 - layout.SealSize.width(), 288));
              EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, QPoint(159, 101)) << "the others stay";
          }},
         {"B4 paper", [&] { Child<QAction>(*window, "paperB4Action").trigger(); },
@@ -1037,9 +1104,9 @@ TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
         editor->undoAction()->trigger();
         EXPECT_EQ(layout, before);
         EXPECT_EQ(canvas.size(), canvasBefore);
-        EXPECT_FALSE(canvas.verticalDate()->isVisible());
-        EXPECT_FALSE(canvas.verticalTerm()->isVisible());
-        EXPECT_TRUE(TermBox(*window).isVisible());
+        EXPECT_FALSE(canvas.drawing().Date.Vertical);
+        EXPECT_FALSE(canvas.drawing().Term.Vertical);
+        EXPECT_GT(canvas.termRect().width(), canvas.termRect().height());
         EXPECT_FALSE(Child<QAction>(*window, "portraitAction").isChecked());
         EXPECT_EQ(printers.Printer().pageLayout().orientation(), QPageLayout::Landscape);
         EXPECT_TRUE(Child<QAction>(*window, "paperA4Action").isChecked());
@@ -1053,58 +1120,71 @@ TEST_F(Editing, DirectionAndOrientationAreUndoneAndRedone)
     }
 }
 
-// A vertical date has no spin boxes on the certificate: a double click
-// opens them in a small editor, and what it gives is one undo step.
-TEST_F(Editing, AVerticalDateIsEditedInASmallEditor)
+// A vertical date is changed where it is drawn, as a horizontal one: a
+// number clicked and typed (its limits, the month's last day), the era
+// retyped; each change one undo step.
+TEST_F(Editing, AVerticalDateIsEditedWhereItIsDrawn)
 {
     auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
     for (LayoutItem& part : layout.DateLabels)
         part.Font.Vertical = true;
     layout.DateNumerals = Numerals::Kanji;
+    layout.DatePanelPos = QPoint(120, 40); // the whole column on the certificate
     canvas.applyLayout();
-    canvas.showDate({QStringLiteral("令和"), 8, 12, 15});
+    // The date as a data file brings it, outside undo.
+    ini.Era = QStringLiteral("令和");
+    ini.Year = 8;
+    ini.Month = 12;
+    ini.Day = 15;
+    window->model().noteReplaced(CertificateModel::Part::Texts | CertificateModel::Part::Date);
     const EraDate before = canvas.shownDate();
-
-    // The editor is answered by edit, which returns how it was closed.
-    const auto answerEditor = [this](std::function<int(DateEditPopup&)> edit) {
-        prompts.dialogScripts[QStringLiteral("dateEditPopup")] = [edit](QDialog& dialog) {
-            auto* popup = qobject_cast<DateEditPopup*>(&dialog);
-            EXPECT_NE(popup, nullptr);
-            return popup ? edit(*popup) : int(QDialog::Rejected);
-        };
+    const auto typeInto = [&](DateField field, const QString& digits) {
+        const QPoint number = atField(field);
+        press(number);
+        release(number);
+        ASSERT_EQ(canvas.selectedDateField(), field);
+        QTest::keyClicks(client, digits);
+        QTest::keyClick(client, Qt::Key_Return);
     };
-    // Cancelled: nothing changes.
-    answerEditor([](DateEditPopup& popup) {
-        popup.monthSpin->setValue(3);
-        return int(QDialog::Rejected);
-    });
-    doubleClick(on(canvas.verticalDate()));
+
+    // Picked and left with Esc: nothing changes.
+    press(atField(DateField::Month));
+    release(atField(DateField::Month));
+    QTest::keyClick(client, Qt::Key_Escape);
     EXPECT_EQ(canvas.shownDate(), before);
     EXPECT_EQ(editor->undoStack()->count(), 0);
 
-    // Locked or not, the editor opens; 2月 ends the day at the month's last.
+    // Locked or not; 2月 ends the day at the month's last.
     for (bool locked : {true, false}) {
         SCOPED_TRACE(locked);
-        if (!locked)
+        const int steps = editor->undoStack()->index();
+        if (!locked) {
             unlock();
-        answerEditor([](DateEditPopup& popup) {
-            EXPECT_EQ(popup.eraEdit->text(), QStringLiteral("令和"));
-            popup.eraEdit->setText(QStringLiteral("平成"));
-            popup.yearSpin->setValue(31);
-            popup.daySpin->setValue(31);
-            popup.monthSpin->setValue(2);
-            return int(QDialog::Accepted);
-        });
-        doubleClick(on(canvas.verticalDate()));
+            doubleClick(atDate(QPoint(3, 3)));
+            ASSERT_NE(inPlaceEditor(), nullptr);
+            EXPECT_EQ(inPlaceEditor()->text(), QStringLiteral("令和"));
+            inPlaceEditor()->setText(QStringLiteral("平成"));
+            QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
+        } else {
+            window->model().setText(EditableText::Era, QStringLiteral("平成"));
+        }
+        typeInto(DateField::Year, QStringLiteral("31"));
+        typeInto(DateField::Day, QStringLiteral("31"));
+        typeInto(DateField::Month, QStringLiteral("2"));
         const EraDate edited{QStringLiteral("平成"), 31, 2, 28};
         EXPECT_EQ(canvas.shownDate(), edited);
-        EXPECT_EQ(canvas.verticalDate()->text(), QStringLiteral("平成三十一年二月二十八日"))
-            << canvas.verticalDate()->text().toStdString();
-        editor->undoAction()->trigger();
+        EXPECT_EQ(canvas.drawing().DateText, QStringLiteral("平成三十一年二月二十八日"))
+            << canvas.drawing().DateText.toStdString();
+        const int made = editor->undoStack()->index() - steps;
+        EXPECT_EQ(made, 4) << "one step for the era and one for each number";
+        for (int i = 0; i < made; ++i)
+            editor->undoAction()->trigger();
         EXPECT_EQ(canvas.shownDate(), before);
-        editor->redoAction()->trigger();
+        for (int i = 0; i < made; ++i)
+            editor->redoAction()->trigger();
         EXPECT_EQ(canvas.shownDate(), edited);
-        editor->undoAction()->trigger();
+        for (int i = 0; i < made; ++i)
+            editor->undoAction()->trigger();
     }
 }
 
@@ -1115,79 +1195,100 @@ TEST_F(Editing, AVerticalDateShowsAndMovesAtTheEraLabel)
         part.Font.Vertical = true;
     layout.DateLabels[DatePart::Era].Pos = QPoint(20, -165); // above the panel's place
     canvas.applyLayout();
-    const auto columnAt = [&] { return canvas.verticalDate()->mapTo(client, QPoint(0, 0)); };
+    const auto columnAt = [&] { return canvas.dateRect().topLeft(); };
     const QPoint panel = layout.DatePanelPos;
     EXPECT_EQ(columnAt(), panel + QPoint(20, -165));
-    EXPECT_EQ(canvas.datePanel()->size(), canvas.verticalDate()->size()) << "nothing cut off, nothing covered";
+    EXPECT_GT(canvas.dateRect().height(), 5 * canvas.dateRect().width()) << "one column, all of it";
 
     unlock();
-    const QPoint grab = on(canvas.verticalDate(), QPoint(5, 30));
+    const QPoint grab = atDate(QPoint(5, 30));
     drag(grab, grab + QPoint(10, 6));
     EXPECT_EQ(layout.DatePanelPos, panel + QPoint(10, 6));
     EXPECT_EQ(columnAt(), layout.DatePanelPos + QPoint(20, -165));
 }
 
-// The small editor of a vertical date shows its numbers as they print, takes
-// a day typed past the month's end as the month's last with a note, and
-// warns of a date outside its era.
-TEST(DateEditPopupTest, NumbersAsPrintedTheMonthsLastDayAndTheEra)
-{
-    const auto spinText = [](QSpinBox* spin) { return spin->findChild<QLineEdit*>()->text(); };
-    DateEditPopup popup({QStringLiteral("令和"), 8, 2, 10}, Numerals::Kanji);
-    popup.show();
-    popup.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
-    EXPECT_EQ(spinText(popup.yearSpin), QStringLiteral("八"));
-    EXPECT_EQ(spinText(popup.monthSpin), QStringLiteral("二"));
-    EXPECT_FALSE(popup.note->isVisible());
-    QLineEdit* day = popup.daySpin->findChild<QLineEdit*>();
-    day->setFocus();
-    day->selectAll();
-    QInputMethodEvent typing;
-    typing.setCommitString(QStringLiteral("三十一"));
-    QApplication::sendEvent(day, &typing);
-    QTest::keyClick(day, Qt::Key_Tab);
-    EXPECT_EQ(popup.date(), (EraDate{QStringLiteral("令和"), 8, 2, 28}));
-    EXPECT_EQ(spinText(popup.daySpin), QStringLiteral("二十八"));
-    EXPECT_TRUE(popup.note->isVisible());
-    EXPECT_TRUE(popup.note->text().contains(QStringLiteral("28日にしました"))) << popup.note->text().toStdString();
-
-    DateEditPopup fullWidth({QStringLiteral("令和"), 1, 4, 7}, Numerals::FullWidth);
-    fullWidth.show();
-    fullWidth.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fullWidth));
-    EXPECT_EQ(spinText(fullWidth.monthSpin), QStringLiteral("４"));
-    EXPECT_EQ(spinText(fullWidth.yearSpin), QStringLiteral("元"));
-    EXPECT_TRUE(fullWidth.note->isVisible()) << "令和 began on 2019-05-01";
-    EXPECT_TRUE(fullWidth.note->text().contains(QStringLiteral("令和元年5月1日")));
-    QLineEdit* month = fullWidth.monthSpin->findChild<QLineEdit*>();
-    month->setFocus();
-    month->selectAll();
-    QTest::keyClicks(month, QStringLiteral("5"));
-    QTest::keyClick(month, Qt::Key_Tab);
-    EXPECT_FALSE(fullWidth.note->isVisible()) << "令和元年5月7日 is within 令和";
-    EXPECT_EQ(fullWidth.date(), (EraDate{QStringLiteral("令和"), 1, 5, 7}));
-}
-
-TEST_F(Editing, AVerticalTermIsTypedInASmallEditor)
+// The date's numbers are shown as they print, a day typed past the month's
+// end is taken as the month's last with a note, and a date outside its era
+// is warned of, whichever way the numbers come: in kanji or full-width from
+// the input method.
+TEST_F(Editing, TheDatesNumbersAsPrintedTheMonthsLastDayAndTheEra)
 {
     auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
-    layout.Term.Font.Vertical = true;
+    layout.DateNumerals = Numerals::Kanji;
     canvas.applyLayout();
-    prompts.dialogScripts[QStringLiteral("termEditPopup")] = [](QDialog& dialog) {
-        auto* popup = qobject_cast<TermEditPopup*>(&dialog);
-        EXPECT_NE(popup, nullptr);
-        if (!popup)
-            return int(QDialog::Rejected);
-        EXPECT_EQ(popup->termBox->count(), 4) << "the term box's choices";
-        popup->termBox->setEditText(QStringLiteral("後期"));
-        return int(QDialog::Accepted);
+    window->model().setDate({QStringLiteral("令和"), 8, 2, 10});
+    EXPECT_EQ(canvas.drawing().DateText, QStringLiteral("令和八年二月十日"));
+    const auto pick = [&](DateField field) {
+        press(atField(field));
+        release(atField(field));
+        ASSERT_EQ(canvas.selectedDateField(), field);
     };
-    doubleClick(on(canvas.verticalTerm()));
-    EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("後期"));
-    EXPECT_EQ(canvas.verticalTerm()->text(), QStringLiteral("後期"));
-    window->controlsToSettings();
-    EXPECT_EQ(ini.Term, QStringLiteral("後期"));
+    const auto commit = [&](const QString& text) {
+        QInputMethodEvent typing;
+        typing.setCommitString(text);
+        QApplication::sendEvent(client, &typing);
+    };
+    pick(DateField::Day);
+    commit(QStringLiteral("三十一"));
+    QTest::keyClick(client, Qt::Key_Tab);
+    EXPECT_EQ(canvas.shownDate(), (EraDate{QStringLiteral("令和"), 8, 2, 28}));
+    EXPECT_EQ(canvas.drawing().DateText, QStringLiteral("令和八年二月二十八日"));
+    EXPECT_TRUE(canvas.lastDateNote().contains(QStringLiteral("28日にしました")))
+        << canvas.lastDateNote().toStdString();
+
+    layout.DateNumerals = Numerals::FullWidth;
+    canvas.applyLayout();
+    window->model().setDate({QStringLiteral("令和"), 1, 4, 7});
+    EXPECT_EQ(canvas.drawing().DateText, QStringLiteral("令和元年４月７日"));
+    EXPECT_TRUE(canvas.lastDateNote().contains(QStringLiteral("令和元年5月1日"))) << "令和 began on 2019-05-01";
+    pick(DateField::Month);
+    commit(QStringLiteral("５"));
+    QTest::keyClick(client, Qt::Key_Tab);
+    EXPECT_TRUE(canvas.lastDateNote().isEmpty()) << "令和元年5月7日 is within 令和";
+    EXPECT_EQ(canvas.shownDate(), (EraDate{QStringLiteral("令和"), 1, 5, 7}));
+}
+
+// The term's list: a click on the term opens it, locked or not; a term of
+// one's own is typed over the term; a vertical term the same.
+TEST_F(Editing, TheTermIsPickedOrTypedWhereItIsDrawn)
+{
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical);
+        layout.Term.Font.Vertical = vertical;
+        canvas.applyLayout();
+        press(atTerm());
+        release(atTerm());
+        auto* menu = qobject_cast<QMenu*>(openedPopup());
+        ASSERT_NE(menu, nullptr);
+        QStringList choices;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                choices << action->text();
+        EXPECT_EQ(choices, (QStringList{QStringLiteral("１学期"), QStringLiteral("２学期"), QStringLiteral("３学期"),
+                                        QStringLiteral("（なし）"), QStringLiteral("入力する(&E)...")}));
+        Child<QAction>(*menu, "typeTermAction").trigger();
+        menu->close();
+        ASSERT_NE(inPlaceEditor(), nullptr);
+        inPlaceEditor()->setText(QStringLiteral("後期"));
+        QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
+        EXPECT_EQ(ShownTerm(*window), QStringLiteral("後期"));
+        EXPECT_EQ(canvas.drawing().TermText, QStringLiteral("後期"));
+        window->controlsToSettings();
+        EXPECT_EQ(ini.Term, QStringLiteral("後期"));
+
+        // The empty term prints nothing and can still be clicked.
+        press(atTerm());
+        release(atTerm());
+        menu = qobject_cast<QMenu*>(openedPopup());
+        ASSERT_NE(menu, nullptr);
+        Child<QAction>(*menu, "termChoice3").trigger();
+        menu->close();
+        EXPECT_TRUE(ShownTerm(*window).isEmpty());
+        EXPECT_FALSE(canvas.termRect().isEmpty());
+        TypeTerm(*window, QStringLiteral("１学期"));
+        EXPECT_EQ(ShownTerm(*window), QStringLiteral("１学期"));
+    }
 }
 
 TEST(ItemFontDialogTest, TheVerticalSwitchStartsFromTheItem)

@@ -6,11 +6,11 @@
 #include "data/IniData.h"
 #include "data/PrinterOffsets.h"
 #include "designer/DesignerWindow.h"
-#include "designer/VerticalItemEditors.h"
 #include "dialogs/ClassSettingsDialog.h"
 #include "dialogs/NameSettingsDialog.h"
 #include "print/PrinterSession.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Widgets.h"
 #include "widgets/DateChooserDialog.h"
 #include "widgets/ItemFontDialog.h"
 #include "widgets/NumberField.h"
@@ -226,7 +226,6 @@ QString fullWidth(const QString& ascii)
 TEST_F(EveryNumberField, TakesANumberComposedInFullWidth)
 {
     const ProgramWindow windows[] = {
-        {"designer window", [&] { return std::make_unique<DesignerWindow>(ini, table, layout, printers, prompts); }},
         {"組設定", [&] { return std::make_unique<ClassSettingsDialog>(ini, table, QPoint(), 0, prompts); }},
         {"名称設定",
          [&] {
@@ -237,10 +236,6 @@ TEST_F(EveryNumberField, TakesANumberComposedInFullWidth)
          [&] {
              return std::make_unique<PrinterSetupDialog>(printer, QStringList{QStringLiteral("Office")}, offsets,
                                                          prompts);
-         }},
-        {"vertical date",
-         [&] {
-             return std::make_unique<DateEditPopup>(EraDate{QStringLiteral("令和"), 8, 4, 7});
          }},
         {"日付を選ぶ", [&] { return std::make_unique<DateChooserDialog>(QDate(2026, 4, 7)); }},
     };
@@ -259,6 +254,38 @@ TEST_F(EveryNumberField, TakesANumberComposedInFullWidth)
                                            << fullWidth(ascii).toStdString();
             EXPECT_FALSE(boxText(*box).isEmpty()) << window.name << ": " << box->objectName().toStdString();
         }
+    }
+}
+
+// The designer's date has no spin boxes: its numbers are typed where they
+// are drawn, horizontal or vertical, and take full-width digits from the
+// input method as the spin boxes do.
+TEST_F(EveryNumberField, TheDesignersDateTakesANumberComposedInFullWidth)
+{
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical);
+        DesignerWindow window(ini, table, layout, printers, prompts);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        CertificateCanvas& canvas = test_support::Canvas(window);
+        for (LayoutItem& part : layout.DateLabels)
+            part.Font.Vertical = vertical;
+        layout.DatePanelPos = QPoint(120, 40); // the whole column on the certificate
+        canvas.applyLayout();
+        window.model().setDate({QStringLiteral("令和"), 8, 4, 7});
+        const struct {
+            DateField field;
+            int value;
+        } cases[] = {{DateField::Year, 12}, {DateField::Month, 11}, {DateField::Day, 23}};
+        for (const auto& c : cases) {
+            QTest::mouseClick(&canvas, Qt::LeftButton, {}, canvas.dateFieldRect(c.field).center());
+            ASSERT_EQ(canvas.selectedDateField(), c.field);
+            QInputMethodEvent composed;
+            composed.setCommitString(fullWidth(QString::number(c.value)));
+            QApplication::sendEvent(&canvas, &composed);
+            QTest::keyClick(&canvas, Qt::Key_Return);
+        }
+        EXPECT_EQ(canvas.shownDate(), (EraDate{QStringLiteral("令和"), 12, 11, 23}));
     }
 }
 

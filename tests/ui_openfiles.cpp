@@ -152,9 +152,8 @@ TEST_F(OpenFiles, ADroppedDataFileOpensAnythingElseIsRefused)
     auto window = start();
     window->show();
     QWidget& canvas = *window->centralWidget();
-    // A text box would take the path as text.
-    QWidget* termEdit = TermBox(*window).lineEdit();
-    QWidget& termBox = termEdit ? *termEdit : static_cast<QWidget&>(TermBox(*window));
+    // The term is drawn on the certificate, no text box that would take the
+    // path as text.
     const struct {
         QWidget* on;
         QList<QUrl> urls;
@@ -164,9 +163,9 @@ TEST_F(OpenFiles, ADroppedDataFileOpensAnythingElseIsRefused)
         {&canvas, {QUrl::fromLocalFile(path("other.meb")), QUrl::fromLocalFile(path("mine.meb"))}, false},
         {&canvas, {QUrl(QStringLiteral("https://example.org/x.meb"))}, false},
         {&canvas, {QUrl::fromLocalFile(path("other.meb"))}, true},
-        {&termBox, {QUrl::fromLocalFile(path("mine.meb"))}, true},
+        {&Canvas(*window), {QUrl::fromLocalFile(path("mine.meb"))}, true},
     };
-    const QString term = TermBox(*window).currentText();
+    const QString term = ShownTerm(*window);
     for (const auto& c : cases) {
         const QString before = shownFile(*window);
         EXPECT_EQ(drop(*c.on, c.urls), c.taken) << c.urls.first().toString().toStdString();
@@ -176,7 +175,7 @@ TEST_F(OpenFiles, ADroppedDataFileOpensAnythingElseIsRefused)
             EXPECT_EQ(shownFile(*window), before);
         }
     }
-    EXPECT_EQ(TermBox(*window).currentText(), term);
+    EXPECT_EQ(ShownTerm(*window), term);
 }
 
 TEST_F(OpenFiles, RecentFilesListTheLastEightMissingOnesGreyed)

@@ -3,8 +3,6 @@
 // as the window system sends them.
 #include "designer/DesignerWindow.h"
 #include "designer/LayoutEditor.h"
-#include "designer/VerticalItemEditors.h"
-#include "widgets/VerticalLabel.h"
 #include "data/TextCodec.h"
 #include "layout/LayoutFile.h"
 #include "layout/SampleLayouts.h"
@@ -31,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -98,7 +97,9 @@ protected:
         ASSERT_FALSE(editor->isLocked());
     }
 
-    QLabel* label(CertificateText text) const { return &CertificateLabel(*window, text); }
+    QRect textRect(CertificateText text) const { return canvas->textRect(text); }
+    QPoint at(CertificateText text, QPoint local = QPoint(3, 3)) const { return textRect(text).topLeft() + local; }
+    QPoint atSeal(QPoint local = QPoint(3, 3)) const { return canvas->sealRect().topLeft() + local; }
     QScrollArea& view() const { return Child<QScrollArea>(*window, "certificateScroller"); }
     // The window lies on its screen and every part of the certificate can
     // be reached: all of it is shown, or the scroll bars go over the rest.
@@ -139,15 +140,23 @@ TEST_F(Zoomed, TheCertificateIsShownLargerAndTheLayoutStaysAsItWas)
         EXPECT_EQ(canvas->size(), ToShown(QSize(kClientWidth, kClientHeight), percent));
         EXPECT_EQ(ToolBar(*window).geometry(), QRect(0, 0, canvas->width(), ToShown(kToolBarHeight, percent)));
         EXPECT_EQ(ToolBar(*window).iconSize(), ToShown(QSize(20, 20), percent));
+        // Places and font sizes as the page at that scale has them: scaled
+        // and truncated below the tool bar strip.
+        const auto shown = [percent](QPoint designer) {
+            return QPoint(designer.x() * percent / 100,
+                          ToShown(kToolBarHeight, percent) + (designer.y() - kToolBarHeight) * percent / 100);
+        };
         for (CertificateText text : kCertificateTexts) {
-            EXPECT_EQ(label(text)->pos(), ToShown(layout.Labels[text].Pos, percent)) << int(text);
-            EXPECT_EQ(label(text)->font().pixelSize(), ToShown(std::abs(layout.Labels[text].Font.Height), percent));
+            EXPECT_EQ(textRect(text).topLeft(), shown(layout.Labels[text].Pos)) << int(text);
+            EXPECT_EQ(canvas->drawing().Labels[text].Font.pixelSize(),
+                      std::abs(layout.Labels[text].Font.Height) * percent / 100);
         }
-        EXPECT_EQ(DatePanel(*window).geometry(), ToShown(QRect(layout.DatePanelPos, layout.DatePanelSize), percent));
-        EXPECT_EQ(YearSpin(*window).geometry(), ToShown(QRect(58, 9, 50, 24), percent));
-        EXPECT_EQ(SealImage(*window).geometry(), ToShown(QRect(layout.SealPos, layout.SealSize), percent));
-        EXPECT_EQ(BackgroundImage(*window).geometry(), ToShown(layout.BackgroundRect, percent));
-        EXPECT_EQ(TermBox(*window).pos(), ToShown(layout.Term.Pos, percent));
+        EXPECT_EQ(canvas->dateRect().topLeft(), shown(layout.DatePanelPos + layout.DateLabels[DatePart::Era].Pos));
+        EXPECT_EQ(canvas->sealRect().topLeft(), shown(layout.SealPos));
+        EXPECT_EQ(canvas->sealRect().width(), layout.SealSize.width() * percent / 100);
+        EXPECT_EQ(canvas->drawing().BackgroundRect,
+                  QRect(shown(layout.BackgroundRect.topLeft()), layout.BackgroundRect.size() * percent / 100));
+        EXPECT_EQ(canvas->termRect().topLeft(), shown(layout.Term.Pos));
         if (percent == 100)
             at100 = layout;
         EXPECT_EQ(layout, at100) << "nothing of the layout changes";
@@ -159,7 +168,9 @@ TEST_F(Zoomed, TheCertificateIsShownLargerAndTheLayoutStaysAsItWas)
 }
 
 // A drag by real mouse events lands on the whole designer pixel nearest to
-// where the item's corner is let go, whatever the zoom.
+// where the item's corner is let go, whatever the zoom. The canvas shows a
+// place as the page at that scale prints it: scaled and truncated, below
+// the tool bar strip.
 TEST_F(Zoomed, ADragLandsOnTheNearestWholeDesignerPixel)
 {
     const struct {
@@ -168,21 +179,30 @@ TEST_F(Zoomed, ADragLandsOnTheNearestWholeDesignerPixel)
         QPoint designerWay; // how far the name goes in the layout
     } cases[] = {
         {100, {50, 30}, {50, 30}},  {150, {75, 45}, {50, 30}},     {200, {100, 60}, {50, 30}},
-        {200, {101, 61}, {51, 31}}, {200, {-99, -59}, {-49, -29}}, {150, {76, 44}, {51, 30}},
-        {150, {-31, 2}, {-20, 2}},
+        {200, {101, 61}, {51, 31}}, {200, {-99, -59}, {-49, -29}}, {150, {76, 44}, {50, 29}},
+        {150, {-31, 2}, {-21, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.percent << "% by " << c.shownWay.x() << "," << c.shownWay.y());
         start(QStringLiteral("Zoom=%1").arg(c.percent));
         unlock();
+        const auto shownAt = [&c](QPoint designer) {
+            return QPoint(designer.x() * c.percent / 100,
+                          ToShown(kToolBarHeight, c.percent) + (designer.y() - kToolBarHeight) * c.percent / 100);
+        };
         const QPoint name = atStart.Labels[CertificateText::Name].Pos;
-        const QPoint from = on(label(CertificateText::Name));
+        const QPoint from = at(CertificateText::Name);
         drag(from, from + c.shownWay);
-        // The corner was shown at ToShown(name); where it is let go, back in designer pixels.
-        EXPECT_EQ(layout.Labels[CertificateText::Name].Pos,
-                  ToDesigner(ToShown(name, c.percent) + c.shownWay, c.percent));
-        EXPECT_EQ(layout.Labels[CertificateText::Name].Pos, name + c.designerWay);
-        EXPECT_EQ(label(CertificateText::Name)->pos(), ToShown(name + c.designerWay, c.percent));
+        const QPoint letGo = shownAt(name) + c.shownWay;
+        const QPoint landed = layout.Labels[CertificateText::Name].Pos;
+        // No whole designer pixel beside it is shown nearer to where it was let go.
+        for (const QPoint beside : {QPoint(1, 0), QPoint(-1, 0)})
+            EXPECT_LE(std::abs(shownAt(landed).x() - letGo.x()), std::abs(shownAt(landed + beside).x() - letGo.x()));
+        for (const QPoint beside : {QPoint(0, 1), QPoint(0, -1)})
+            EXPECT_LE(std::abs(shownAt(landed).y() - letGo.y()), std::abs(shownAt(landed + beside).y() - letGo.y()));
+        EXPECT_EQ(landed, name + c.designerWay);
+        EXPECT_EQ(textRect(CertificateText::Name).topLeft(), shownAt(landed))
+            << "drawn where the page at that scale puts it";
         EXPECT_FALSE(DragFrame(*window).isVisible());
     }
 }
@@ -193,20 +213,21 @@ TEST_F(Zoomed, TheDatePanelAndTheSealMoveAndAreUndone)
 {
     start(QStringLiteral("Zoom=200"));
     unlock();
-    const QPoint panel = on(&DatePanel(*window), QPoint(4, 4));
-    drag(panel, panel + QPoint(40, 20));
+    const QPoint date = canvas->dateRect().topLeft() + QPoint(4, 4);
+    const QPoint dateShown = canvas->dateRect().topLeft();
+    drag(date, date + QPoint(40, 20));
     EXPECT_EQ(layout.DatePanelPos, atStart.DatePanelPos + QPoint(20, 10));
     // Grabbed well inside: the frame is under the mouse at each step.
-    const QPoint seal = on(&SealImage(*window), QPoint(10, 10));
+    const QPoint seal = atSeal(QPoint(10, 10));
     drag(seal, seal - QPoint(21, 0));
     EXPECT_EQ(layout.SealPos, atStart.SealPos - QPoint(10, 0)) << "10.5 rounds up to -10";
-    EXPECT_EQ(SealImage(*window).pos(), ToShown(layout.SealPos, 200));
+    EXPECT_EQ(canvas->sealRect().topLeft(), seal - QPoint(10, 10) - QPoint(20, 0));
     editor->undoAction()->trigger();
     editor->undoAction()->trigger();
     EXPECT_EQ(layout, atStart);
-    EXPECT_EQ(DatePanel(*window).pos(), ToShown(atStart.DatePanelPos, 200));
+    EXPECT_EQ(canvas->dateRect().topLeft(), dateShown);
     editor->redoAction()->trigger();
-    EXPECT_EQ(DatePanel(*window).pos(), ToShown(atStart.DatePanelPos + QPoint(20, 10), 200));
+    EXPECT_EQ(canvas->dateRect().topLeft(), dateShown + QPoint(40, 20));
 }
 
 TEST_F(Zoomed, AnArrowKeyNudgesOneDesignerPixel)
@@ -215,14 +236,16 @@ TEST_F(Zoomed, AnArrowKeyNudgesOneDesignerPixel)
         SCOPED_TRACE(percent);
         start(QStringLiteral("Zoom=%1").arg(percent));
         unlock();
-        const QPoint seal = on(&SealImage(*window));
+        const QPoint seal = atSeal();
+        const QPoint sealShown = canvas->sealRect().topLeft();
         press(seal);
         release(seal);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         EXPECT_EQ(layout.SealPos, atStart.SealPos + QPoint(1, 0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ShiftModifier);
         EXPECT_EQ(layout.SealPos, atStart.SealPos + QPoint(1, 10));
-        EXPECT_EQ(SealImage(*window).pos(), ToShown(atStart.SealPos + QPoint(1, 10), percent));
+        EXPECT_EQ(canvas->sealRect().topLeft(), canvas->drawnAt(atStart.SealPos + QPoint(1, 10)));
+        EXPECT_NE(canvas->sealRect().topLeft(), sealShown);
     }
 }
 
@@ -236,9 +259,9 @@ TEST_F(Zoomed, TheLayoutFileIsTheSameAtEveryZoom)
         QFile::remove(homeFile(kNowLayoutFile));
         start(QStringLiteral("Zoom=%1").arg(percent));
         unlock();
-        const QPoint from = on(label(CertificateText::Body));
+        const QPoint from = at(CertificateText::Body);
         drag(from, from + ToShown(QPoint(-40, 22), percent));
-        const QPoint seal = on(&SealImage(*window));
+        const QPoint seal = atSeal();
         press(seal);
         release(seal);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
@@ -366,7 +389,7 @@ TEST_F(Zoomed, ACertificateLargerThanTheScreenScrolls)
     EXPECT_TRUE(view().viewport()->rect().contains(corner)) << "the far corner is reached";
 
     unlock();
-    const QPoint seal = on(&SealImage(*window), QPoint(10, 10));
+    const QPoint seal = atSeal(QPoint(10, 10));
     ASSERT_TRUE(view().viewport()->rect().contains(canvas->mapTo(view().viewport(), seal)));
     drag(seal, seal + QPoint(40, -20));
     EXPECT_EQ(layout.SealPos, atStart.SealPos + QPoint(20, -10));
@@ -375,9 +398,9 @@ TEST_F(Zoomed, ACertificateLargerThanTheScreenScrolls)
     // caret with it, wherever the view is scrolled to.
     view().horizontalScrollBar()->setValue(view().horizontalScrollBar()->maximum() / 2);
     view().verticalScrollBar()->setValue(0);
-    QLabel* body = label(CertificateText::Body);
-    const QPoint onBody(view().horizontalScrollBar()->value() + 20, body->y() + 5);
-    ASSERT_TRUE(body->geometry().contains(onBody));
+    const QRect body = textRect(CertificateText::Body);
+    const QPoint onBody(view().horizontalScrollBar()->value() + 20, body.y() + 5);
+    ASSERT_TRUE(body.contains(onBody));
     doubleClick(onBody);
     QLineEdit* edit = editor->inPlaceEditor();
     ASSERT_NE(edit, nullptr);
@@ -410,12 +433,12 @@ TEST_F(Zoomed, TheSealAndTheDatePanelLetThroughWhatPrints)
                                      QStringLiteral("背景画像ファイル名=") + homeFile(QStringLiteral("paper.png"))}));
         startAgain();
         // The seal over the principal's last characters, as a school puts it.
-        const QLabel* principal = label(CertificateText::Principal);
+        const QRect principal = textRect(CertificateText::Principal);
         layout.SealPos = layout.Labels[CertificateText::Principal].Pos
-                         + QPoint(ToDesigner(QPoint(principal->width(), 0), percent).x() - 40, -20);
+                         + QPoint(ToDesigner(QPoint(principal.width(), 0), percent).x() - 40, -20);
         canvas->applyLayout();
         const QImage shown = canvas->grab().toImage();
-        const QRect overlap = SealImage(*window).geometry() & principal->geometry();
+        const QRect overlap = canvas->sealRect() & textRect(CertificateText::Principal);
         ASSERT_FALSE(overlap.isEmpty());
         int dark = 0;
         for (int y = overlap.top(); y <= overlap.bottom(); ++y)
@@ -423,16 +446,13 @@ TEST_F(Zoomed, TheSealAndTheDatePanelLetThroughWhatPrints)
                 dark += qGray(shown.pixel(x, y)) < 100;
         EXPECT_GT(dark, 0) << "the name is seen through the seal";
 
-        QWidget& panel = DatePanel(*window);
+        const QRect date = canvas->dateRect();
         int seen = 0;
         int white = 0;
-        for (int y = 0; y < panel.height(); y += 3) {
-            for (int x = 0; x < panel.width(); x += 3) {
-                if (panel.childAt(x, y))
-                    continue;
-                const QPoint at = panel.mapTo(canvas, QPoint(x, y));
+        for (int y = date.top(); y <= date.bottom(); y += 3) {
+            for (int x = date.left(); x <= date.right(); x += 3) {
                 ++seen;
-                white += shown.pixelColor(at) == QColor(Qt::white);
+                white += shown.pixelColor(x, y) == QColor(Qt::white);
             }
         }
         EXPECT_GT(seen, 0);
@@ -453,13 +473,23 @@ TEST_F(Zoomed, ADrawnBackgroundIsDrawnAtTheSizeItIsShownAt)
                                  QStringLiteral("Zoom=100"), QStringLiteral("[Data]"),
                                  QStringLiteral("背景画像ファイル名=") + drawing}));
     startAgain();
-    const auto shownPicture = [this] { return BackgroundImage(*window).pixmap().size(); };
-    EXPECT_EQ(shownPicture(), layout.BackgroundRect.size());
+    // Drawn as vectors into the background's box on the canvas, the page's
+    // box at the zoom: the grey reaches its corners.
+    const auto greyToTheCorners = [this] {
+        const QRect box = canvas->drawing().BackgroundRect;
+        const QImage shown = canvas->grab().toImage();
+        for (QPoint corner : {box.topLeft() + QPoint(1, 1), box.bottomRight() - QPoint(1, 1)})
+            if (shown.pixelColor(corner) != QColor(0xc0, 0xc0, 0xc0))
+                return false;
+        return box.size() == canvas->size() - QSize(0, canvas->toolBar()->height());
+    };
+    EXPECT_TRUE(canvas->drawing().BackgroundDrawing.isNull() == false);
+    EXPECT_TRUE(greyToTheCorners());
     Child<QAction>(*window, "zoom200Action").trigger();
-    EXPECT_EQ(shownPicture(), ToShown(layout.BackgroundRect.size(), 200));
+    EXPECT_TRUE(greyToTheCorners());
     Child<QAction>(*window, "portraitAction").trigger();
     ASSERT_EQ(layout.Orientation, PageOrientation::Portrait);
-    EXPECT_EQ(shownPicture(), ToShown(layout.BackgroundRect.size(), 200));
+    EXPECT_TRUE(greyToTheCorners());
     EXPECT_TRUE(prompts.told.isEmpty()) << prompts.told.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -468,25 +498,25 @@ TEST_F(Zoomed, TheInPlaceEditorLiesOverItsText)
 {
     start(QStringLiteral("Zoom=200"));
     unlock();
-    QLabel* school = label(CertificateText::School);
-    doubleClick(on(school));
+    const QRect school = textRect(CertificateText::School);
+    doubleClick(at(CertificateText::School));
     QLineEdit* edit = editor->inPlaceEditor();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->font().pixelSize(), school->font().pixelSize());
-    EXPECT_TRUE(edit->geometry().contains(school->geometry().topLeft()));
-    EXPECT_GE(edit->width(), school->width());
+    EXPECT_EQ(edit->font().pixelSize(), canvas->drawing().Labels[CertificateText::School].Font.pixelSize());
+    EXPECT_TRUE(edit->geometry().contains(school.topLeft()));
+    EXPECT_GE(edit->width(), school.width());
     edit->setText(QStringLiteral("若葉中学校長"));
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(school->text(), QStringLiteral("若葉中学校長"));
+    EXPECT_EQ(canvas->shownText(CertificateText::School), QStringLiteral("若葉中学校長"));
     EXPECT_EQ(layout, atStart);
     // Changing the zoom while typing takes what was typed.
-    doubleClick(on(school));
+    doubleClick(at(CertificateText::School));
     ASSERT_NE(editor->inPlaceEditor(), nullptr);
     editor->inPlaceEditor()->setText(QStringLiteral("若葉校長"));
     Child<QAction>(*window, "zoom100Action").trigger();
     EXPECT_EQ(editor->inPlaceEditor(), nullptr);
-    EXPECT_EQ(school->text(), QStringLiteral("若葉校長"));
-    EXPECT_EQ(school->pos(), layout.Labels[CertificateText::School].Pos);
+    EXPECT_EQ(canvas->shownText(CertificateText::School), QStringLiteral("若葉校長"));
+    EXPECT_EQ(textRect(CertificateText::School).topLeft(), layout.Labels[CertificateText::School].Pos);
 }
 
 // A right click gives the font in designer pixels; the chosen one is shown
@@ -498,21 +528,22 @@ TEST_F(Zoomed, TheFontDialogWorksInDesignerPixels)
     LayoutFont chosen = atStart.Labels[CertificateText::Name].Font;
     chosen.Height = -30;
     prompts.font = chosen;
-    const QPoint name = on(label(CertificateText::Name));
+    const QPoint name = at(CertificateText::Name);
     press(name, Qt::RightButton);
     release(name, Qt::RightButton);
     ASSERT_EQ(prompts.fontStarts.size(), 1);
     EXPECT_EQ(prompts.fontStarts[0].Height, atStart.Labels[CertificateText::Name].Font.Height);
     EXPECT_EQ(layout.Labels[CertificateText::Name].Font.Height, -30);
-    EXPECT_EQ(label(CertificateText::Name)->font().pixelSize(), 45);
+    // Shown as the page prints it: the font in whole points (-30 pixels are
+    // 23 points, 31 pixels), at the zoom.
+    EXPECT_EQ(canvas->drawing().Labels[CertificateText::Name].Font.pixelSize(), 46);
 }
 
 // The date panel's menu opens at the mouse.
 TEST_F(Zoomed, TheDateMenuOpensAtTheMouse)
 {
     start(QStringLiteral("Zoom=200"));
-    QWidget& panel = DatePanel(*window);
-    const QPoint local(3, 30);
+    const QPoint local = canvas->dateFieldRect(DateField::Month).center();
     QString shownName;
     QPoint shownAt;
     QTimer::singleShot(0, [&] {
@@ -522,35 +553,42 @@ TEST_F(Zoomed, TheDateMenuOpensAtTheMouse)
             menu->close();
         }
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, local, panel.mapToGlobal(local));
-    QApplication::sendEvent(&panel, &event);
+    QTest::mousePress(canvas, Qt::RightButton, {}, local);
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, local);
     QTRY_VERIFY(!shownName.isEmpty());
     EXPECT_EQ(shownName, QStringLiteral("dateMenu"));
-    EXPECT_LE((shownAt - panel.mapToGlobal(local)).manhattanLength(), 2);
+    EXPECT_LE((shownAt - canvas->mapToGlobal(local)).manhattanLength(), 2);
 }
 
-// The term box's list opens from a click, and the spin boxes take their
-// arrows, at the zoom as at 100 %.
-TEST_F(Zoomed, TheTermListAndTheSpinBoxesWork)
+// The term's list opens from a click under the term, and the date's
+// numbers take the arrow keys and the wheel, at the zoom as at 100 %.
+TEST_F(Zoomed, TheTermListAndTheDatesNumbersWork)
 {
     start(QStringLiteral("Zoom=200"));
     unlock();
-    QComboBox& term = TermBox(*window);
-    const QPoint box = on(&term, QPoint(20, 10));
+    const QRect term = canvas->termRect();
+    const QPoint box = term.topLeft() + QPoint(20, 10);
     press(box);
     release(box);
-    QTRY_VERIFY(term.view()->isVisible());
-    EXPECT_GE(term.view()->width(), term.width() - 4);
-    term.hidePopup();
-    EXPECT_EQ(layout, atStart) << "a click does not move the box";
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    QWidget* list = QApplication::activePopupWidget();
+    EXPECT_EQ(list->objectName(), QStringLiteral("termMenu"));
+    list->close();
+    EXPECT_EQ(layout, atStart) << "a click does not move the term";
 
     Child<QAction>(*window, "editLockAction").trigger();
-    QSpinBox& month = MonthSpin(*window);
-    const int before = month.value();
-    ASSERT_LT(before, 12);
-    month.setFocus();
-    QTest::keyClick(&month, Qt::Key_Up);
-    EXPECT_EQ(month.value(), before + 1);
+    const int before = canvas->shownDate().Month;
+    ASSERT_LT(before, 11);
+    const QPoint month = canvas->dateFieldRect(DateField::Month).center();
+    press(month);
+    release(month);
+    QTest::keyClick(canvas, Qt::Key_Up);
+    EXPECT_EQ(canvas->shownDate().Month, before + 1);
+    // One notch of the wheel over the number, without clicking it.
+    const QPoint global = canvas->mapToGlobal(month);
+    QWheelEvent wheel(month, global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    EXPECT_EQ(canvas->shownDate().Month, before + 2);
 }
 
 } // namespace

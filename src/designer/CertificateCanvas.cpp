@@ -1,77 +1,35 @@
 #include "designer/CertificateCanvas.h"
 
-#include "designer/DateSpinBox.h"
-
 #include "data/AppPaths.h"
 #include "data/CertificateDate.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
-#include "widgets/VerticalLabel.h"
 #include "graphics/Pictures.h"
 #include "graphics/VectorPicture.h"
-#include "render/CertificateRenderer.h"
 #include "widgets/DialogFont.h"
-#include "widgets/FieldText.h"
-#include "widgets/NumberField.h"
 
-#include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
+#include <QHelpEvent>
 #include <QPainter>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace tsubasa {
 
 namespace {
 
-const QString kSampleGradeClass = QStringLiteral("第１学年１組");
-
 // Where the drag frame waits, hidden, outside the 512-pixel-wide client area.
 const QPoint kParkedFrame(530, 370);
 
-// Shows or hides widget only when that changes something: showing a shown
-// widget again would still take it out of the window's ordinary showing.
-void setShown(QWidget* widget, bool shown)
-{
-    if (widget->isHidden() == shown)
-        widget->setVisible(shown);
-}
-
-// The certificate's texts and the controls' own face at zoom: drawn anew at
-// the larger size, never a picture blown up.
-QFont zoomedFont(QFont font, int zoom)
-{
-    if (zoom != kUnzoomed && font.pixelSize() > 0)
-        font.setPixelSize(std::max(1, ToShown(font.pixelSize(), zoom)));
-    return font;
-}
-
-QFont itemFont(const LayoutFont& font, int zoom)
-{
-    return zoomedFont(QtFontFor(font, font.Height), zoom);
-}
-
-// The spin boxes' places in the date panel, and the controls' text size.
-const QRect kYearSpin(58, 9, 50, 24);
-const QRect kMonthSpin(145, 9, 48, 24);
-const QRect kDaySpin(219, 9, 48, 24);
-constexpr int kControlFontPixels = 12;
-
-void setLabelFont(QLabel* label, const LayoutFont& font, int zoom)
-{
-    if (auto* vertical = qobject_cast<VerticalLabel*>(label))
-        vertical->setVertical(font.Vertical);
-    label->setFont(itemFont(font, zoom));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ColorFromWin(font.Color));
-    label->setPalette(palette);
-    label->adjustSize();
-}
+// An empty term is not printed; on the screen its place stays this many
+// characters wide, outlined, so that it can be clicked.
+constexpr int kEmptyTermChars = 3;
 
 } // namespace
 
@@ -107,6 +65,11 @@ QString SealSampleHint(const QString& folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
+QStringList TermChoices()
+{
+    return {QStringLiteral("１学期"), QStringLiteral("２学期"), QStringLiteral("３学期"), QString()};
+}
+
 CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QWidget* parent)
     : QWidget(parent)
     , ini_(ini)
@@ -114,111 +77,25 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
 {
     setObjectName(QStringLiteral("certificateCanvas"));
     setFixedSize(kClientWidth, kClientHeight);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setFont(PixelFont(kControlFontPixels));
-
-    backgroundImage_ = new QLabel(this);
-    backgroundImage_->setObjectName(QStringLiteral("backgroundImage"));
-    backgroundImage_->setGeometry(layout_.BackgroundRect);
-    backgroundImage_->setScaledContents(true);
-
-    const auto addLabel = [this](CertificateText text, const char* name, const QString& sample) {
-        labels_[text] = new VerticalLabel(sample, this);
-        labels_[text]->setObjectName(QString::fromLatin1(name));
-    };
-    addLabel(CertificateText::GradeClass, "gradeClassLabel", kSampleGradeClass);
-    addLabel(CertificateText::Name, "nameLabel", QStringLiteral("山田　太郎"));
-    addLabel(CertificateText::Body, "bodyLabel", QString());
-    addLabel(CertificateText::School, "schoolLabel", QString());
-    addLabel(CertificateText::Principal, "principalLabel", QString());
-
-    datePanel_ = new QWidget(this);
-    datePanel_->setObjectName(QStringLiteral("datePanel"));
-    // The date prints as its text alone: the background shows around it.
-    datePanel_->setAutoFillBackground(false);
-    const auto addDateLabel = [this](DatePart part, const char* name, const QString& text) {
-        dateLabels_[part] = new QLabel(text, datePanel_);
-        dateLabels_[part]->setObjectName(QString::fromLatin1(name));
-    };
-    addDateLabel(DatePart::Era, "eraLabel", QString());
-    addDateLabel(DatePart::Year, "yearLabel", QStringLiteral("年"));
-    addDateLabel(DatePart::Month, "monthLabel", QStringLiteral("月"));
-    addDateLabel(DatePart::Day, "dayLabel", QStringLiteral("日"));
-    auto makeSpin = [this](const char* name, int max, const QRect& place) {
-        auto* spin = new DateSpinBox(datePanel_);
-        spin->setObjectName(QString::fromLatin1(name));
-        spin->setRange(1, max);
-        spin->setGeometry(place);
-        AcceptWideDigits(spin);
-        return spin;
-    };
-    yearSpin_ = makeSpin("yearSpin", 9999, kYearSpin);
-    monthSpin_ = makeSpin("monthSpin", 12, kMonthSpin);
-    auto* day = makeSpin("daySpin", 31, kDaySpin);
-    daySpin_ = day;
-    // A day typed past the month's end is taken as its last day.
-    day->setTypedMaximum(31);
-    connect(day, &DateSpinBox::typedPastMaximum, this, [this](int typed, int taken) {
-        showDateNote(daySpin_, QStringLiteral("%1月は%2日までです。%3日は%2日にしました。")
-                                   .arg(monthSpin_->value())
-                                   .arg(taken)
-                                   .arg(typed));
-    });
-    for (QSpinBox* spin : {yearSpin_, monthSpin_, daySpin_})
-        connect(spin, &QSpinBox::editingFinished, this, [this, spin] { warnOfEraRange(spin); });
-    connect(yearSpin_, &QSpinBox::valueChanged, this, &CertificateCanvas::limitDayToMonth);
-    connect(monthSpin_, &QSpinBox::valueChanged, this, &CertificateCanvas::limitDayToMonth);
-    for (QSpinBox* spin : {yearSpin_, monthSpin_, daySpin_})
-        connect(spin, &QSpinBox::valueChanged, this, &CertificateCanvas::showDateHint);
-
-    verticalDate_ = new VerticalLabel(datePanel_);
-    verticalDate_->setObjectName(QStringLiteral("verticalDate"));
-    verticalDate_->setVertical(true);
-    verticalDate_->hide();
-
-    termBox_ = new QComboBox(this);
-    termBox_->setObjectName(QStringLiteral("termBox"));
-    termBox_->setEditable(true);
-    termBox_->addItems({QStringLiteral("１学期"), QStringLiteral("２学期"), QStringLiteral("３学期"), QString()});
-    termBox_->setMaxVisibleItems(5);
-    termBox_->setInsertPolicy(QComboBox::NoInsert);
-    RefuseFieldBreaks(termBox_->lineEdit());
-    verticalTerm_ = new VerticalLabel(this);
-    verticalTerm_->setObjectName(QStringLiteral("verticalTerm"));
-    verticalTerm_->setVertical(true);
-    verticalTerm_->hide();
-    connect(termBox_, &QComboBox::editTextChanged, this, &CertificateCanvas::showVerticalTerm);
-
-    sealImage_ = new QLabel(this);
-    sealImage_->setObjectName(QStringLiteral("sealImage"));
-    sealImage_->setScaledContents(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    seal_ = BuiltInSealImage();
 
     dragFrame_ = new QFrame(this);
     dragFrame_->setObjectName(QStringLiteral("dragFrame"));
     dragFrame_->setFrameStyle(QFrame::Box);
     dragFrame_->setStyleSheet(QStringLiteral("QFrame { border: 1px dotted black; }"));
+    // The mouse goes through it to the certificate under it.
+    dragFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
     parkDragFrame();
+    prepare();
 }
 
-CertificateCanvas::~CertificateCanvas()
-{
-    // QWidget's destructor closes the window after this part is gone; the focus
-    // leaving a spin box then finishes its editing, which must reach no slot here.
-    for (QObject* child : findChildren<QObject*>())
-        child->disconnect(this);
-}
+CertificateCanvas::~CertificateCanvas() = default;
 
 bool CertificateCanvas::isDateVertical() const
 {
     return layout_.DateLabels[DatePart::Era].Font.Vertical;
-}
-
-QWidget* CertificateCanvas::termItem() const
-{
-    return layout_.Term.Font.Vertical ? static_cast<QWidget*>(verticalTerm_) : termBox_;
 }
 
 void CertificateCanvas::setZoom(int percent)
@@ -241,56 +118,148 @@ QPoint CertificateCanvas::toDesigner(QPoint shown) const
     return ToDesigner(shown, zoom_);
 }
 
+QPoint CertificateCanvas::drawnAt(QPoint designer) const
+{
+    const long double scale = zoom_ / 100.0L;
+    return QPoint(ScaleTrunc(designer.x(), scale),
+                  ToShown(kToolBarHeight, zoom_) + ScaleTrunc(qint64(designer.y()) - kToolBarHeight, scale));
+}
+
+QPoint CertificateCanvas::nearestPlace(QPoint shown) const
+{
+    const QPoint strip(0, ToShown(kToolBarHeight, zoom_));
+    return ToDesigner(shown - strip, zoom_) + QPoint(0, kToolBarHeight);
+}
+
+QString CertificateCanvas::shownText(CertificateText text) const
+{
+    switch (text) {
+    case CertificateText::GradeClass:
+        return GradeClassText(kSampleGradeClass, layout_.DateNumerals);
+    case CertificateText::Name:
+        return kSampleName;
+    case CertificateText::Body:
+        return InsertPostName(ini_.BodyText, ini_.CommitteePostName[0]);
+    case CertificateText::School:
+        return ini_.SchoolLine;
+    case CertificateText::Principal:
+        return ini_.PrincipalLine;
+    }
+    return QString();
+}
+
+EraDate CertificateCanvas::shownDate() const
+{
+    return ShownDate(ini_.Era, ini_.Year, ini_.Month, ini_.Day);
+}
+
+QString CertificateCanvas::termText() const
+{
+    return ini_.Term;
+}
+
+void CertificateCanvas::prepare()
+{
+    const EraDate date = shownDate();
+    CertificateSource source;
+    source.Layout = layout_;
+    source.SchoolLine = ini_.SchoolLine;
+    source.PrincipalLine = ini_.PrincipalLine;
+    source.TermText = ini_.Term;
+    source.Era = date.Era;
+    source.Year = date.Year;
+    source.Month = date.Month;
+    source.Day = date.Day;
+    source.Seal = seal_;
+    source.Background = background_;
+    source.BackgroundDrawing = backgroundDrawing_;
+    // The page at the canvas's zoom: the certificate below the tool bar
+    // strip, every place and font scaled and truncated as on paper.
+    const QSize client = ToShown(layout_.ClientSize(), zoom_);
+    const PrintScales scales = PrintScalesFor(layout_, client.width(), kScreenPpi, kScreenPpi);
+    drawing_ = PreparePageDrawing(source, scales, kScreenPpi, QPoint(0, ToShown(kToolBarHeight, zoom_)));
+    // A struck-out text is left off the paper but shown struck through.
+    for (PageText& text : drawing_.Labels)
+        text.Visible = true;
+    drawing_.Date.Visible = true;
+    rects_ = ItemRects(drawing_, kSampleGradeClass, kSampleName, shownText(CertificateText::Body),
+                       DateSpans(date.Era, date.Year, date.Month, date.Day, layout_.DateNumerals));
+    if (ini_.Term.isEmpty()) {
+        const QFontMetrics metrics(drawing_.Term.Font);
+        const int across = metrics.horizontalAdvance(QChar(0x3000)) * kEmptyTermChars;
+        rects_.Term = layout_.Term.Font.Vertical ? QRect(drawing_.Term.Pos, QSize(metrics.height(), across))
+                                                 : QRect(drawing_.Term.Pos, QSize(across, metrics.height()));
+    }
+    // Drawn at the next paint, once however many changes come before it.
+    page_ = QImage();
+    update();
+}
+
+void CertificateCanvas::drawPage()
+{
+    // Drawn once per change: a repaint (the drag frame passing, a window
+    // over it) only copies it.
+    const qreal ratio = devicePixelRatioF();
+    page_ = QImage(size() * ratio, QImage::Format_RGB32);
+    page_.setDevicePixelRatio(ratio);
+    page_.fill(Qt::white);
+    QPainter painter(&page_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    DrawPreparedPage(painter, drawing_, kSampleGradeClass, kSampleName, shownText(CertificateText::Body));
+}
+
+void CertificateCanvas::paintEvent(QPaintEvent*)
+{
+    if (page_.isNull() || page_.size() != size() * devicePixelRatioF())
+        drawPage();
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), page_);
+    if (ini_.Term.isEmpty()) {
+        painter.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rects_.Term.adjusted(0, 0, -1, -1));
+    }
+    if (selectedField_ && hasFocus()) {
+        QRect mark = dateFieldRect(*selectedField_);
+        if (!mark.isEmpty()) {
+            QColor highlight = palette().color(QPalette::Highlight);
+            highlight.setAlpha(60);
+            painter.fillRect(mark, highlight);
+            painter.setPen(palette().color(QPalette::Highlight));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(mark.adjusted(0, 0, -1, -1));
+        }
+    }
+}
+
+bool CertificateCanvas::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QString tip = toolTipAt(static_cast<QHelpEvent*>(event)->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        update();
+    return QWidget::event(event);
+}
+
 void CertificateCanvas::applyLayout()
 {
     const QSize client = ToShown(layout_.ClientSize(), zoom_);
     setFixedSize(client);
-    if (const QFont controls = zoomedFont(PixelFont(kControlFontPixels), zoom_); font() != controls)
-        setFont(controls);
-    backgroundImage_->setGeometry(toShown(layout_.BackgroundRect));
-    // A drawing has no pixels of its own: a new zoom or shape draws it again.
-    if (backgroundDrawnAt_.isValid() && backgroundDrawnAt_ != shownBackgroundSize())
-        loadBackground();
-    if (toolBar_)
+    if (toolBar_) {
         toolBar_->setGeometry(0, 0, client.width(), ToShown(kToolBarHeight, zoom_));
-    yearSpin_->setGeometry(toShown(kYearSpin));
-    monthSpin_->setGeometry(toShown(kMonthSpin));
-    daySpin_->setGeometry(toShown(kDaySpin));
-    labels_[CertificateText::GradeClass]->setText(GradeClassText(kSampleGradeClass, layout_.DateNumerals));
-    showNumerals();
-    for (CertificateText text : kCertificateTexts) {
-        labels_[text]->move(toShown(layout_.Labels[text].Pos));
-        setLabelFont(labels_[text], layout_.Labels[text].Font, zoom_);
+        toolBar_->raise();
     }
-    for (DatePart part : kDateParts) {
-        dateLabels_[part]->move(toShown(layout_.DateLabels[part].Pos));
-        setLabelFont(dateLabels_[part], layout_.DateLabels[part].Font, zoom_);
-    }
-    termBox_->setFont(itemFont(layout_.Term.Font, zoom_));
-    QPalette termColors = termBox_->palette();
-    termColors.setColor(QPalette::Text, ColorFromWin(layout_.Term.Font.Color));
-    termColors.setColor(QPalette::ButtonText, ColorFromWin(layout_.Term.Font.Color));
-    termBox_->setPalette(termColors);
-    termBox_->setGeometry(
-        QRect(toShown(layout_.Term.Pos), QSize(ToShown(layout_.TermWidth, zoom_), termBox_->sizeHint().height())));
-    verticalTerm_->move(toShown(layout_.Term.Pos));
-    setLabelFont(verticalTerm_, layout_.Term.Font, zoom_);
-    verticalTerm_->setVertical(true);
-    setShown(termBox_, !layout_.Term.Font.Vertical);
-    setShown(verticalTerm_, layout_.Term.Font.Vertical);
-    showVerticalTerm();
-    showDateDirection();
-    sealImage_->setGeometry(toShown(QRect(layout_.SealPos, layout_.SealSize)));
-    // Bottom to top as the page is printed: the seal, with the texts over
-    // it; then the drag frame, the controls the frame passes under, and the
-    // tool bar over everything.
-    sealImage_->raise();
-    for (QLabel* label : labels_)
-        label->raise();
-    verticalTerm_->raise();
-    for (QWidget* w : std::initializer_list<QWidget*>{dragFrame_, datePanel_, termBox_, toolBar_})
-        if (w)
-            w->raise();
+    dragFrame_->raise();
+    if (toolBar_)
+        toolBar_->raise();
+    prepare();
     if (shownOrientation_ != layout_.Orientation) {
         const bool turned = shownOrientation_.has_value();
         shownOrientation_ = layout_.Orientation;
@@ -303,173 +272,131 @@ void CertificateCanvas::applyLayout()
     }
 }
 
-void CertificateCanvas::showDateDirection()
-{
-    const bool vertical = isDateVertical();
-    for (QLabel* label : dateLabels_)
-        setShown(label, !vertical);
-    for (QSpinBox* spin : {yearSpin_, monthSpin_, daySpin_})
-        setShown(spin, !vertical);
-    setShown(verticalDate_, vertical);
-    if (!vertical) {
-        datePanel_->setGeometry(toShown(QRect(layout_.DatePanelPos, layout_.DatePanelSize)));
-        return;
-    }
-    // The panel shrinks to the column, which prints at the era label's place.
-    const LayoutItem& era = layout_.DateLabels[DatePart::Era];
-    setLabelFont(verticalDate_, era.Font, zoom_);
-    verticalDate_->setVertical(true);
-    verticalDate_->move(0, 0);
-    verticalDate_->setText(DateText(dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value(),
-                                    daySpin_->value(), layout_.DateNumerals));
-    verticalDate_->adjustSize();
-    datePanel_->setGeometry(QRect(toShown(layout_.DatePanelPos + era.Pos), verticalDate_->size()));
-}
-
-void CertificateCanvas::showVerticalTerm()
-{
-    verticalTerm_->setText(termBox_->currentText());
-    verticalTerm_->adjustSize();
-}
-
 void CertificateCanvas::settingsToControls()
 {
-    termBox_->setEditText(ini_.Term);
-    labels_[CertificateText::School]->setText(ini_.SchoolLine);
-    labels_[CertificateText::Principal]->setText(ini_.PrincipalLine);
-    dateLabels_[DatePart::Era]->setText(ini_.Era);
-    yearSpin_->setValue(ini_.Year); // QSpinBox brings the value into its range
-    monthSpin_->setValue(ini_.Month);
-    limitDayToMonth();
-    daySpin_->setValue(ini_.Day); // 2月31日 of a file shows as the month's last day
-    showNumerals();
-    for (QLabel* label :
-         {labels_[CertificateText::School], labels_[CertificateText::Principal], dateLabels_[DatePart::Era]})
-        label->adjustSize();
+    prepare();
 }
 
-void CertificateCanvas::copyControlsInto(IniData& data) const
+QString CertificateCanvas::toolTipAt(QPoint at) const
 {
-    data.Term = termBox_->currentText();
-    data.SchoolLine = labels_[CertificateText::School]->text();
-    data.PrincipalLine = labels_[CertificateText::Principal]->text();
-    data.Era = dateLabels_[DatePart::Era]->text();
-    data.Year = yearSpin_->value();
-    data.Month = monthSpin_->value();
-    data.Day = daySpin_->value();
+    if (dateRect().contains(at))
+        return dateHint();
+    if (sampleSeal_ && sealRect().contains(at))
+        return SealSampleHint(AppPaths::ProgramFolder());
+    return QString();
 }
 
-EraDate CertificateCanvas::shownDate() const
+QString CertificateCanvas::dateHint() const
 {
-    return {dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value(), daySpin_->value()};
-}
-
-void CertificateCanvas::showDate(const EraDate& date)
-{
-    dateLabels_[DatePart::Era]->setText(date.Era);
-    dateLabels_[DatePart::Era]->adjustSize();
-    yearSpin_->setValue(date.Year);
-    monthSpin_->setValue(date.Month);
-    limitDayToMonth();
-    daySpin_->setValue(date.Day);
-    showNumerals();
-    warnOfEraRange(datePanel_);
-}
-
-void CertificateCanvas::showNumerals()
-{
-    const Numerals numerals = layout_.DateNumerals;
-    const QString era = dateLabels_[DatePart::Era]->text();
-    const auto setFormat = [numerals](QSpinBox* spin, DateSpinBox::Format format) {
-        static_cast<DateSpinBox*>(spin)->setFormat(numerals == Numerals::Arabic ? nullptr : std::move(format));
-    };
-    setFormat(yearSpin_, [era, numerals](int year) { return YearNumeral(era, year, numerals); });
-    setFormat(monthSpin_, [numerals](int month) { return NumberText(month, numerals); });
-    setFormat(daySpin_, [numerals](int day) { return NumberText(day, numerals); });
-    showDateHint();
-}
-
-void CertificateCanvas::showDateHint()
-{
-    if (isDateVertical())
-        showDateDirection();
-    QString hint = QStringLiteral("印刷される日付：")
-                   + DateText(dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value(),
-                              daySpin_->value(), layout_.DateNumerals);
+    QString hint = QStringLiteral("印刷される日付：") + drawing_.DateText;
     if (const QString warning = EraRangeWarning(shownDate()); !warning.isEmpty())
         hint += QLatin1Char('\n') + warning;
-    datePanel_->setToolTip(hint);
+    return hint;
 }
 
-void CertificateCanvas::showDateNote(QWidget* near, const QString& note)
+void CertificateCanvas::selectDateField(std::optional<DateField> field)
 {
-    // Not a message box: the teacher goes on typing. Shown once the
-    // keyboard has moved on (a Tab), which would take a tool tip away.
-    QTimer::singleShot(0, near, [near, note] {
-        if (near->isVisible())
-            QToolTip::showText(near->mapToGlobal(QPoint(0, near->height())), note, near);
+    if (field == selectedField_)
+        return;
+    selectedField_ = field;
+    setAttribute(Qt::WA_InputMethodEnabled, field.has_value());
+    update();
+}
+
+void CertificateCanvas::showDateNote(const QString& note)
+{
+    // Not a message box: the teacher goes on typing.
+    lastNote_ = note;
+    QTimer::singleShot(0, this, [this, note] {
+        if (isVisible())
+            QToolTip::showText(mapToGlobal(dateRect().bottomLeft()), note, this);
     });
 }
 
-void CertificateCanvas::warnOfEraRange(QWidget* near)
+void CertificateCanvas::hideDateNote()
+{
+    if (lastNote_.isEmpty())
+        return;
+    lastNote_.clear();
+    QToolTip::hideText();
+}
+
+void CertificateCanvas::warnOfEraRange()
 {
     const QString warning = EraRangeWarning(shownDate());
     if (!warning.isEmpty())
-        showDateNote(near, warning + QStringLiteral("\nこのままでも印刷できます。"));
-}
-
-void CertificateCanvas::limitDayToMonth()
-{
-    daySpin_->setMaximum(DaysInMonth(dateLabels_[DatePart::Era]->text(), yearSpin_->value(), monthSpin_->value()));
+        showDateNote(warning + QStringLiteral("\nこのままでも印刷できます。"));
 }
 
 void CertificateCanvas::showBodyText()
 {
-    labels_[CertificateText::Body]->setText(InsertPostName(ini_.BodyText, ini_.CommitteePostName[0]));
-    labels_[CertificateText::Body]->adjustSize();
+    prepare();
 }
 
-QLabel* CertificateCanvas::labelOf(EditableText which) const
+namespace {
+
+const PageText& ShownPageText(const PageDrawing& drawing, std::optional<EditableText> which)
 {
-    switch (which) {
+    if (!which)
+        return drawing.Term;
+    switch (*which) {
     case EditableText::Body:
-        return labels_[CertificateText::Body];
+        return drawing.Labels[CertificateText::Body];
     case EditableText::School:
-        return labels_[CertificateText::School];
+        return drawing.Labels[CertificateText::School];
     case EditableText::Principal:
-        return labels_[CertificateText::Principal];
+        return drawing.Labels[CertificateText::Principal];
     case EditableText::Era:
-        return dateLabels_[DatePart::Era];
+        return drawing.Date;
     }
-    return nullptr;
+    return drawing.Term;
 }
 
-QString CertificateCanvas::text(EditableText which) const
+} // namespace
+
+QFont CertificateCanvas::shownFont(std::optional<EditableText> which) const
 {
-    return which == EditableText::Body ? ini_.BodyText : labelOf(which)->text();
+    return ShownPageText(drawing_, which).Font;
 }
 
-void CertificateCanvas::showText(EditableText which, const QString& text)
+bool CertificateCanvas::isShownVertical(std::optional<EditableText> which) const
 {
-    QLabel* label = labelOf(which);
-    if (which == EditableText::Body) {
-        ini_.BodyText = text;
-        label->setText(InsertPostName(text, ini_.CommitteePostName[0]));
-    } else {
-        label->setText(text);
+    return ShownPageText(drawing_, which).Vertical;
+}
+
+QRect CertificateCanvas::editRect(std::optional<EditableText> which) const
+{
+    const PageText& text = ShownPageText(drawing_, which);
+    const QFontMetrics metrics(text.Font);
+    QRect box = termRect();
+    switch (which.value_or(EditableText::Body)) {
+    case EditableText::Body:
+        if (which)
+            box = textRect(CertificateText::Body);
+        break;
+    case EditableText::School:
+        box = textRect(CertificateText::School);
+        break;
+    case EditableText::Principal:
+        box = textRect(CertificateText::Principal);
+        break;
+    case EditableText::Era:
+        // The era begins the date.
+        box = QRect(text.Pos, QSize(metrics.horizontalAdvance(ini_.Era), metrics.height()));
+        break;
     }
-    label->adjustSize();
-    if (which == EditableText::Era) {
-        limitDayToMonth(); // February's length may depend on the era
-        showNumerals();    // and a Western year is written otherwise
-        warnOfEraRange(datePanel_);
-    }
+    if (box.isEmpty())
+        box = QRect(text.Pos, QSize(metrics.horizontalAdvance(QChar(0x3000)) * 2, metrics.height()));
+    return box;
 }
 
 void CertificateCanvas::showDragFrame(const QRect& frame)
 {
     dragFrame_->setGeometry(frame);
     dragFrame_->show();
+    dragFrame_->raise();
+    if (toolBar_)
+        toolBar_->raise();
 }
 
 void CertificateCanvas::moveDragFrame(QPoint topLeft)
@@ -486,43 +413,39 @@ void CertificateCanvas::parkDragFrame()
 void CertificateCanvas::loadSeal()
 {
     seal_ = BuiltInSealImage();
-    sealImage_->setToolTip(SealSampleHint(AppPaths::ProgramFolder()));
+    sampleSeal_ = true;
     const QString path = AppPaths::ReadOnlyFile(kSealFileName);
     if (QFileInfo(path).isFile()) {
         const PictureResult picture = LoadPictureFile(path);
         reportPicture(path, picture.failed, picture.message);
         if (!picture.image.isNull()) {
             seal_ = picture.image;
-            sealImage_->setToolTip(QString());
+            sampleSeal_ = false;
         }
     }
-    sealImage_->setPixmap(QPixmap::fromImage(seal_));
     const int width = layout_.SealSize.width();
     layout_.SealSize.setHeight(int(double(seal_.height()) / seal_.width() * width));
-    sealImage_->resize(ToShown(layout_.SealSize, zoom_));
-}
-
-QSize CertificateCanvas::shownBackgroundSize() const
-{
-    return toShown(layout_.BackgroundRect).size() * devicePixelRatioF();
+    prepare();
 }
 
 void CertificateCanvas::loadBackground()
 {
-    QImage picture;
-    backgroundDrawnAt_ = QSize();
-    if (!ini_.BackgroundFile.isEmpty() && QFileInfo(ini_.BackgroundFile).isFile()) {
-        const QSize shown = shownBackgroundSize();
-        const PictureResult result = LoadBackgroundImage(ini_.BackgroundFile, shown);
-        reportPicture(ini_.BackgroundFile, result.failed, result.message);
-        picture = result.image;
-        if (IsVectorPictureName(ini_.BackgroundFile))
-            backgroundDrawnAt_ = shown;
+    background_ = QImage();
+    backgroundDrawing_ = VectorPicture();
+    const QString& path = ini_.BackgroundFile;
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        if (IsVectorPictureName(path)) {
+            // Drawn as vectors at every zoom, as on paper.
+            const VectorPictureResult picture = LoadVectorPicture(path);
+            reportPicture(path, picture.failed, picture.message);
+            backgroundDrawing_ = picture.picture;
+        } else {
+            const PictureResult result = LoadPictureFile(path);
+            reportPicture(path, result.failed, result.message);
+            background_ = result.image;
+        }
     }
-    if (picture.isNull())
-        backgroundImage_->clear();
-    else
-        backgroundImage_->setPixmap(QPixmap::fromImage(picture));
+    prepare();
 }
 
 void CertificateCanvas::showBackgroundFile(const QString& path)
@@ -534,6 +457,11 @@ void CertificateCanvas::showBackgroundFile(const QString& path)
 QString CertificateCanvas::backgroundFile() const
 {
     return ini_.BackgroundFile;
+}
+
+bool CertificateCanvas::hasBackground() const
+{
+    return !background_.isNull() || !backgroundDrawing_.isNull();
 }
 
 void CertificateCanvas::reportPicture(const QString& path, bool failed, const QString& message)

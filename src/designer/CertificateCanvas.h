@@ -1,27 +1,31 @@
 #pragma once
-// The certificate as the designer window shows it: the five texts, the date
-// panel with its labels and spin boxes, the term box, the seal, the
-// background picture and the dotted frame a drag moves. It puts the
-// layout's places and fonts and the settings' texts on them, and reads the
-// texts and the date back.
+// The certificate as the designer window shows it, drawn by the renderer
+// that prints it at the canvas's zoom, so that the screen is the page: the
+// five texts (the grade-and-class line, the name and the body as samples),
+// the date, the term, the seal and the background. Over it lie the tool
+// bar strip and the dotted frame a drag moves; where no "stamp.bmp" is
+// there, a faded sample seal is shown that is never printed.
+//
+// It holds the texts and the date as shown, puts the layout's places and
+// fonts and the settings' texts on the certificate, and gives back where
+// each item was drawn, for finding the item under the mouse.
 #include "data/CertificateDate.h"
+#include "document/CertificateModel.h"
 #include "layout/CertificateLayout.h"
 #include "layout/ViewZoom.h"
+#include "render/CertificateRenderer.h"
+#include "render/ItemGeometry.h"
 
 #include <QImage>
-#include <optional>
-#include <utility>
 #include <QSet>
 #include <QWidget>
-class QComboBox;
+#include <optional>
+#include <utility>
 class QFrame;
-class QLabel;
-class QSpinBox;
 
 namespace tsubasa {
 
 struct IniData;
-class VerticalLabel;
 
 // What the designer shows where the seal goes while there is no
 // "stamp.bmp": a faded red square seal marked 見本. Nothing is printed there.
@@ -30,8 +34,12 @@ QImage BuiltInSealImage();
 // picture goes to be printed.
 QString SealSampleHint(const QString& folder);
 
-// The texts that can be retyped on the certificate.
-enum class EditableText { Body, School, Principal, Era };
+// The terms the term's list offers, the last one empty.
+QStringList TermChoices();
+
+// The sample texts the designer shows for the texts that come from the names.
+inline const QString kSampleGradeClass = QStringLiteral("第１学年１組");
+inline const QString kSampleName = QStringLiteral("山田　太郎");
 
 class CertificateCanvas : public QWidget
 {
@@ -41,27 +49,8 @@ public:
     CertificateCanvas(IniData& ini, CertificateLayout& layout, QWidget* parent = nullptr);
     ~CertificateCanvas() override;
 
-    QLabel* label(CertificateText text) const { return labels_[text]; }
-    QLabel* dateLabel(DatePart part) const { return dateLabels_[part]; }
-    QWidget* datePanel() const { return datePanel_; }
-    QSpinBox* yearSpin() const { return yearSpin_; }
-    QSpinBox* monthSpin() const { return monthSpin_; }
-    QSpinBox* daySpin() const { return daySpin_; }
-    QComboBox* termBox() const { return termBox_; }
-    QLabel* sealImage() const { return sealImage_; }
-    QLabel* backgroundImage() const { return backgroundImage_; }
     QFrame* dragFrame() const { return dragFrame_; }
-    // A vertical date: one column in the era label's font at its place,
-    // shown in place of the date panel's labels and spin boxes. The panel
-    // then lies over the column alone: its corner is the layout's panel
-    // place plus the era label's.
-    VerticalLabel* verticalDate() const { return verticalDate_; }
     bool isDateVertical() const;
-    // A vertical term: one column at the term's place, shown in place of
-    // the term box.
-    VerticalLabel* verticalTerm() const { return verticalTerm_; }
-    // What shows the term now: the term box or its vertical column.
-    QWidget* termItem() const;
     // The window's tool bar, a strip along the top of this area: it stays
     // over every item.
     void setToolBar(QWidget* toolBar) { toolBar_ = toolBar; }
@@ -77,33 +66,68 @@ public:
     QPoint toShown(QPoint designer) const;
     QRect toShown(const QRect& designer) const;
     QPoint toDesigner(QPoint shown) const;
+    // Where a designer place is drawn at the zoom, as the page at that
+    // scale prints it (scaled and truncated, below the tool bar strip), and
+    // the whole designer place drawn nearest to a point.
+    QPoint drawnAt(QPoint designer) const;
+    QPoint nearestPlace(QPoint shown) const;
     void loadSeal();
     void loadBackground();
     // Makes path the background picture (the settings keep it) and shows it.
     void showBackgroundFile(const QString& path);
     QString backgroundFile() const;
+    bool hasBackground() const;
+    // Whether the seal shown is the sample (no "stamp.bmp").
+    bool showsSampleSeal() const { return sampleSeal_; }
 
-    // The settings' texts and date on the certificate, and back.
+    // The settings' texts and date drawn anew, as they are now.
     void settingsToControls();
-    void copyControlsInto(IniData& data) const;
     void showBodyText();
-    void limitDayToMonth(); // the day spin box ends at the month's last day
 
-    // The date as the era label and the spin boxes show it, and a new one
-    // put on them at once.
+    // The date as shown: the day within its month.
     EraDate shownDate() const;
-    void showDate(const EraDate& date);
+    QString termText() const;
+    // A text as drawn (the body with the post put in).
+    QString shownText(CertificateText text) const;
 
-    // A retyped text as shown (the body as its template, with "□").
-    QLabel* labelOf(EditableText which) const;
-    QString text(EditableText which) const;
-    void showText(EditableText which, const QString& text);
+    // Where each item was drawn, in this widget's pixels. The date's box
+    // is the whole date; dateFieldRect one of its numbers.
+    QRect textRect(CertificateText text) const { return rects_.Labels[text]; }
+    QRect dateRect() const { return rects_.Date; }
+    QRect dateFieldRect(DateField field) const { return rects_.DateNumbers[std::size_t(field)]; }
+    QRect termRect() const { return rects_.Term; }
+    QRect sealRect() const { return rects_.Seal; }
+    // Where an in-place editor opens over a retyped text (the term: none
+    // given), and its font.
+    QRect editRect(std::optional<EditableText> which) const;
+    QFont shownFont(std::optional<EditableText> which) const;
+    bool isShownVertical(std::optional<EditableText> which) const;
+    // The date as printed, and its note on the era, as the tool tip gives it.
+    QString dateHint() const;
+    // The tool tip at a point: the date as printed over the date, where the
+    // seal picture goes over the sample seal.
+    QString toolTipAt(QPoint at) const;
+
+    // The number of the date the keyboard changes, marked on the canvas.
+    std::optional<DateField> selectedDateField() const { return selectedField_; }
+    void selectDateField(std::optional<DateField> field);
+
+    // A short note under the date (a day past the month's end taken as its
+    // last, a date outside its era), gone by itself.
+    void showDateNote(const QString& note);
+    QString lastDateNote() const { return lastNote_; }
+    void hideDateNote();
+    // Tells, under the date, when it lies outside its era.
+    void warnOfEraRange();
 
     // The drag frame: shown over frame, following the mouse, and parked
     // hidden outside the certificate.
     void showDragFrame(const QRect& frame);
     void moveDragFrame(QPoint topLeft);
     void parkDragFrame();
+
+    // The page the canvas draws, as prepared for its zoom.
+    const PageDrawing& drawing() const { return drawing_; }
 
 Q_SIGNALS:
     // A picture (seal or background) could not be read; each file once.
@@ -113,40 +137,33 @@ Q_SIGNALS:
     // The paper size or the placement on it differs from what was shown.
     void paperShown();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
     void reportPicture(const QString& path, bool failed, const QString& message);
-    // The background's size on the screen, in its pixels.
-    QSize shownBackgroundSize() const;
-    void showNumerals();      // the layout's numerals on the date's spin boxes
-    void showDateHint();      // the date as printed, in the date panel's tool tip
-    void showDateDirection(); // the panel's labels, or the vertical column
-    // A short note under near (a day past the month's end taken as its
-    // last, a date outside its era), gone by itself.
-    void showDateNote(QWidget* near, const QString& note);
-    // Tells, under near, when the date lies outside its era.
-    void warnOfEraRange(QWidget* near);
-    void showVerticalTerm();
+    // Works the page out again from the layout, the texts and the zoom,
+    // and repaints.
+    void prepare();
+    void drawPage();
 
     IniData& ini_;
     CertificateLayout& layout_;
-    EnumArray<CertificateText, QLabel*, 5> labels_;
-    EnumArray<DatePart, QLabel*, 4> dateLabels_;
-    QWidget* datePanel_ = nullptr;
-    QSpinBox* yearSpin_ = nullptr;
-    QSpinBox* monthSpin_ = nullptr;
-    QSpinBox* daySpin_ = nullptr;
-    QComboBox* termBox_ = nullptr;
-    QLabel* sealImage_ = nullptr;
-    QLabel* backgroundImage_ = nullptr;
     QFrame* dragFrame_ = nullptr;
-    VerticalLabel* verticalDate_ = nullptr;
-    VerticalLabel* verticalTerm_ = nullptr;
     std::optional<PageOrientation> shownOrientation_;
     std::optional<std::pair<PaperSize, Placement>> shownPaper_;
     QWidget* toolBar_ = nullptr;
     int zoom_ = kUnzoomed;
     QImage seal_;
-    QSize backgroundDrawnAt_; // the size a drawing was drawn at; invalid for a picture
+    bool sampleSeal_ = true;
+    QImage background_;
+    VectorPicture backgroundDrawing_;
+    PageDrawing drawing_;
+    QImage page_; // drawing_ drawn, at the screen's pixels
+    PageItemRects rects_;
+    std::optional<DateField> selectedField_;
+    QString lastNote_;
     QSet<QString> reportedPictures_;
 };
 

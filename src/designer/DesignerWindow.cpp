@@ -156,6 +156,7 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
     , prompts_(prompts)
 {
     setWindowTitle(AppTitle + QStringLiteral("[*]"));
+    model_ = new CertificateModel(ini_, table_, layout_, this);
     canvas_ = new CertificateCanvas(ini_, layout_, this);
     // A certificate zoomed larger than the screen scrolls in the window.
     scroller_ = new QScrollArea(this);
@@ -171,7 +172,8 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
     connect(canvas_, &CertificateCanvas::orientationShown, this, &DesignerWindow::showOrientation);
     connect(canvas_, &CertificateCanvas::paperShown, this, &DesignerWindow::showPaper);
     buildMenus();
-    editor_ = new LayoutEditor(*canvas_, layout_, prompts_, this);
+    editor_ = new LayoutEditor(*canvas_, *model_, prompts_, this);
+    connect(model_, &CertificateModel::changed, this, &DesignerWindow::showModel);
     if (QMenu* edit = findChild<QMenu*>(QStringLiteral("editMenu"))) {
         edit->insertAction(editLockAction_, editor_->undoAction());
         edit->insertAction(editLockAction_, editor_->redoAction());
@@ -186,11 +188,10 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
         showLockState(locked);
     });
     document_ = new CertificateDocument(ini_, table_, AppPaths::ProgramFolder(), this);
-    document_->setControls({[this] { editor_->commitInPlaceEdit(); },
-                            [this](IniData& data) { canvas_->copyControlsInto(data); },
+    document_->setControls({[this] { editor_->commitInPlaceEdit(); }, nullptr,
                             [this] {
-                                canvas_->settingsToControls();
-                                canvas_->showBodyText();
+                                model_->noteReplaced(CertificateModel::Part::Term | CertificateModel::Part::Date
+                                                     | CertificateModel::Part::Classes | CertificateModel::Part::Names);
                             }});
     connect(document_, &CertificateDocument::fileNameChanged, this, &DesignerWindow::updateTitle);
     connect(document_, &CertificateDocument::modifiedChanged, this, &QWidget::setWindowModified);
@@ -360,6 +361,7 @@ void DesignerWindow::startUp()
     // A zoom the settings do not know is 100 %, and is written so.
     ini_.Zoom = ZoomSettingText(zoomChoice());
     canvas_->setZoom(chosenPercent());
+    model_->noteReplaced({});
     canvas_->settingsToControls();
     // A name from another system (a Windows path) or a relative one would
     // put the names wherever the program was started: treat it as no file.
@@ -394,6 +396,17 @@ void DesignerWindow::startUp()
     qApp->installEventFilter(this);
 }
 
+void DesignerWindow::showModel(CertificateModel::Parts parts)
+{
+    using Part = CertificateModel::Part;
+    if (parts & Part::Background)
+        canvas_->loadBackground();
+    if (parts & (Part::Layout | Part::Texts | Part::Date | Part::Term | Part::Posts))
+        canvas_->applyLayout();
+    if (parts & Part::Names)
+        document_->noteEdit();
+}
+
 void DesignerWindow::offerRecovery()
 {
     if (!document_->hasRecovery())
@@ -426,10 +439,10 @@ void DesignerWindow::saveForShutdown()
 
 void DesignerWindow::controlsToSettings()
 {
-    // Text still being typed over a label belongs to what is shown.
+    // Text still being typed over the certificate belongs to what is shown;
+    // everything else is in the settings already.
     if (editor_)
         editor_->commitInPlaceEdit();
-    canvas_->copyControlsInto(ini_);
 }
 
 void DesignerWindow::reportLoad(const FileResult& result)
@@ -627,15 +640,21 @@ void DesignerWindow::openNameInputPad()
 
 void DesignerWindow::openNameSettings()
 {
+    const IniData before = ini_;
     NameSettingsDialog dialog({ini_, [this] { canvas_->loadBackground(); }, pos(), measureNonClientHeight()}, prompts_,
                               this);
     dialog.exec();
+    // What the dialog changed (a background is taken even when it is
+    // cancelled) is one undo step, and shows at once.
+    model_->recordSettingsChange(before, QStringLiteral("名称設定"));
 }
 
 void DesignerWindow::openClassSettings()
 {
+    const IniData before = ini_;
     ClassSettingsDialog dialog(ini_, table_, pos(), measureNonClientHeight(), prompts_, this);
     dialog.exec();
+    model_->recordSettingsChange(before, QStringLiteral("組設定"));
 }
 
 void DesignerWindow::openHelp()

@@ -7,6 +7,7 @@
 #include "data/Product.h"
 #include "designer/CertificateCanvas.h"
 #include "document/CertificateDocument.h"
+#include "document/CertificateModel.h"
 #include "layout/CertificateLayout.h"
 #include "layout/ViewZoom.h"
 
@@ -52,6 +53,8 @@ public:
     bool hasUnsavedChanges();
     // The open data file: its name, saved state, autosave and recovery.
     CertificateDocument& document() { return *document_; }
+    // The certificate: every change of it, and its undo.
+    CertificateModel& model() { return *model_; }
 
     // Menu commands.
     void newDataFile();
@@ -108,6 +111,8 @@ protected:
 
 private:
     void startUp();
+    // The model's changed parts on the canvas.
+    void showModel(CertificateModel::Parts parts);
     void pullOntoDesktop();
     void offerRecovery();
     void buildMenus();
@@ -138,6 +143,7 @@ private:
     IniData& ini_;
     AppointeeTable& table_;
     CertificateLayout& layout_;
+    CertificateModel* model_ = nullptr;
     PrinterSession& printers_;
     Prompts& prompts_;
     // The certificate's items; the moves, fonts, in-place texts, edit lock

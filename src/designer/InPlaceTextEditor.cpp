@@ -2,13 +2,11 @@
 
 #include "data/CommaText.h"
 #include "widgets/Composition.h"
-#include "widgets/VerticalLabel.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolTip>
 #include <algorithm>
@@ -113,26 +111,22 @@ InPlaceTextEditor::InPlaceTextEditor(QWidget* client, QObject* parent)
 {
 }
 
-void InPlaceTextEditor::open(QLabel* label, const QString& text, int extraWidth)
+void InPlaceTextEditor::open(const QRect& over, const QFont& font, bool vertical, const QString& text, int extraWidth)
 {
     discard();
-    auto* edit = new CaretKeepingEdit(label->parentWidget());
+    auto* edit = new CaretKeepingEdit(client_);
     edit->setObjectName(QStringLiteral("inPlaceEditor"));
-    edit->setFont(label->font());
+    edit->setFont(font);
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; padding: 0px; background: white; }"));
     // The box grows with the text, but never past what is seen of the
     // certificate: there the text scrolls in it, so that the caret and the
-    // input method's composition and candidates stay in the window. A
-    // vertical column is retyped in a horizontal box of one line from the
-    // column's top.
-    const auto* column = qobject_cast<const VerticalLabel*>(label);
-    const bool vertical = column && column->isVertical();
-    const int left = label->x() - 2;
+    // input method's composition and candidates stay in the window.
+    const int left = over.x() - 2;
     // As high as the font needs.
-    const int labelWidth = label->width() + extraWidth;
+    const int labelWidth = over.width() + extraWidth;
     edit->ensurePolished();
-    edit->setGeometry(left, label->y() - 2, labelWidth,
-                      vertical ? edit->sizeHint().height() : std::max(label->height() + 4, edit->sizeHint().height()));
+    edit->setGeometry(left, over.y() - 2, labelWidth,
+                      vertical ? edit->sizeHint().height() : std::max(over.height() + 4, edit->sizeHint().height()));
     const auto fitText = [edit, labelWidth, left](const QString& text) {
         // The text, the frame and margins, and room for two more characters
         // as they are typed or composed.

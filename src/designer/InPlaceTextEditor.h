@@ -8,7 +8,6 @@
 #include <QString>
 #include <optional>
 
-class QLabel;
 class QWidget;
 
 namespace tsubasa {
@@ -21,10 +20,12 @@ public:
     // when a box closes.
     InPlaceTextEditor(QWidget* client, QObject* parent = nullptr);
 
-    // Opens a box over label holding text, a little wider than the label
-    // (extraWidth) and wider still whenever the text needs it. Any box
-    // already open is thrown away: take its text first.
-    void open(QLabel* label, const QString& text, int extraWidth);
+    // Opens a box over the text drawn in `over` (client pixels) in font,
+    // holding text, a little wider than the drawn text (extraWidth) and
+    // wider still whenever the text needs it. A vertical column is retyped
+    // in a box of one line from the column's top. Any box already open is
+    // thrown away: take its text first.
+    void open(const QRect& over, const QFont& font, bool vertical, const QString& text, int extraWidth);
     bool isOpen() const { return edit_ != nullptr; }
     QLineEdit* lineEdit() const { return edit_; }
     // Closes the box and returns its text, a composition under way

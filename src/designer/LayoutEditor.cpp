@@ -3,25 +3,25 @@
 #include "designer/InPlaceTextEditor.h"
 #include "data/Product.h"
 #include "widgets/Prompts.h"
-#include "designer/VerticalItemEditors.h"
-#include "widgets/VerticalLabel.h"
 #include "data/CertificateDate.h"
 #include "data/CommaText.h"
+#include "render/CertificateRenderer.h"
+#include "widgets/NumberField.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QActionGroup>
-#include <QComboBox>
-#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSpinBox>
+#include <QTimer>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -39,36 +39,33 @@ const QString kNoPostMarker = QStringLiteral("委員名を差し込みするた�
 
 } // namespace
 
-LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Prompts& prompts, QObject* parent)
+LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateModel& model, Prompts& prompts, QObject* parent)
     : QObject(parent)
     , canvas_(canvas)
-    , layout_(layout)
+    , model_(model)
+    , layout_(model.layout())
     , prompts_(prompts)
     , client_(&canvas)
 {
     setObjectName(QStringLiteral("layoutEditor"));
     inPlace_ = new InPlaceTextEditor(client_, this);
     connect(inPlace_, &InPlaceTextEditor::commitRequested, this, [this] { commitInPlaceEdit(); });
+    client_->installEventFilter(this);
+    client_->setMouseTracking(true);
+    // The certificate drawn anew at every change, and a date outside its era told.
+    connect(&model_, &CertificateModel::changed, this, [this](CertificateModel::Parts parts) {
+        canvas_.applyLayout();
+        if (parts & (CertificateModel::Part::Date | CertificateModel::Part::Texts))
+            canvas_.warnOfEraRange();
+    });
+    // A click on the term opens its list once it is clear that no second
+    // click makes it a double click, which types the term.
+    termMenuTimer_ = new QTimer(this);
+    termMenuTimer_->setSingleShot(true);
+    termMenuTimer_->setInterval(QApplication::doubleClickInterval());
+    connect(termMenuTimer_, &QTimer::timeout, this, &LayoutEditor::openTermMenu);
 
-    for (CertificateText text : kCertificateTexts)
-        watch(canvas.label(text), {Role::Label, int(text)});
-    for (DatePart part : kDateParts)
-        watch(canvas.dateLabel(part), {Role::DateLabel, int(part)});
-    watch(canvas.datePanel(), {Role::DatePanel});
-    watch(canvas.verticalDate(), {Role::DateLabel, int(DatePart::Era)});
-    watch(canvas.verticalTerm(), {Role::Term});
-    for (QSpinBox* spin : {canvas.yearSpin(), canvas.monthSpin(), canvas.daySpin()}) {
-        watch(spin, {Role::DatePanel});
-        for (QLineEdit* edit : spin->findChildren<QLineEdit*>())
-            watch(edit, {Role::DatePanel});
-    }
-    watch(canvas.termBox(), {Role::Term});
-    watch(canvas.termBox()->lineEdit(), {Role::Term});
-    watch(canvas.sealImage(), {Role::Seal});
-    watch(client_, {Role::Background});
-    watch(canvas.backgroundImage(), {Role::Background});
-
-    undoStack_ = new QUndoStack(this);
+    undoStack_ = model_.undoStack();
     undoAction_ = undoStack_->createUndoAction(this, QStringLiteral("元に戻す(&U)"));
     undoAction_->setObjectName(QStringLiteral("undoAction"));
     undoAction_->setShortcut(QKeySequence::Undo);
@@ -81,12 +78,6 @@ LayoutEditor::LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout,
 
 LayoutEditor::~LayoutEditor() = default;
 
-void LayoutEditor::watch(QWidget* widget, Target target)
-{
-    targets_.insert(widget, target);
-    widget->installEventFilter(this);
-}
-
 void LayoutEditor::toggleEditLock()
 {
     endDrag();
@@ -98,56 +89,158 @@ void LayoutEditor::toggleEditLock()
 
 void LayoutEditor::showLockState()
 {
-    // Unlocked, every item shows that it moves, and the keyboard leaves the
-    // term box and the spin boxes so that the arrow keys move items.
-    for (auto it = targets_.cbegin(); it != targets_.cend(); ++it) {
-        if (it.value().role == Role::Background)
-            continue;
-        auto* widget = static_cast<QWidget*>(it.key());
-        if (!locked_ && !cursorsBeforeUnlock_.contains(widget)) {
-            cursorsBeforeUnlock_.insert(widget, widget->testAttribute(Qt::WA_SetCursor)
-                                                    ? std::optional<QCursor>(widget->cursor())
-                                                    : std::nullopt);
-            widget->setCursor(Qt::SizeAllCursor);
-        } else if (locked_ && cursorsBeforeUnlock_.contains(widget)) {
-            const std::optional<QCursor> before = cursorsBeforeUnlock_.take(widget);
-            if (before)
-                widget->setCursor(*before);
-            else
-                widget->unsetCursor();
-        }
-    }
     if (!locked_)
         client_->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// The items in the order they are drawn, the topmost last.
+constexpr MovableItem kDrawnOrder[] = {MovableItem::Seal, MovableItem::GradeClass, MovableItem::Name,
+                                       MovableItem::Body, MovableItem::School,     MovableItem::Principal,
+                                       MovableItem::Term, MovableItem::DatePanel};
+
+// Within this distance of the press the mouse has not moved: a release
+// there is a click.
+bool IsClickJitter(QPoint from, QPoint to)
+{
+    return (to - from).manhattanLength() < QApplication::startDragDistance();
+}
+
+} // namespace
+
+QRect LayoutEditor::itemRect(MovableItem item) const
+{
+    switch (item) {
+    case MovableItem::DatePanel:
+        return canvas_.dateRect();
+    case MovableItem::Term:
+        return canvas_.termRect();
+    case MovableItem::Seal:
+        return canvas_.sealRect();
+    default:
+        return canvas_.textRect(CertificateText(int(item)));
+    }
+}
+
+std::optional<MovableItem> LayoutEditor::itemAt(QPoint at) const
+{
+    // Nothing lies under the tool bar strip.
+    if (QWidget* bar = canvas_.toolBar(); bar && bar->isVisible() && bar->geometry().contains(at))
+        return std::nullopt;
+    for (auto it = std::rbegin(kDrawnOrder); it != std::rend(kDrawnOrder); ++it) {
+        if (itemRect(*it).contains(at))
+            return *it;
+    }
+    return std::nullopt;
+}
+
+std::optional<DateField> LayoutEditor::dateFieldAt(QPoint at) const
+{
+    if (itemAt(at) != MovableItem::DatePanel)
+        return std::nullopt;
+    // A number, or the nearest one along the date: the era belongs with the
+    // year, 年 with the year, 月 with the month, 日 with the day.
+    const bool vertical = canvas_.isDateVertical();
+    std::optional<DateField> nearest;
+    int nearestDistance = 0;
+    for (DateField field : kDateFields) {
+        const QRect number = canvas_.dateFieldRect(field);
+        if (number.contains(at))
+            return field;
+        if (number.isEmpty())
+            continue;
+        const int distance = vertical ? std::max(number.top() - at.y(), at.y() - number.bottom())
+                                      : std::max(number.left() - at.x(), at.x() - number.right());
+        if (!nearest || distance < nearestDistance) {
+            nearest = field;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+bool LayoutEditor::onDateNumber(QPoint at) const
+{
+    for (DateField field : kDateFields) {
+        if (canvas_.dateFieldRect(field).contains(at))
+            return itemAt(at) == MovableItem::DatePanel;
+    }
+    return false;
+}
+
 bool LayoutEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto target = targets_.constFind(watched);
-    if (target == targets_.cend())
+    if (watched != client_)
         return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (drag_ && dragEvent(widget, event))
+    if (drag_ && dragEvent(event))
         return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        return mousePress(widget, *target, static_cast<QMouseEvent*>(event));
+        return mousePress(static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonDblClick:
-        return doubleClick(*target, widget);
-    case QEvent::ContextMenu:
-        return contextMenu(*target, widget, event);
+        return doubleClick(static_cast<QMouseEvent*>(event)->position().toPoint());
+    case QEvent::MouseMove:
+        if (!locked_ && !static_cast<QMouseEvent*>(event)->buttons())
+            client_->setCursor(itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) ? Qt::SizeAllCursor
+                                                                                              : Qt::ArrowCursor);
+        else if (locked_)
+            client_->unsetCursor();
+        return false;
+    case QEvent::Wheel:
+        return wheel(static_cast<QWheelEvent*>(event));
     case QEvent::KeyPress:
-        return watched == client_ && arrowKey(event);
+        return key(static_cast<QKeyEvent*>(event));
+    case QEvent::InputMethod: {
+        // Digits from the input method come full-width.
+        const auto* input = static_cast<QInputMethodEvent*>(event);
+        if (!canvas_.selectedDateField() || input->commitString().isEmpty())
+            return false;
+        typeDateText(input->commitString());
+        return true;
+    }
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+            finishDateField();
+        return false;
     default:
         return false;
     }
 }
 
-bool LayoutEditor::mousePress(QWidget* widget, Target target, QMouseEvent* event)
+bool LayoutEditor::mousePress(QMouseEvent* event)
 {
-    if (locked_)
-        return false;
-    if (target.role == Role::Background) {
+    const QPoint at = event->position().toPoint();
+    const std::optional<MovableItem> item = itemAt(at);
+    const bool right = event->button() == Qt::RightButton;
+    if (!item || (locked_ && item != MovableItem::DatePanel)) {
+        finishDateField();
+        canvas_.selectDateField(std::nullopt);
+    }
+    if (locked_) {
+        if (!item)
+            return false;
+        client_->setFocus(Qt::MouseFocusReason);
+        if (*item == MovableItem::DatePanel) {
+            const std::optional<DateField> field = dateFieldAt(at);
+            if (field != canvas_.selectedDateField())
+                finishDateField();
+            canvas_.selectDateField(field);
+            if (right) {
+                QMenu* menu = createDateMenu(client_);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(event->globalPosition().toPoint());
+            }
+            return true;
+        }
+        if (*item == MovableItem::Term && right)
+            openTermMenu();
+        else if (*item == MovableItem::Term && event->button() == Qt::LeftButton)
+            termMenuTimer_->start();
+        return true;
+    }
+    if (!item) {
         commitInPlaceEdit();
         return false;
     }
@@ -155,145 +248,155 @@ bool LayoutEditor::mousePress(QWidget* widget, Target target, QMouseEvent* event
     if (inPlace_->isOpen() && !commitInPlaceEdit())
         return true;
     client_->setFocus(Qt::MouseFocusReason);
-
-    const QPoint local = event->position().toPoint();
-    const QPoint at = widget->mapTo(client_, local);
-    const bool right = event->button() == Qt::RightButton;
-    switch (target.role) {
-    case Role::Label: {
-        const auto item = MovableItem(target.index);
-        lastTouched_ = item;
-        if (right)
-            chooseLabelFont(CertificateText(target.index));
-        else
-            beginDrag(item, local, widget->geometry(), event->button(), widget, at);
-        return true;
-    }
-    case Role::DateLabel:
-    case Role::DatePanel: {
-        lastTouched_ = MovableItem::DatePanel;
-        if (right) {
-            if (target.role == Role::DateLabel)
+    lastTouched_ = *item;
+    const QRect box = itemRect(*item);
+    if (right) {
+        switch (*item) {
+        case MovableItem::DatePanel:
+            // A number offers the calendar and the numerals, the rest of
+            // the date its font.
+            if (onDateNumber(at)) {
+                QMenu* menu = createDateMenu(client_);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(event->globalPosition().toPoint());
+            } else {
                 chooseDateFont();
-            return true;
+            }
+            break;
+        case MovableItem::Term:
+            chooseTermFont();
+            break;
+        case MovableItem::Seal:
+            break;
+        default:
+            chooseLabelFont(CertificateText(int(*item)));
+            break;
         }
-        // The frame surrounds the panel with a margin; the grab point is
+        return true;
+    }
+    if (*item == MovableItem::DatePanel) {
+        // The frame surrounds the date with a margin; the grab point is
         // taken from the frame's corner.
-        QWidget* panel = canvas_.datePanel();
         const QPoint margin(kFrameMargin, kFrameMargin);
-        const QRect frame = panel->geometry().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
-        beginDrag(MovableItem::DatePanel, widget->mapTo(panel, local) + margin, frame, event->button(), widget, at);
+        beginDrag(*item, at - box.topLeft() + margin,
+                  box.adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin), event->button(), at);
         return true;
     }
-    case Role::Term:
-        lastTouched_ = MovableItem::Term;
-        if (event->button() == Qt::LeftButton && widget == canvas_.verticalTerm()) {
-            beginDrag(MovableItem::Term, local, widget->geometry(), Qt::LeftButton, widget, at);
-            drag_->offsetPending = false;
-        } else if (event->button() == Qt::LeftButton) {
-            const QRect frame = canvas_.termBox()->geometry().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin,
-                                                                       kFrameMargin);
-            beginDrag(MovableItem::Term, QPoint(), frame, Qt::LeftButton, widget, at);
-        }
-        return true;
-    case Role::Seal:
-        lastTouched_ = MovableItem::Seal;
-        if (!right)
-            beginDrag(MovableItem::Seal, local, widget->geometry(), event->button(), widget, at);
-        return true;
-    case Role::Background:
-        break;
-    }
-    return false;
+    beginDrag(*item, at - box.topLeft(), box, event->button(), at);
+    return true;
 }
 
-bool LayoutEditor::doubleClick(Target target, QWidget* widget)
+bool LayoutEditor::doubleClick(QPoint at)
 {
-    // A vertical date or term has no boxes to type in: a small editor
-    // opens, locked or not.
-    if (canvas_.isDateVertical()
-        && (target.role == Role::DateLabel || (target.role == Role::DatePanel && widget == canvas_.datePanel()))) {
+    const std::optional<MovableItem> item = itemAt(at);
+    if (!item)
+        return false;
+    // The calendar opens from the date while locked; unlocked, the era is
+    // retyped there.
+    if (*item == MovableItem::DatePanel) {
         commitInPlaceEdit();
-        editVerticalDate();
+        if (locked_)
+            chooseDate();
+        else
+            openInPlaceEditor(EditableText::Era);
         return true;
     }
-    if (target.role == Role::Term && layout_.Term.Font.Vertical) {
-        commitInPlaceEdit();
-        editVerticalTerm();
-        return true;
-    }
-    // The calendar opens from the date panel itself, locked or not, and
-    // from its labels while they are not being edited.
-    if ((target.role == Role::DatePanel && widget == canvas_.datePanel())
-        || (locked_ && target.role == Role::DateLabel)) {
-        commitInPlaceEdit();
-        chooseDate();
+    // The term is typed over it, locked or not.
+    if (*item == MovableItem::Term) {
+        openTermEditor();
         return true;
     }
     if (locked_)
         return false;
-    if (target.role == Role::DateLabel) {
-        openInPlaceEditor(EditableText::Era);
-        return true;
-    }
-    if (target.role != Role::Label)
-        return false;
-    switch (CertificateText(target.index)) {
-    case CertificateText::GradeClass:
-    case CertificateText::Name:
-        // These texts come from the names entered; nothing to retype here.
-        commitInPlaceEdit();
-        break;
-    case CertificateText::Body:
+    switch (*item) {
+    case MovableItem::Body:
         openInPlaceEditor(EditableText::Body);
         break;
-    case CertificateText::School:
+    case MovableItem::School:
         openInPlaceEditor(EditableText::School);
         break;
-    case CertificateText::Principal:
+    case MovableItem::Principal:
         openInPlaceEditor(EditableText::Principal);
+        break;
+    default:
+        // The grade-and-class line and the name come from the names
+        // entered; the seal has no text.
+        commitInPlaceEdit();
         break;
     }
     return true;
 }
 
-bool LayoutEditor::contextMenu(Target target, QWidget* widget, QEvent* event)
+bool LayoutEditor::wheel(QWheelEvent* event)
 {
-    if (target.role == Role::DatePanel || target.role == Role::DateLabel) {
-        // Unlocked, a right press on a date label has opened its font.
-        // Locked, the spin boxes offer the calendar too, above their
-        // ordinary edit menu: the calendar is how a date is mostly set.
-        if (!locked_ && target.role == Role::DateLabel)
-            return true;
-        commitInPlaceEdit();
-        QMenu* menu = createDateMenu(widget);
-        QSpinBox* spin = nullptr;
-        for (QWidget* w = widget; w && !spin; w = w->parentWidget())
-            spin = qobject_cast<QSpinBox*>(w);
-        if (locked_ && spin && spin->parentWidget() == canvas_.datePanel()) {
-            QMenu* editing = spin->findChild<QLineEdit*>()->createStandardContextMenu();
-            editing->setParent(menu, editing->windowFlags());
-            menu->addSeparator();
-            menu->addActions(editing->actions());
-        }
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-    }
-    // Locked, the term box keeps its ordinary edit menu.
-    if (locked_ || target.role != Role::Term)
+    // Only the number under the pointer: elsewhere the wheel scrolls.
+    const QPoint at = event->position().toPoint();
+    const std::optional<DateField> field = onDateNumber(at) ? dateFieldAt(at) : std::nullopt;
+    if (!field)
         return false;
-    commitInPlaceEdit();
-    lastTouched_ = MovableItem::Term;
-    chooseTermFont();
+    // One step a notch, as a spin box; ten with Ctrl.
+    wheelAngle_ += event->angleDelta().y();
+    const int notches = wheelAngle_ / 120;
+    wheelAngle_ -= notches * 120;
+    if (notches != 0) {
+        if (canvas_.selectedDateField() != field)
+            finishDateField();
+        stepDateField(*field, notches * ((event->modifiers() & Qt::ControlModifier) ? 10 : 1));
+    }
+    event->accept();
     return true;
 }
 
-bool LayoutEditor::arrowKey(QEvent* event)
+bool LayoutEditor::key(QKeyEvent* event)
+{
+    const std::optional<DateField> field = canvas_.selectedDateField();
+    if (!field)
+        return arrowKey(event);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        stepDateField(*field, 1);
+        return true;
+    case Qt::Key_Down:
+        stepDateField(*field, -1);
+        return true;
+    case Qt::Key_PageUp:
+        stepDateField(*field, 10);
+        return true;
+    case Qt::Key_PageDown:
+        stepDateField(*field, -10);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // To the number before or after.
+        finishDateField();
+        const int next = std::clamp(int(*field) + (event->key() == Qt::Key_Left ? -1 : 1), 0, 2);
+        canvas_.selectDateField(DateField(next));
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        finishDateField();
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        finishDateField();
+        canvas_.selectDateField(std::nullopt);
+        return true;
+    default:
+        break;
+    }
+    if (!event->text().isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        typeDateText(event->text());
+        return true;
+    }
+    return false;
+}
+
+bool LayoutEditor::arrowKey(QKeyEvent* key)
 {
     if (locked_ || !lastTouched_)
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
         return false;
     QPoint step;
@@ -319,10 +422,171 @@ bool LayoutEditor::arrowKey(QEvent* event)
     return true;
 }
 
-void LayoutEditor::beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button, QWidget* pressed,
-                             QPoint at)
+namespace {
+
+// The limits of a number of the date, as its spin box had them: a day is
+// taken up to 31 when typed, its month's last day at most.
+int FieldValue(const EraDate& date, DateField field)
 {
-    drag_ = Drag{item, offset, item == MovableItem::Term, button, pressed, at};
+    switch (field) {
+    case DateField::Year:
+        return date.Year;
+    case DateField::Month:
+        return date.Month;
+    case DateField::Day:
+        return date.Day;
+    }
+    return 0;
+}
+
+int FieldMaximum(const EraDate& date, DateField field)
+{
+    switch (field) {
+    case DateField::Year:
+        return 9999;
+    case DateField::Month:
+        return 12;
+    case DateField::Day:
+        return DaysInMonth(date.Era, date.Year, date.Month);
+    }
+    return 1;
+}
+
+constexpr int kLargestTypedDay = 31;
+
+EraDate WithField(EraDate date, DateField field, int value)
+{
+    switch (field) {
+    case DateField::Year:
+        date.Year = value;
+        break;
+    case DateField::Month:
+        date.Month = value;
+        break;
+    case DateField::Day:
+        date.Day = value;
+        break;
+    }
+    // A shorter month or a year without 29 February ends the day there.
+    date.Day = DayWithinMonth(date.Era, date.Year, date.Month, date.Day);
+    return date;
+}
+
+} // namespace
+
+void LayoutEditor::stepDateField(DateField field, int steps)
+{
+    typedDigits_.clear();
+    canvas_.hideDateNote();
+    const EraDate shown = model_.date();
+    const int value = std::clamp(FieldValue(shown, field) + steps, 1, FieldMaximum(shown, field));
+    const EraDate after = WithField(shown, field, value);
+    if (after == shown)
+        return;
+    model_.stepDate(after);
+}
+
+void LayoutEditor::typeDateText(const QString& text)
+{
+    const std::optional<DateField> field = canvas_.selectedDateField();
+    if (!field)
+        return;
+    const QString ascii = AsciiNumberText(text).trimmed();
+    bool digitsOnly = !ascii.isEmpty();
+    for (QChar c : ascii)
+        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (digitsOnly) {
+        for (QChar c : ascii)
+            typeDateDigit(*field, c);
+        return;
+    }
+    // A number the input method gave whole, in kanji (三十一) or as 元.
+    if (const std::optional<int> number = ParseNumerals(text)) {
+        typedDigits_.clear();
+        takeTypedNumber(*field, *number);
+    }
+}
+
+void LayoutEditor::typeDateDigit(DateField field, QChar digit)
+{
+    if (digit < QLatin1Char('0') || digit > QLatin1Char('9'))
+        return;
+    if (typedDigits_.isEmpty())
+        canvas_.hideDateNote();
+    const EraDate shown = model_.date();
+    const int largest = field == DateField::Day ? kLargestTypedDay : FieldMaximum(shown, field);
+    // Digits go on the number being typed while it stays within its limit;
+    // one more starts it anew, as in a spin box whose text is selected.
+    QString digits = typedDigits_ + digit;
+    if (digits.toInt() > largest || digits.size() > QString::number(largest).size())
+        digits = QString(digit);
+    typedDigits_ = digits;
+    if (digits.toInt() >= 1) // a leading 0 waits for the next digit
+        takeTypedNumber(field, digits.toInt());
+}
+
+void LayoutEditor::takeTypedNumber(DateField field, int typed)
+{
+    const EraDate shown = model_.date();
+    const int largest = field == DateField::Day ? kLargestTypedDay : FieldMaximum(shown, field);
+    if (typed < 1 || typed > largest)
+        return;
+    int taken = typed;
+    const int last = FieldMaximum(shown, field);
+    if (field == DateField::Day && typed > last) {
+        taken = last;
+        canvas_.showDateNote(
+            QStringLiteral("%1月は%2日までです。%3日は%2日にしました。").arg(shown.Month).arg(last).arg(typed));
+    }
+    const EraDate after = WithField(shown, field, taken);
+    if (after == shown)
+        return;
+    model_.stepDate(after);
+}
+
+void LayoutEditor::finishDateField()
+{
+    // The changes of one number make one undo step.
+    typedDigits_.clear();
+    model_.endEditRun();
+}
+
+void LayoutEditor::openTermMenu()
+{
+    QMenu* menu = createTermMenu(client_);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(client_->mapToGlobal(canvas_.termRect().bottomLeft()));
+}
+
+QMenu* LayoutEditor::createTermMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("termMenu"));
+    const QString current = canvas_.termText();
+    const QStringList choices = TermChoices();
+    for (int i = 0; i < choices.size(); ++i) {
+        const QString term = choices.at(i);
+        QAction* action = menu->addAction(term.isEmpty() ? QStringLiteral("（なし）") : term);
+        action->setObjectName(QStringLiteral("termChoice%1").arg(i));
+        action->setCheckable(true);
+        action->setChecked(term == current);
+        connect(action, &QAction::triggered, this, [this, term] { setTerm(term); });
+    }
+    menu->addSeparator();
+    QAction* type = menu->addAction(QStringLiteral("入力する(&E)..."));
+    type->setObjectName(QStringLiteral("typeTermAction"));
+    connect(type, &QAction::triggered, this, &LayoutEditor::openTermEditor);
+    return menu;
+}
+
+void LayoutEditor::setTerm(const QString& term)
+{
+    changeText(std::nullopt, term);
+}
+
+void LayoutEditor::beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button, QPoint at)
+{
+    drag_ = Drag{item, offset, button, at};
     canvas_.showDragFrame(frame);
     client_->grabMouse();
     QGuiApplication::setOverrideCursor(Qt::DragMoveCursor);
@@ -330,29 +594,22 @@ void LayoutEditor::beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::M
     dragOver(at);
 }
 
-bool LayoutEditor::dragEvent(QWidget* receiver, QEvent* event)
+bool LayoutEditor::dragEvent(QEvent* event)
 {
-    // The client area grabs the mouse for the whole drag; an event sent
-    // straight to an item is taken the same way.
-    const auto clientPos = [this, receiver, event] {
-        return receiver->mapTo(client_, static_cast<QMouseEvent*>(event)->position().toPoint());
-    };
     switch (event->type()) {
     case QEvent::MouseMove:
-        dragOver(clientPos());
+        dragOver(static_cast<QMouseEvent*>(event)->position().toPoint());
         return true;
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == drag_->button)
-            drop(clientPos());
+            drop(static_cast<QMouseEvent*>(event)->position().toPoint());
         return true;
     case QEvent::MouseButtonDblClick: {
         // The second press of a double click began a drag of its own: it
         // ends where it began, and the double click goes to the item.
-        QWidget* pressed = drag_->pressed;
+        const QPoint at = drag_->pressedAt;
         endDrag();
-        const auto target = targets_.constFind(pressed);
-        if (target != targets_.cend())
-            doubleClick(*target);
+        doubleClick(at);
         return true;
     }
     case QEvent::KeyPress:
@@ -368,58 +625,50 @@ bool LayoutEditor::dragEvent(QWidget* receiver, QEvent* event)
     }
 }
 
-namespace {
-
-// Within this distance of the press the mouse has not moved: a release
-// there is a click.
-bool IsClickJitter(QPoint from, QPoint to)
-{
-    return (to - from).manhattanLength() < QApplication::startDragDistance();
-}
-
-} // namespace
-
 void LayoutEditor::dragOver(QPoint at)
 {
     if (!IsClickJitter(drag_->pressedAt, at))
         drag_->movedAway = true;
-    QWidget* acceptor = acceptingItemAt(at);
-    if (!acceptor) {
+    if (!acceptsDropAt(at)) {
         QGuiApplication::changeOverrideCursor(Qt::ForbiddenCursor);
         return;
     }
     QGuiApplication::changeOverrideCursor(Qt::DragMoveCursor);
     commitInPlaceEdit();
-    if (drag_->offsetPending) {
-        drag_->offset = at - acceptor->mapTo(client_, QPoint(0, 0));
-        drag_->offsetPending = false;
-    }
     canvas_.moveDragFrame(at - drag_->offset);
 }
 
 void LayoutEditor::drop(QPoint at)
 {
     const Drag drag = *drag_;
-    const bool accepted = acceptingItemAt(at) != nullptr;
+    const bool accepted = acceptsDropAt(at);
     endDrag();
-    // A click on the term box opens its list, as when editing is locked;
-    // only a press and a move drag it.
-    if (drag.item == MovableItem::Term && !drag.movedAway && IsClickJitter(drag.pressedAt, at)) {
-        if (!layout_.Term.Font.Vertical)
-            canvas_.termBox()->showPopup();
+    // A click is no drag: on the term it opens its list, on a number of
+    // the date it picks the number, as when editing is locked.
+    if (!drag.movedAway && IsClickJitter(drag.pressedAt, at)) {
+        clickedOn(drag.item, drag.pressedAt);
         return;
     }
-    if (!accepted || drag.offsetPending)
+    if (!accepted)
         return;
     QPoint offset = drag.offset;
     if (drag.item == MovableItem::DatePanel)
-        offset -= QPoint(kFrameMargin, kFrameMargin); // the panel sits inside the frame's margin
-    // The corner lands on the whole designer pixel nearest to where it is shown.
-    QPoint corner = canvas_.toDesigner(at - offset);
-    // A vertical date's panel lies over its column, at the era label.
-    if (drag.item == MovableItem::DatePanel && canvas_.isDateVertical())
+        offset -= QPoint(kFrameMargin, kFrameMargin); // the date sits inside the frame's margin
+    // The corner lands on the whole designer pixel nearest to where it is
+    // shown, below the tool bar strip as the page has it.
+    QPoint corner = canvas_.nearestPlace(at - offset);
+    // The date is drawn at its era label's place within the date panel.
+    if (drag.item == MovableItem::DatePanel)
         corner -= layout_.DateLabels[DatePart::Era].Pos;
     moveItem(drag.item, corner);
+}
+
+void LayoutEditor::clickedOn(MovableItem item, QPoint at)
+{
+    if (item == MovableItem::Term)
+        termMenuTimer_->start();
+    else if (item == MovableItem::DatePanel)
+        canvas_.selectDateField(dateFieldAt(at));
 }
 
 void LayoutEditor::endDrag()
@@ -432,22 +681,17 @@ void LayoutEditor::endDrag()
     QGuiApplication::restoreOverrideCursor();
 }
 
-QWidget* LayoutEditor::acceptingItemAt(QPoint at) const
+bool LayoutEditor::acceptsDropAt(QPoint at) const
 {
+    // Over the certificate's items and the frame the drop is taken; over
+    // the bare background, the tool bar or outside the canvas it is not.
     if (!client_->rect().contains(at))
-        return nullptr;
-    for (QWidget* w = client_->childAt(at); w && w != client_; w = w->parentWidget()) {
-        if (w == canvas_.dragFrame() || w == canvas_.sealImage() || w == canvas_.termBox() || w == canvas_.datePanel()
-            || w == canvas_.verticalTerm())
-            return w;
-        const auto target = targets_.constFind(w);
-        if (target != targets_.cend() && (target->role == Role::Label || target->role == Role::DateLabel))
-            return w;
-        if (w == canvas_.yearSpin() || w == canvas_.monthSpin() || w == canvas_.daySpin() || w == canvas_.toolBar()
-            || w == canvas_.backgroundImage())
-            return nullptr;
+        return false;
+    if (canvas_.dragFrame()->isVisible() && canvas_.dragFrame()->geometry().contains(at)) {
+        QWidget* bar = canvas_.toolBar();
+        return !(bar && bar->isVisible() && bar->geometry().contains(at));
     }
-    return nullptr;
+    return itemAt(at).has_value();
 }
 
 std::optional<LayoutFont> LayoutEditor::askFont(const LayoutFont& start)
@@ -501,9 +745,20 @@ void LayoutEditor::openInPlaceEditor(EditableText which)
 {
     commitInPlaceEdit();
     // The body is edited as the template, with "□" where the post goes.
-    // The date panel is narrow: the era's box grows less.
-    inPlace_->open(canvas_.labelOf(which), canvas_.text(which), which == EditableText::Era ? 5 : 20);
+    // The date is narrow: the era's box grows less.
+    const int extra = which == EditableText::Era ? ToShown(5, canvas_.zoom()) : ToShown(20, canvas_.zoom());
+    inPlace_->open(canvas_.editRect(which), canvas_.shownFont(which), canvas_.isShownVertical(which),
+                   model_.text(which), extra);
     editedText_ = which;
+}
+
+void LayoutEditor::openTermEditor()
+{
+    commitInPlaceEdit();
+    termMenuTimer_->stop();
+    inPlace_->open(canvas_.editRect(std::nullopt), canvas_.shownFont(std::nullopt),
+                   canvas_.isShownVertical(std::nullopt), canvas_.termText(), ToShown(20, canvas_.zoom()));
+    editedText_ = std::nullopt;
 }
 
 void LayoutEditor::discardInPlaceEdit()
@@ -517,7 +772,7 @@ bool LayoutEditor::commitInPlaceEdit()
     if (!taken || taken->isEmpty())
         return true;
     const QString& text = *taken;
-    const EditableText which = editedText_;
+    const std::optional<EditableText> which = editedText_;
     bool warned = false;
     if (which == EditableText::Body && !text.contains(kPostMarker)) {
         prompts_.tell(canvas_.window(), AppTitle, kNoPostMarker);
@@ -527,17 +782,21 @@ bool LayoutEditor::commitInPlaceEdit()
     return !warned;
 }
 
-void LayoutEditor::changeText(EditableText which, const QString& text)
+void LayoutEditor::changeText(std::optional<EditableText> which, const QString& text)
 {
-    const QString before = canvas_.text(which);
-    if (before == text)
+    if (which) {
+        model_.setText(*which, text);
         return;
-    undoStack_->push(new TextChange(canvas_, which, before, text));
+    }
+    // A term chosen or typed whole is a step of its own.
+    model_.endEditRun();
+    model_.setTerm(WithoutFieldBreaks(text));
+    model_.endEditRun();
 }
 
 void LayoutEditor::chooseDate()
 {
-    const EraDate shown = canvas_.shownDate();
+    const EraDate shown = model_.date();
     const QDate start = GregorianDateOf(shown).value_or(QDate::currentDate());
     const std::optional<QDate> chosen = prompts_.chooseDate(client_, start);
     if (!chosen || !chosen->isValid())
@@ -548,72 +807,39 @@ void LayoutEditor::chooseDate()
         date = EraDate{shown.Era, chosen->year(), chosen->month(), chosen->day()};
     else
         date = JapaneseDateOf(*chosen);
-    if (!date || *date == shown)
-        return;
-    undoStack_->push(new DateChange(canvas_, shown, *date));
-}
-
-void LayoutEditor::editVerticalDate()
-{
-    const EraDate shown = canvas_.shownDate();
-    const std::optional<EraDate> edited = DateEditPopup::edit(shown, layout_.DateNumerals, canvas_.verticalDate(),
-                                                              prompts_);
-    if (!edited || *edited == shown)
-        return;
-    undoStack_->push(new DateChange(canvas_, shown, *edited));
-}
-
-void LayoutEditor::editVerticalTerm()
-{
-    QComboBox* box = canvas_.termBox();
-    QStringList choices;
-    for (int i = 0; i < box->count(); ++i)
-        choices << box->itemText(i);
-    const std::optional<QString> edited = TermEditPopup::edit(box->currentText(), choices, canvas_.verticalTerm(),
-                                                              prompts_);
-    if (edited)
-        box->setEditText(WithoutFieldBreaks(*edited));
+    if (date)
+        model_.setDate(*date);
 }
 
 void LayoutEditor::setOrientation(PageOrientation orientation)
 {
-    CertificateLayout after = layout_;
-    after.SetOrientation(orientation);
-    // An item whose corner the turn leaves outside the certificate would be
-    // out of reach on the designer: it is brought just inside the edge.
-    constexpr int kReach = 32;
-    const QRect area = after.BackgroundRect;
-    for (MovableItem item : {MovableItem::GradeClass, MovableItem::Name, MovableItem::Body, MovableItem::School,
-                             MovableItem::Principal, MovableItem::DatePanel, MovableItem::Term, MovableItem::Seal}) {
-        const QPoint pos = ItemPos(after, item);
-        if (area.contains(pos))
-            continue;
-        SetItemPos(after, item,
-                   QPoint(std::clamp(pos.x(), area.left(), area.right() - kReach),
-                          std::clamp(pos.y(), area.top(), area.bottom() - kReach)));
-    }
-    changeLayout(after, QStringLiteral("用紙の向き"));
+    // The turn keeps each item whole on the certificate, as it is drawn.
+    const auto designerBox = [this](const QRect& drawn) {
+        if (drawn.isEmpty())
+            return QRect();
+        return QRect(canvas_.nearestPlace(drawn.topLeft()), canvas_.nearestPlace(drawn.bottomRight() + QPoint(1, 1)))
+            .adjusted(0, 0, -1, -1);
+    };
+    ItemBoxes boxes;
+    for (MovableItem item : kMovableItems)
+        boxes[std::size_t(item)] = designerBox(itemRect(item));
+    boxes[std::size_t(MovableItem::Seal)] = QRect(layout_.SealPos, layout_.SealSize);
+    model_.setOrientation(orientation, boxes);
 }
 
 void LayoutEditor::setPaper(PaperSize paper)
 {
-    CertificateLayout after = layout_;
-    after.Paper = paper;
-    changeLayout(after, QStringLiteral("用紙サイズ"));
+    model_.setPaper(paper);
 }
 
 void LayoutEditor::setPlacement(Placement placement)
 {
-    CertificateLayout after = layout_;
-    after.Fit = placement;
-    changeLayout(after, QStringLiteral("用紙全体に合わせる"));
+    model_.setPlacement(placement);
 }
 
 void LayoutEditor::setDateNumerals(Numerals numerals)
 {
-    CertificateLayout after = layout_;
-    after.DateNumerals = numerals;
-    changeLayout(after, QStringLiteral("数字の書き方"));
+    model_.setDateNumerals(numerals);
 }
 
 QMenu* LayoutEditor::createDateMenu(QWidget* parent)
@@ -625,7 +851,7 @@ QMenu* LayoutEditor::createDateMenu(QWidget* parent)
     connect(choose, &QAction::triggered, this, &LayoutEditor::chooseDate);
     menu->addSeparator();
     // Each choice shows the date as it would print.
-    const EraDate date = canvas_.shownDate();
+    const EraDate date = model_.date();
     const struct {
         Numerals numerals;
         const char* name;
@@ -651,31 +877,22 @@ QMenu* LayoutEditor::createDateMenu(QWidget* parent)
 
 void LayoutEditor::changeLayout(const CertificateLayout& after, const QString& description)
 {
-    if (SameEditableLayout(layout_, after))
-        return;
-    undoStack_->push(new LayoutChange(layout_, canvas_, layout_, after, description));
+    model_.changeLayout(after, description);
 }
 
 void LayoutEditor::recordLayoutChange(const CertificateLayout& before, const QString& description)
 {
-    if (SameEditableLayout(before, layout_))
-        return;
-    undoStack_->push(new LayoutChange(layout_, canvas_, before, layout_, description));
+    model_.recordLayoutChange(before, description);
 }
 
 void LayoutEditor::applySample(const CertificateLayout& sample, const QString& background, const QString& description)
 {
-    const QString backgroundBefore = canvas_.backgroundFile();
-    if (SameEditableLayout(layout_, sample) && background == backgroundBefore)
-        return;
-    undoStack_->push(new SampleChange(layout_, canvas_, layout_, sample, backgroundBefore, background, description));
+    model_.applySample(sample, background, description);
 }
 
 void LayoutEditor::moveItem(MovableItem item, QPoint pos)
 {
-    CertificateLayout after = layout_;
-    SetItemPos(after, item, pos);
-    changeLayout(after, MovableItemName(item) + QStringLiteral("の移動"));
+    model_.moveItem(item, pos);
 }
 
 } // namespace tsubasa

@@ -4,24 +4,28 @@
 // them, the edit lock that switches all of it off, and undo.
 //
 // Drags follow the mouse with the canvas's dotted frame. The mouse is
-// grabbed for the whole drag and the items under it are found here, so a
-// drop lands on the item the user sees, and tests drive it with plain
-// mouse events.
+// grabbed for the whole drag and the items under it are found in the boxes
+// the canvas drew them in, so a drop lands on the item the user sees, and
+// tests drive it with plain mouse events.
+//
+// The date is changed where it is drawn, locked or not: the number under
+// the mouse with the wheel, and a number clicked with the arrow keys and
+// digits typed, within the limits of a date.
 #include "designer/CertificateCanvas.h"
-#include "designer/LayoutCommands.h"
+#include "document/CertificateModel.h"
 #include "layout/CertificateLayout.h"
 
-#include <QCursor>
-#include <QDate>
-#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <functional>
 #include <optional>
 class QAction;
 class QMenu;
+class QTimer;
 class QLineEdit;
+class QKeyEvent;
 class QMouseEvent;
+class QWheelEvent;
 class QUndoStack;
 class QWidget;
 
@@ -34,17 +38,20 @@ class LayoutEditor : public QObject
 {
     Q_OBJECT
 public:
-    // Hooks itself onto the canvas's items; starts locked. Fonts and days
-    // are chosen and warnings told through prompts.
-    LayoutEditor(CertificateCanvas& canvas, CertificateLayout& layout, Prompts& prompts, QObject* parent = nullptr);
+    // Hooks itself onto the canvas's items; starts locked. Every change goes
+    // to model as an undo step. Fonts and days are chosen and warnings told
+    // through prompts.
+    LayoutEditor(CertificateCanvas& canvas, CertificateModel& model, Prompts& prompts, QObject* parent = nullptr);
     ~LayoutEditor() override;
 
-    // The edit lock: while locked the items take the mouse as ordinary
-    // widgets and nothing on the certificate moves.
+    // The edit lock: while locked nothing on the certificate moves, and a
+    // click on the term opens its list, on a number of the date picks it.
     bool isLocked() const { return locked_; }
     void toggleEditLock();
 
     void openInPlaceEditor(EditableText text);
+    // The term typed over it.
+    void openTermEditor();
     // Takes the open editor's text (an empty one changes nothing) and
     // closes it. False when the body text had no "□" and the user was
     // warned (the text is still taken).
@@ -62,10 +69,18 @@ public:
     // How the date and the grade-and-class line write their numbers, as a
     // layout change.
     void setDateNumerals(Numerals numerals);
-    // A vertical date's era, year, month and day in a small editor, as one
-    // undo step; a vertical term in another.
-    void editVerticalDate();
-    void editVerticalTerm();
+    // One number of the date stepped (the arrow keys, the wheel) or typed
+    // digit by digit (full-width ones too), as the number of a spin box:
+    // within its limits, a day within its month, and a day typed past the
+    // month's end taken as its last, with a note.
+    void stepDateField(DateField field, int steps);
+    void typeDateDigit(DateField field, QChar digit);
+    // Ends the typing of a number: the note on a date outside its era.
+    void finishDateField();
+    // The term's list under the term: the terms, and typing one's own.
+    void openTermMenu();
+    QMenu* createTermMenu(QWidget* parent);
+    void setTerm(const QString& term);
     // Turns the certificate, as a layout change. Items whose corner would lie
     // off the turned certificate are brought just inside its edge.
     void setOrientation(PageOrientation orientation);
@@ -94,33 +109,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Role { Label, DateLabel, DatePanel, Term, Seal, Background };
-    struct Target {
-        Role role = Role::Background;
-        int index = 0; // CertificateText or DatePart
-    };
     struct Drag {
         MovableItem item;
-        QPoint offset;              // grab point relative to the frame's corner
-        bool offsetPending = false; // the term box takes it at the first move
+        QPoint offset; // grab point relative to the frame's corner
         Qt::MouseButton button = Qt::LeftButton;
-        QWidget* pressed = nullptr; // for a double click that arrives mid-drag
-        QPoint pressedAt;           // in the client area
-        bool movedAway = false;     // went further than a click's jitter
+        QPoint pressedAt;       // in the client area
+        bool movedAway = false; // went further than a click's jitter
     };
 
-    void watch(QWidget* widget, Target target);
-    bool mousePress(QWidget* widget, Target target, QMouseEvent* event);
-    bool doubleClick(Target target, QWidget* widget = nullptr);
-    bool contextMenu(Target target, QWidget* widget, QEvent* event);
-    bool dragEvent(QWidget* receiver, QEvent* event);
-    bool arrowKey(QEvent* event);
+    // The item drawn topmost at a point of the canvas.
+    std::optional<MovableItem> itemAt(QPoint at) const;
+    // The number of the date a press there picks: the one under it, or the
+    // nearest one along the date.
+    std::optional<DateField> dateFieldAt(QPoint at) const;
+    bool onDateNumber(QPoint at) const;
+    QRect itemRect(MovableItem item) const;
+    bool mousePress(QMouseEvent* event);
+    bool doubleClick(QPoint at);
+    bool dragEvent(QEvent* event);
+    bool wheel(QWheelEvent* event);
+    bool key(QKeyEvent* event);
+    bool arrowKey(QKeyEvent* event);
+    void typeDateText(const QString& text);
+    void takeTypedNumber(DateField field, int typed);
+    void clickedOn(MovableItem item, QPoint at);
 
-    void beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button, QWidget* pressed, QPoint at);
+    void beginDrag(MovableItem item, QPoint offset, QRect frame, Qt::MouseButton button, QPoint at);
     void dragOver(QPoint at);
     void drop(QPoint at);
     void endDrag();
-    QWidget* acceptingItemAt(QPoint at) const;
+    bool acceptsDropAt(QPoint at) const;
 
     void chooseLabelFont(CertificateText text);
     void chooseDateFont();
@@ -129,19 +147,22 @@ private:
 
     void changeLayout(const CertificateLayout& after, const QString& description);
     void moveItem(MovableItem item, QPoint pos);
-    void changeText(EditableText which, const QString& text);
+    void changeText(std::optional<EditableText> which, const QString& text);
     void showLockState();
 
     CertificateCanvas& canvas_;
-    CertificateLayout& layout_;
+    CertificateModel& model_;
+    const CertificateLayout& layout_;
     Prompts& prompts_;
     QWidget* client_ = nullptr;
     bool locked_ = true;
-    QHash<QObject*, Target> targets_;
-    QHash<QWidget*, std::optional<QCursor>> cursorsBeforeUnlock_;
     std::optional<Drag> drag_;
+    // The digits typed into a number of the date so far.
+    QString typedDigits_;
+    QTimer* termMenuTimer_ = nullptr;
+    int wheelAngle_ = 0; // a touchpad's wheel comes in parts of a notch
     InPlaceTextEditor* inPlace_ = nullptr;
-    EditableText editedText_ = EditableText::Body;
+    std::optional<EditableText> editedText_; // none: the term
     std::optional<MovableItem> lastTouched_;
     QUndoStack* undoStack_ = nullptr;
     QAction* undoAction_ = nullptr;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A day typed past the month's end: the certificate is dated 令和8年2月10日
-# (2026, no leap year); a teacher clicks the day box, types a day with the
-# keys and leaves the box, then closes the program. A day past the 28th
+# (2026, no leap year); a teacher clicks the date where it is drawn, on its
+# era (which picks the year), goes to the day with the arrow keys, types a
+# day with the keys and leaves it, then closes the program. A day past the 28th
 # becomes the 28th, the month's last day, and the settings and the data file
 # keep it: never the 2nd or 3rd that the box once made of the first digit.
 # Runs, each from the same files:
@@ -12,9 +13,10 @@
 source "${BASH_SOURCE[0]%/*}/scenario-common.sh" || exit 1
 
 client_height=393 # the designer's client area, under its menu bar
-# The middle of the day box: the date panel at (120, 225), the box at
-# (219, 9) in it, 48 × 24.
-day_x=$((120 + 219 + 24)) day_y=$((225 + 9 + 12))
+# The date is drawn at the era label's place: the date panel at (120, 225),
+# the era at (6, 12) in it; a point on the era's first character, 21 pixels
+# high.
+era_x=$((120 + 6 + 8)) era_y=$((225 + 12 + 10))
 
 window_height() { xdotool getwindowgeometry --shell "$designer" | sed -n 's/^HEIGHT=//p'; }
 
@@ -27,9 +29,10 @@ run() { # RESULT DIGIT... LEAVING_KEY
   write_settings "$home/school.meb" </dev/null
   start_program '^ツバサ \[school\.meb\]$'
   activate "$designer"
-  # Editing is locked: a click puts the cursor in the box.
-  click_at "$designer" "$day_x" $((day_y + $(window_height) - client_height))
-  xdotool key --delay 100 ctrl+a "$@"
+  # Editing is locked: a click on the date picks the year; two to the right
+  # is the day.
+  click_at "$designer" "$era_x" $((era_y + $(window_height) - client_height))
+  xdotool key --delay 100 Right Right "$@"
   close_window "$designer"
   wait_program_end
   cp "$home/tsubasa.ini" "$result.ini"

@@ -3,6 +3,7 @@
 // so that a test does not care which class of the window holds the widget.
 #include "data/IniData.h"
 #include "layout/CertificateLayout.h"
+#include "designer/CertificateCanvas.h"
 #include "render/PrintQueue.h"
 
 #include <QCheckBox>
@@ -14,6 +15,8 @@
 #include <QSpinBox>
 #include <QString>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVector>
@@ -50,44 +53,57 @@ T& Child(const QObject& parent, const char* name)
 }
 
 // The designer window's parts.
-inline QLabel& CertificateLabel(const QObject& window, CertificateText text)
+inline CertificateCanvas& Canvas(const QObject& window)
 {
-    static const EnumArray<CertificateText, const char*, 5> names{
-        {"gradeClassLabel", "nameLabel", "bodyLabel", "schoolLabel", "principalLabel"}};
-    return Child<QLabel>(window, names[text]);
+    return Child<CertificateCanvas>(window, "certificateCanvas");
 }
-inline QLabel& DateLabel(const QObject& window, DatePart part)
+// A text of the certificate as the canvas draws it, and where.
+inline QString ShownText(const QObject& window, CertificateText text)
 {
-    static const EnumArray<DatePart, const char*, 4> names{{"eraLabel", "yearLabel", "monthLabel", "dayLabel"}};
-    return Child<QLabel>(window, names[part]);
+    return Canvas(window).shownText(text);
 }
-inline QWidget& DatePanel(const QObject& window)
+inline QPoint ShownPos(const QObject& window, CertificateText text)
 {
-    return Child<QWidget>(window, "datePanel");
+    return Canvas(window).textRect(text).topLeft();
 }
-inline QSpinBox& YearSpin(const QObject& window)
+inline EraDate ShownDate(const QObject& window)
 {
-    return Child<QSpinBox>(window, "yearSpin");
+    return Canvas(window).shownDate();
 }
-inline QSpinBox& MonthSpin(const QObject& window)
+inline QString ShownTerm(const QObject& window)
 {
-    return Child<QSpinBox>(window, "monthSpin");
+    return Canvas(window).termText();
 }
-inline QSpinBox& DaySpin(const QObject& window)
+// A number of the date as a teacher changes it: a click on it where it is
+// drawn, its digits typed, Enter.
+inline void TypeDateField(const QObject& window, DateField field, const QString& digits)
 {
-    return Child<QSpinBox>(window, "daySpin");
+    CertificateCanvas& canvas = Canvas(window);
+    const QRect number = canvas.dateFieldRect(field);
+    ASSERT_FALSE(number.isEmpty());
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, number.center());
+    ASSERT_EQ(canvas.selectedDateField(), field);
+    QTest::keyClicks(&canvas, digits);
+    QTest::keyClick(&canvas, Qt::Key_Return);
 }
-inline QComboBox& TermBox(const QObject& window)
+// The term typed over it: a double click on it, the text, Enter.
+inline void TypeTerm(const QObject& window, const QString& term)
 {
-    return Child<QComboBox>(window, "termBox");
-}
-inline QLabel& SealImage(const QObject& window)
-{
-    return Child<QLabel>(window, "sealImage");
-}
-inline QLabel& BackgroundImage(const QObject& window)
-{
-    return Child<QLabel>(window, "backgroundImage");
+    CertificateCanvas& canvas = Canvas(window);
+    QTest::mouseDClick(&canvas, Qt::LeftButton, {}, canvas.termRect().center());
+    auto* edit = canvas.findChild<QLineEdit*>(QStringLiteral("inPlaceEditor"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(term);
+    QTest::keyClick(edit, Qt::Key_Return);
+    // An empty text changes nothing: the list's empty term then.
+    if (term.isEmpty() && !canvas.termText().isEmpty()) {
+        QTest::mouseClick(&canvas, Qt::LeftButton, {}, canvas.termRect().center());
+        (void)QTest::qWaitFor([&canvas] { return canvas.findChild<QMenu*>(QStringLiteral("termMenu")) != nullptr; });
+        auto* menu = canvas.findChild<QMenu*>(QStringLiteral("termMenu"));
+        ASSERT_NE(menu, nullptr);
+        Child<QAction>(*menu, "termChoice3").trigger();
+        menu->close();
+    }
 }
 inline QFrame& DragFrame(const QObject& window)
 {
