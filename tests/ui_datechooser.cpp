@@ -3,6 +3,7 @@
 // line are shown in, each an undo step.
 #include "designer/CertificateCanvas.h"
 #include "widgets/DateChooserDialog.h"
+#include "designer/CanvasBinding.h"
 #include "designer/LayoutEditor.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
@@ -31,7 +32,7 @@ namespace {
 
 using test_support::Child;
 
-// The certificate with its editor, as the designer window holds them.
+// The certificate with its model and editor, as the designer window holds them.
 class DatePanel : public ::testing::Test
 {
 protected:
@@ -42,14 +43,23 @@ protected:
         ini.Month = 4;
         ini.Day = 30;
         canvas = std::make_unique<CertificateCanvas>(ini, layout);
-        canvas->settingsToControls();
-        canvas->applyLayout();
-        editor = std::make_unique<LayoutEditor>(*canvas, layout, prompts);
+        binding = std::make_unique<CanvasBinding>(*canvas, model);
+        editor = std::make_unique<LayoutEditor>(*canvas, model, prompts);
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
     }
 
     EraDate shown() const { return canvas->shownDate(); }
+    // A date or an era as a data file brings it, outside undo.
+    void showDate(const EraDate& date)
+    {
+        ini.Era = date.Era;
+        ini.Year = date.Year;
+        ini.Month = date.Month;
+        ini.Day = date.Day;
+        model.noteReplaced(CertificateModel::Part::Texts | CertificateModel::Part::Date);
+    }
+    void showEra(const QString& era) { showDate({era, ini.Year, ini.Month, ini.Day}); }
     QWidget* panel() const { return canvas->datePanel(); }
     QString gradeLine() const { return canvas->label(CertificateText::GradeClass)->text(); }
     static QString spinText(QSpinBox* spin) { return spin->findChild<QLineEdit*>()->text(); }
@@ -67,7 +77,10 @@ protected:
     QList<QDate>& calendarStarts = prompts.dateStarts;
     IniData ini;
     CertificateLayout layout;
+    AppointeeTable table;
+    CertificateModel model{ini, table, layout};
     std::unique_ptr<CertificateCanvas> canvas;
+    std::unique_ptr<CanvasBinding> binding;
     std::unique_ptr<LayoutEditor> editor;
 };
 
@@ -91,10 +104,8 @@ TEST_F(DatePanel, ADayFromTheCalendarSetsEraYearMonthAndDayAsOneStep)
         ASSERT_FALSE(calendarStarts.empty());
         EXPECT_EQ(calendarStarts.back(), QDate(2019, 4, 30));
         EXPECT_EQ(shown(), c.expected);
-        // What is shown is what goes into the settings.
-        IniData copied;
-        canvas->copyControlsInto(copied);
-        EXPECT_EQ((EraDate{copied.Era, copied.Year, copied.Month, copied.Day}), c.expected);
+        // What is shown is what the certificate holds.
+        EXPECT_EQ((EraDate{ini.Era, ini.Year, ini.Month, ini.Day}), c.expected);
 
         editor->undoStack()->undo();
         EXPECT_EQ(shown(), before);
@@ -141,7 +152,7 @@ TEST_F(DatePanel, CancelledOrUnchangedChangesNothing)
 
 TEST_F(DatePanel, AWesternYearStaysWestern)
 {
-    canvas->showText(EditableText::Era, QStringLiteral("西暦"));
+    showEra(QStringLiteral("西暦"));
     canvas->yearSpin()->setValue(2019);
     chosen = QDate(2026, 3, 31);
     doubleClickPanel();
@@ -149,14 +160,14 @@ TEST_F(DatePanel, AWesternYearStaysWestern)
     EXPECT_EQ(shown(), (EraDate{QStringLiteral("西暦"), 2026, 3, 31}));
 
     // An era the calendar cannot place starts it on today.
-    canvas->showText(EditableText::Era, QStringLiteral("和暦"));
+    showEra(QStringLiteral("和暦"));
     doubleClickPanel();
     EXPECT_EQ(calendarStarts.back(), QDate::currentDate());
 }
 
 TEST_F(DatePanel, NumeralsShowOnTheCertificateAndAreUndone)
 {
-    canvas->showDate({QStringLiteral("令和"), 8, 12, 15});
+    showDate({QStringLiteral("令和"), 8, 12, 15});
     EXPECT_EQ(gradeLine(), QStringLiteral("第１学年１組"));
     EXPECT_EQ(spinText(canvas->monthSpin()), QStringLiteral("12"));
 
@@ -198,7 +209,7 @@ TEST_F(DatePanel, NumeralsShowOnTheCertificateAndAreUndone)
 
 TEST_F(DatePanel, KanjiSpinBoxesTakeNumbersTypedInAnyForm)
 {
-    canvas->showDate({QStringLiteral("令和"), 1, 5, 1});
+    showDate({QStringLiteral("令和"), 1, 5, 1});
     editor->setDateNumerals(Numerals::Kanji);
     EXPECT_EQ(spinText(canvas->yearSpin()), QStringLiteral("元"));
 
@@ -219,7 +230,7 @@ TEST_F(DatePanel, KanjiSpinBoxesTakeNumbersTypedInAnyForm)
         EXPECT_EQ(canvas->monthSpin()->value(), c.value);
     }
     // A Western year in kanji is read out digit by digit.
-    canvas->showText(EditableText::Era, QStringLiteral("西暦"));
+    showEra(QStringLiteral("西暦"));
     canvas->yearSpin()->setValue(2026);
     EXPECT_EQ(spinText(canvas->yearSpin()), QStringLiteral("二〇二六"));
 }
@@ -251,7 +262,7 @@ TEST_F(DatePanel, ADayTypedPastTheMonthsEndBecomesItsLastDayWithANote)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in month " + std::to_string(c.month));
         editor->setDateNumerals(c.numerals);
-        canvas->showDate({QStringLiteral("令和"), 8, c.month, 10});
+        showDate({QStringLiteral("令和"), 8, c.month, 10});
         hideNote();
         QLineEdit* edit = canvas->daySpin()->findChild<QLineEdit*>();
         edit->setFocus();
@@ -268,9 +279,7 @@ TEST_F(DatePanel, ADayTypedPastTheMonthsEndBecomesItsLastDayWithANote)
         (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, c.noted ? 1000 : 50);
         EXPECT_EQ(canvas->daySpin()->value(), c.day);
         EXPECT_EQ(spinText(canvas->daySpin()), QString::fromUtf8(c.shown));
-        IniData copied;
-        canvas->copyControlsInto(copied);
-        EXPECT_EQ(copied.Day, c.day) << "what is stored is what is shown";
+        EXPECT_EQ(ini.Day, c.day) << "what is stored is what is shown";
         EXPECT_EQ(QToolTip::isVisible(), c.noted);
         if (c.noted) {
             EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("%1日にしました").arg(c.day)))
@@ -300,7 +309,7 @@ TEST_F(DatePanel, ADateOutsideItsEraIsWarnedAndKept)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start.Era.toStdString() + " " + c.typedDay);
-        canvas->showDate(c.start);
+        showDate(c.start);
         hideNote();
         QLineEdit* edit = canvas->daySpin()->findChild<QLineEdit*>();
         edit->setFocus();
@@ -322,9 +331,9 @@ TEST_F(DatePanel, ADateOutsideItsEraIsWarnedAndKept)
     }
     hideNote();
     // An era retyped so that the date falls outside it is told as well.
-    canvas->showDate({QStringLiteral("平成"), 1, 4, 30});
+    showDate({QStringLiteral("平成"), 1, 4, 30});
     hideNote();
-    canvas->showText(EditableText::Era, QStringLiteral("令和"));
+    model.setText(EditableText::Era, QStringLiteral("令和"));
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("令和元年5月1日"))) << QToolTip::text().toStdString();
     hideNote();

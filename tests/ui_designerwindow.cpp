@@ -303,7 +303,7 @@ TEST_F(Designer, TheDayNeverRunsPastItsMonth)
 }
 
 // While something is unsaved the title carries a marker: names entered, the
-// date changed; saving takes it away. The periodic look finds every change.
+// date changed; saving takes it away. Every change is announced.
 TEST_F(Designer, TheTitleMarksUnsavedChanges)
 {
     writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
@@ -315,14 +315,18 @@ TEST_F(Designer, TheTitleMarksUnsavedChanges)
         const char* what;
         std::function<void()> edit;
     } cases[] = {
-        {"a name", [this] { table.Slot(1, 1, 2) = QStringLiteral("新しい名前"); }},
+        {"a name",
+         [this, &window] {
+             table.Slot(1, 1, 2) = QStringLiteral("新しい名前");
+             window->model().noteNamesChanged();
+         }},
         {"the year", [&window] { YearSpin(*window).setValue(22); }},
         {"the term", [&window] { TermBox(*window).setEditText(QStringLiteral("２学期")); }},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShownTitle(*window), saved) << c.what;
         c.edit();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ShownTitle(*window) == unsaved; }, 4 * kAutosaveInterval)) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ShownTitle(*window) == unsaved; }, 4000)) << c.what;
         EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
         EXPECT_EQ(ShownTitle(*window), saved) << c.what;
     }
@@ -844,7 +848,7 @@ TEST_F(Designer, NamesOfAKilledProgramComeBackAtTheNextStart)
     EXPECT_FALSE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("新しい名前"))) << "never saved";
 
     auto window = start(); // answers Yes
-    EXPECT_TRUE(asked.contains(kRecoveryQuestion));
+    EXPECT_TRUE(asked.contains(kCertificateRecoveryQuestion));
     EXPECT_EQ(table.Slot(1, 1, 2), QStringLiteral("新しい名前"));
     EXPECT_EQ(table.Slot(5, 1, 1), QStringLiteral("特支　一郎"));
     EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [school.meb]*")) << "back, but not saved yet";
@@ -865,7 +869,7 @@ TEST_F(Designer, NamesLeftUnsavedAtCloseWaitForTheNextStart)
     table = AppointeeTable();
     answer = QMessageBox::No;
     auto declined = start();
-    EXPECT_TRUE(asked.contains(kRecoveryQuestion));
+    EXPECT_TRUE(asked.contains(kCertificateRecoveryQuestion));
     EXPECT_TRUE(table.Slot(2, 1, 1).isEmpty());
     EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile))) << "declined: the recovery is gone";
 }

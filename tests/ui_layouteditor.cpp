@@ -3,6 +3,7 @@
 // the in-place editor, the font dialog answered by a script.
 #include "designer/DesignerWindow.h"
 #include "widgets/ItemFontDialog.h"
+#include "designer/CanvasBinding.h"
 #include "designer/LayoutEditor.h"
 #include "designer/VerticalItemEditors.h"
 #include "widgets/VerticalLabel.h"
@@ -484,7 +485,7 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
          }},
         {"double click on the grade label", [this] { doubleClick(on(label(CertificateText::GradeClass))); }},
         {"the keyboard moves on", [this] { YearSpin(*window).setFocus(Qt::TabFocusReason); }},
-        {"the print dialog copies the texts", [this] { window->controlsToSettings(); }},
+        {"the certificate is saved or printed", [this] { window->model().finishEditing(); }},
     };
     int n = 0;
     // Text typed, and text still being composed with the input method.
@@ -895,14 +896,7 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     AppointeeTable table;
     CertificateModel model(ini, table, layout);
     CertificateCanvas canvas(ini, layout);
-    // The canvas shows the model after every change.
-    QObject::connect(&model, &CertificateModel::changed, &canvas, [&canvas] {
-        canvas.settingsToControls();
-        canvas.showBodyText();
-        canvas.applyLayout();
-    });
-    canvas.settingsToControls();
-    canvas.applyLayout();
+    const CanvasBinding binding(canvas, model); // the canvas shows the model after every change
     ScriptedPrompts prompts;
     const QStringList& errors = prompts.told;
     LayoutEditor editor(canvas, model, prompts);
@@ -1200,8 +1194,7 @@ TEST_F(Editing, AVerticalTermIsTypedInASmallEditor)
     doubleClick(on(canvas.verticalTerm()));
     EXPECT_EQ(TermBox(*window).currentText(), QStringLiteral("後期"));
     EXPECT_EQ(canvas.verticalTerm()->text(), QStringLiteral("後期"));
-    window->controlsToSettings();
-    EXPECT_EQ(ini.Term, QStringLiteral("後期"));
+    EXPECT_EQ(ini.Term, QStringLiteral("後期")) << "in the model at once";
 }
 
 TEST(ItemFontDialogTest, TheVerticalSwitchStartsFromTheItem)

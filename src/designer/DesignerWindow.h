@@ -24,6 +24,7 @@ class QScrollArea;
 class QToolBar;
 
 namespace tsubasa {
+class CanvasBinding;
 class LayoutEditor;
 class NameInputPad;
 class PrinterSession;
@@ -33,6 +34,9 @@ struct PrintContext;
 
 inline const QString kRecoveryQuestion = QStringLiteral(
     "前回終了時に保存されていない氏名データがあります。復元しますか");
+// The same when the recovery holds the whole certificate.
+inline const QString kCertificateRecoveryQuestion = QStringLiteral(
+    "前回終了時に保存されていない認証状の変更（書式・設定・氏名データ）があります。復元しますか");
 
 // Moves and shrinks window so that it lies on desktop.
 QRect KeepOnDesktop(QRect window, const QRect& desktop);
@@ -50,7 +54,6 @@ public:
                    QWidget* parent = nullptr);
     ~DesignerWindow() override;
 
-    void controlsToSettings();
     // "ツバサ [file.meb]", marked while something is unsaved.
     void updateTitle();
     bool hasUnsavedChanges();
@@ -114,10 +117,6 @@ protected:
 
 private:
     void startUp();
-    // The model's changed parts on the canvas.
-    void showModel(CertificateModel::Parts parts);
-    // The date and term typed on the canvas go to the model at once.
-    void writeControlsThrough();
     void pullOntoDesktop();
     void offerRecovery();
     void buildMenus();
@@ -149,8 +148,6 @@ private:
     AppointeeTable& table_;
     CertificateLayout& layout_;
     CertificateModel* model_ = nullptr;
-    bool showingModel_ = false;   // the canvas's controls are being set from the model
-    bool writingThrough_ = false; // a control of the canvas is writing into the model
     PrinterSession& printers_;
     Prompts& prompts_;
     // The certificate's items; the moves, fonts, in-place texts, edit lock
@@ -158,6 +155,7 @@ private:
     CertificateCanvas* canvas_ = nullptr;
     QScrollArea* scroller_ = nullptr;
     LayoutEditor* editor_ = nullptr;
+    CanvasBinding* binding_ = nullptr; // the canvas shows the model and writes into it
     QToolBar* toolBar_ = nullptr;
     QAction* editLockAction_ = nullptr;
     StatusLine* statusLine_ = nullptr;

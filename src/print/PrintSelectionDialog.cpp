@@ -43,9 +43,6 @@ PrintSelectionDialog::PrintSelectionDialog(PrintContext context, QWidget* parent
 
 void PrintSelectionDialog::build()
 {
-    if (ctx_.controlsToSettings)
-        ctx_.controlsToSettings();
-
     setWindowTitle(QStringLiteral("印刷設定"));
     setFont(PixelFont(12));
 
