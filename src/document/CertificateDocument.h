@@ -121,11 +121,11 @@ private:
     QTimer* autosaveTimer_ = nullptr;
     bool autosaving_ = false;
     bool modified_ = false;
-    QByteArray savedState_;      // the data file as last saved or loaded
-    IniData settledSettings_;    // the settings file as last read or written
-    QByteArray settledLayout_;   // the layout file as last read or written
-    QByteArray lastRecovery_;    // as last written to the recovery
-    QByteArray shutdownState_;   // as saved by the last shutdown save
+    QByteArray savedState_;    // the data file as last saved or loaded
+    IniData settledSettings_;  // the settings file as last read or written
+    QByteArray settledLayout_; // the layout file as last read or written
+    QByteArray lastRecovery_;  // as last written to the recovery
+    QByteArray shutdownState_; // as saved by the last shutdown save
 };
 
 } // namespace tsubasa
