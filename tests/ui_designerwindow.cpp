@@ -12,6 +12,7 @@
 #include "help/HelpWindow.h"
 #include "widgets/FileDialogDetails.h"
 #include "data/TextCodec.h"
+#include "designer/CertificateCanvas.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 #include "print/PrintSelectionDialog.h"
@@ -47,6 +48,8 @@
 #include <QTime>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QUndoStack>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -679,6 +682,54 @@ void CopyFrames(const QString& home)
                                 QDir(home).filePath(QStringLiteral("frames/")) + QString::fromUtf8(name)));
 }
 
+// Turned, the certificate takes the frame of its new shape and keeps every
+// item whole on it; turned back, every item is where it was. One undo step
+// each way.
+TEST_F(Designer, TurningTheCertificateSwapsItsFrameAndTurningBackRestoresEveryPlace)
+{
+    CopyFrames(home.path());
+    auto window = start();
+    window->actionNamed(QStringLiteral("landscapeSampleAction"))->trigger();
+    const CertificateLayout before = layout;
+    const QString frameBefore = ini.BackgroundFile;
+    ASSERT_EQ(frameBefore, path(QStringLiteral("frames/frame-landscape.svg")));
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    const QList<QWidget*> items{&CertificateLabel(*window, CertificateText::GradeClass),
+                                &CertificateLabel(*window, CertificateText::Name),
+                                &CertificateLabel(*window, CertificateText::Body),
+                                &CertificateLabel(*window, CertificateText::School),
+                                &CertificateLabel(*window, CertificateText::Principal),
+                                canvas.datePanel(),
+                                canvas.termItem(),
+                                &SealImage(*window)};
+    QAction* portrait = window->actionNamed(QStringLiteral("portraitAction"));
+    QAction* undo = window->actionNamed(QStringLiteral("undoAction"));
+    const int steps = window->model().undoStack()->count();
+
+    portrait->trigger();
+    EXPECT_EQ(layout.Orientation, PageOrientation::Portrait);
+    EXPECT_EQ(ini.BackgroundFile, path(QStringLiteral("frames/frame-portrait.svg")))
+        << "not the landscape one stretched";
+    const QRect certificate = layout.BackgroundRect;
+    for (QWidget* item : items)
+        EXPECT_TRUE(certificate.contains(item->geometry()))
+            << item->objectName().toStdString() << " at " << item->geometry().x() << "," << item->geometry().y() << " "
+            << item->geometry().width() << "x" << item->geometry().height();
+
+    portrait->trigger();
+    EXPECT_EQ(LayoutFileBytes(layout), LayoutFileBytes(before));
+    EXPECT_TRUE(SameEditableLayout(layout, before));
+    EXPECT_EQ(ini.BackgroundFile, frameBefore);
+    EXPECT_EQ(window->model().undoStack()->count(), steps + 2);
+
+    undo->trigger();
+    EXPECT_EQ(layout.Orientation, PageOrientation::Portrait);
+    EXPECT_EQ(ini.BackgroundFile, path(QStringLiteral("frames/frame-portrait.svg")));
+    undo->trigger();
+    EXPECT_TRUE(SameEditableLayout(layout, before));
+    EXPECT_EQ(ini.BackgroundFile, frameBefore);
+}
+
 TEST_F(Designer, SampleFormsComeWithTheirFrameAsOneUndoStep)
 {
     CopyFrames(home.path());
@@ -1161,6 +1212,39 @@ void WithModalDialog(QAction* command, const std::function<void(Dialog*)>& check
     poll.start(10);
     command->trigger();
     EXPECT_TRUE(seen) << command->objectName().toStdString();
+}
+
+// A post renamed in 名称設定 is on the certificate's body as soon as the
+// dialog is closed with OK, not at the next start; the dialog's changes
+// are one undo step.
+TEST_F(Designer, TheBodyFollowsThePostNamesAtOnce)
+{
+    auto window = start();
+    QLabel& body = CertificateLabel(*window, CertificateText::Body);
+    const QString before = body.text();
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<NameSettingsDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            dialog->committeeNamesGrid->item(0, 0)->setText(QStringLiteral("学級代表"));
+            dialog->accept();
+        }
+    });
+    poll.start(10);
+    window->actionNamed(QStringLiteral("nameSettingsAction"))->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(ini.CommitteePostName[0], QStringLiteral("学級代表"));
+    EXPECT_EQ(body.text(), QStringLiteral("本期間 学級代表であることを認証する"));
+
+    QAction* undo = window->actionNamed(QStringLiteral("undoAction"));
+    ASSERT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("元に戻す(&U) 名称設定"));
+    undo->trigger();
+    EXPECT_EQ(body.text(), before);
+    window->actionNamed(QStringLiteral("redoAction"))->trigger();
+    EXPECT_EQ(body.text(), QStringLiteral("本期間 学級代表であることを認証する"));
 }
 
 TEST_F(Designer, EnterKeepsTheLayoutWhenAskedToGoBackToTheDefault)
