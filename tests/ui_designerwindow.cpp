@@ -48,6 +48,7 @@
 #include <QTime>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QRandomGenerator>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QTemporaryDir>
@@ -907,6 +908,168 @@ TEST_F(Designer, NamesOfAKilledProgramComeBackAtTheNextStart)
     EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("新しい名前")));
     EXPECT_FALSE(QFile::exists(path(kRecoveryDataFile)));
     EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile)));
+}
+
+// Changes of every kind a teacher makes to the certificate, as the
+// window's commands make them.
+struct CertificateEdit {
+    const char* what;
+    std::function<void(DesignerWindow&, AppointeeTable&)> make;
+};
+
+const std::vector<CertificateEdit>& CertificateEdits()
+{
+    using Window = DesignerWindow;
+    static const std::vector<CertificateEdit> edits{
+        {"the vertical sample",
+         [](Window& w, AppointeeTable&) { w.actionNamed(QStringLiteral("portraitSampleAction"))->trigger(); }},
+        {"the principal's name",
+         [](Window& w, AppointeeTable&) { w.model().setText(EditableText::Principal, QStringLiteral("山田　一郎")); }},
+        {"the body",
+         [](Window& w, AppointeeTable&) { w.model().setText(EditableText::Body, QStringLiteral("□に任命する")); }},
+        {"kanji numerals", [](Window& w, AppointeeTable&) { w.model().setDateNumerals(Numerals::Kanji); }},
+        {"B4", [](Window& w, AppointeeTable&) { w.actionNamed(QStringLiteral("paperB4Action"))->trigger(); }},
+        {"fitted to the sheet",
+         [](Window& w, AppointeeTable&) { w.actionNamed(QStringLiteral("sheetPlacementAction"))->trigger(); }},
+        {"portrait", [](Window& w, AppointeeTable&) { w.actionNamed(QStringLiteral("portraitAction"))->trigger(); }},
+        {"a move", [](Window& w, AppointeeTable&) { w.model().moveItem(MovableItem::Name, QPoint(60, 150)); }},
+        {"the year typed", [](Window& w, AppointeeTable&) { YearSpin(w).setValue(YearSpin(w).value() + 3); }},
+        {"the term typed", [](Window& w, AppointeeTable&) { TermBox(w).setEditText(QStringLiteral("前期")); }},
+        {"a printer's correction",
+         [](Window& w, AppointeeTable&) {
+             w.model().setPrinterOffset(QStringLiteral("Office"), {15, -20});
+         }},
+        {"a post renamed",
+         [](Window& w, AppointeeTable&) {
+             IniData after = w.model().settings();
+             after.CommitteePostName[0] = QStringLiteral("学級代表");
+             w.model().changeSettings(after, QStringLiteral("名称設定"));
+         }},
+        {"a name typed",
+         [](Window& w, AppointeeTable& table) {
+             table.Slot(1, 1, 2) = QStringLiteral("新しい名前");
+             w.model().noteNamesChanged();
+         }},
+    };
+    return edits;
+}
+
+void MakeEdit(DesignerWindow& window, AppointeeTable& table, int edit)
+{
+    CertificateEdits()[edit].make(window, table);
+}
+
+// The files a close writes, in the home folder.
+struct ClosedFiles {
+    QByteArray settings;
+    QByteArray layout;
+    QByteArray data;
+};
+
+ClosedFiles ReadClosedFiles(const QString& home)
+{
+    const QDir dir(home);
+    return {test_support::FileBytes(dir.filePath(QStringLiteral("tsubasa.ini"))),
+            test_support::FileBytes(dir.filePath(kNowLayoutFile)),
+            test_support::FileBytes(dir.filePath(QStringLiteral("school.meb")))};
+}
+
+// The child of the test below: starts in the home folder the parent gives,
+// makes one edit, and is killed the given time later.
+class EditsAndIsKilled : public Designer
+{
+public:
+    void TestBody() override {}
+    int run()
+    {
+        const QByteArray parentHome = qgetenv("TSUBASA_CHILD_HOME");
+        const int edit = qEnvironmentVariableIntValue("TSUBASA_CHILD_EDIT");
+        const int wait = qEnvironmentVariableIntValue("TSUBASA_CHILD_WAIT");
+        if (parentHome.isEmpty() || edit < 0 || edit >= int(CertificateEdits().size()))
+            return 2;
+        qputenv("TSUBASA_HOME", parentHome);
+        auto window = start();
+        MakeEdit(*window, table, edit);
+        QTest::qWait(wait);
+        std::raise(SIGKILL);
+        return 4;
+    }
+};
+
+const char kEditAndDie[] = "edits-and-is-killed";
+const test_support::ChildModeEntry kEditAndDieMode(kEditAndDie, [] {
+    EditsAndIsKilled child;
+    return child.run();
+});
+
+// Any change of the certificate, then a kill at a moment a second or more
+// later, then a start that takes the recovery and a normal close: the
+// settings, layout and data files are byte for byte those a normal close
+// right after the change writes.
+TEST_F(Designer, AKilledProgramGivesBackTheWholeCertificate)
+{
+    const auto prepare = [this](const QString& folder) {
+        QDir().mkpath(folder);
+        qputenv("TSUBASA_HOME", folder.toUtf8());
+        CopyFrames(folder);
+        QFile file(QDir(folder).filePath(QStringLiteral("school.meb")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(EncodeCp932(kSmallSchoolFile.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        file.close();
+        QFile settings(QDir(folder).filePath(QStringLiteral("tsubasa.ini")));
+        EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(EncodeCp932(QStringLiteral("[Data]\r\n最新ファイル名=")
+                                   + QDir(folder).filePath(QStringLiteral("school.meb")) + QStringLiteral("\r\n")));
+    };
+    const auto fresh = [this] {
+        ini = IniData();
+        table = AppointeeTable();
+        layout = CertificateLayout();
+        asked.clear();
+    };
+    QRandomGenerator random(20261218);
+    for (int edit = 0; edit < int(CertificateEdits().size()); ++edit) {
+        SCOPED_TRACE(CertificateEdits()[edit].what);
+        const QString reference = path(QStringLiteral("reference%1").arg(edit));
+        const QString killed = path(QStringLiteral("killed%1").arg(edit));
+        prepare(reference);
+        prepare(killed);
+
+        qputenv("TSUBASA_HOME", reference.toUtf8());
+        fresh();
+        {
+            auto window = start();
+            MakeEdit(*window, table, edit);
+            window->close();
+        }
+        const ClosedFiles expected = ReadClosedFiles(reference);
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TSUBASA_CHILD_HOME"), killed);
+        env.insert(QStringLiteral("TSUBASA_CHILD_EDIT"), QString::number(edit));
+        env.insert(QStringLiteral("TSUBASA_CHILD_WAIT"), QString::number(1000 + random.bounded(1000)));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        test_support::StartChild(child, kEditAndDie, env);
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+
+        qputenv("TSUBASA_HOME", killed.toUtf8());
+        fresh();
+        {
+            auto window = start(); // answers Yes
+            EXPECT_TRUE(asked.contains(kCertificateRecoveryQuestion));
+            window->close();
+        }
+        ClosedFiles written = ReadClosedFiles(killed);
+        // The files name the data file and the frames, each in its own folder.
+        written.settings.replace(killed.toUtf8(), reference.toUtf8());
+        EXPECT_EQ(DecodeFileText(written.settings).toStdString(), DecodeFileText(expected.settings).toStdString());
+        EXPECT_EQ(written.layout, expected.layout);
+        EXPECT_EQ(written.data, expected.data);
+        EXPECT_FALSE(QFile::exists(QDir(killed).filePath(kRecoveryInfoFile))) << "all in its files again";
+    }
+    qputenv("TSUBASA_HOME", home.path().toUtf8());
 }
 
 TEST_F(Designer, NamesLeftUnsavedAtCloseWaitForTheNextStart)

@@ -65,14 +65,13 @@ bool WholeSet(const QDir& dir, const Info& info)
 } // namespace
 
 FileResult WriteRecovery(const QString& folder, const IniData& data, const AppointeeTable& table,
-                         const QString& settingsFile, const QByteArray& layoutFile)
+                         const QString& settingsFile, const QPoint& windowPos, const QByteArray& layoutFile)
 {
     const QDir dir(folder);
     const QByteArray names = DataFileBytes(data, table);
     if (FileResult written = WriteFileAtomically(dir.filePath(kRecoveryDataFile), names); !written)
         return written;
-    // The window's place is not part of the certificate.
-    const QByteArray settings = SettingsFileBytes(data, QPoint(), settingsFile);
+    const QByteArray settings = SettingsFileBytes(data, windowPos, settingsFile);
     if (FileResult written = WriteFileAtomically(dir.filePath(kRecoverySettingsFile), settings); !written)
         return written;
     if (FileResult written = WriteFileAtomically(dir.filePath(kRecoveryLayoutFile), layoutFile); !written)
@@ -99,7 +98,7 @@ bool RecoveryHoldsCertificate(const QString& folder)
     return info.read && !info.set.isEmpty() && WholeSet(dir, info);
 }
 
-FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table)
+FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table, QPoint* windowPos)
 {
     const QDir dir(folder);
     const QString infoPath = dir.filePath(kRecoveryInfoFile);
@@ -107,10 +106,9 @@ FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& ta
     if (!info.read || !WholeSet(dir, info))
         return FileResult::Failed(FileResult::Missing, infoPath, MissingFileMessage(infoPath));
     IniData loaded = data;
-    if (!info.set.isEmpty()) {
-        QPoint place;
+    QPoint place = windowPos ? *windowPos : QPoint();
+    if (!info.set.isEmpty())
         LoadSettings(loaded, dir.filePath(kRecoverySettingsFile), place);
-    }
     AppointeeTable names = table;
     loaded.LastFile = dir.filePath(kRecoveryDataFile);
     FileResult result = LoadDataFile(loaded, names);
@@ -119,6 +117,8 @@ FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& ta
     loaded.LastFile = info.file;
     data = loaded;
     table = names;
+    if (windowPos)
+        *windowPos = place;
     return result;
 }
 

@@ -362,6 +362,7 @@ void DesignerWindow::startUp()
     if (!settings.warning.isEmpty())
         tell(settings.warning);
     move(place);
+    document_->setWindowPos(pos());
     // A zoom the settings do not know is 100 %, and is written so.
     ini_.Zoom = ZoomSettingText(zoomChoice());
     canvas_->setZoom(chosenPercent());
@@ -410,12 +411,23 @@ void DesignerWindow::offerRecovery()
         document_->discardRecovery();
         return;
     }
-    const FileResult result = document_->restoreRecovery();
+    QPoint place = pos();
+    const FileResult result = document_->restoreRecovery(&place);
     if (!result) {
         tell(result.message);
         return;
     }
+    // The window goes back where it was, as a normal close would have kept it.
+    if (place != pos())
+        move(place);
     updateTitle();
+}
+
+void DesignerWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (document_)
+        document_->setWindowPos(pos());
 }
 
 void DesignerWindow::saveForShutdown()
@@ -809,6 +821,9 @@ void DesignerWindow::pullOntoDesktop()
     const QRect placed = KeepOnDesktop(frameGeometry(), desktopRect());
     if (placed.topLeft() != frameGeometry().topLeft())
         move(placed.topLeft());
+    // A window not shown yet hears of its move only when it is shown.
+    if (document_)
+        document_->setWindowPos(pos());
 }
 
 void DesignerWindow::showEvent(QShowEvent* event)

@@ -73,8 +73,7 @@ QByteArray CertificateDocument::dataState() const
 
 QByteArray CertificateDocument::settingsState() const
 {
-    // The window's place is not part of the certificate.
-    return SettingsFileBytes(ini_, QPoint(), settingsFile_);
+    return SettingsFileBytes(ini_, windowPos_, settingsFile_);
 }
 
 QByteArray CertificateDocument::layoutState() const
@@ -251,7 +250,7 @@ void CertificateDocument::discardRecovery()
     RemoveRecovery(folder_);
 }
 
-FileResult CertificateDocument::restoreRecovery()
+FileResult CertificateDocument::restoreRecovery(QPoint* windowPos)
 {
     const QString before = ini_.LastFile;
     // The layout is read aside first: a recovery that cannot be read whole
@@ -265,7 +264,7 @@ FileResult CertificateDocument::restoreRecovery()
             return read;
         }
     }
-    const FileResult result = LoadRecovery(folder_, ini_, table_);
+    const FileResult result = LoadRecovery(folder_, ini_, table_, windowPos);
     if (!result)
         return result;
     model_.layoutToReplace() = layout;
@@ -291,7 +290,7 @@ bool CertificateDocument::writeRecovery()
 {
     // Nobody is asked about the recovery: a failure only goes to the log,
     // and the next change tries again.
-    const FileResult written = WriteRecovery(folder_, ini_, table_, settingsFile_, layoutState());
+    const FileResult written = WriteRecovery(folder_, ini_, table_, settingsFile_, windowPos_, layoutState());
     if (!written)
         qCWarning(lcFiles).noquote() << "recovery file not written:" << written.path << written.message;
     return written.ok();

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 class QTimer;
@@ -87,8 +88,11 @@ public:
     bool recoveryHoldsCertificate() const;
     void discardRecovery();
     // Reads it back into the model (the names stay unsaved, so the recovery
-    // stays too until everything is saved).
-    FileResult restoreRecovery();
+    // stays too until everything is saved); windowPos, when given, takes the
+    // window's place as it was.
+    FileResult restoreRecovery(QPoint* windowPos = nullptr);
+    // Where the window is, kept with the recovery's settings.
+    void setWindowPos(QPoint pos) { windowPos_ = pos; }
     // At the end of a run: what is unsaved goes to the recovery, else it is removed.
     void settleRecovery();
 
@@ -118,6 +122,7 @@ private:
     AppointeeTable& table_;
     const QString folder_;
     const QString settingsFile_;
+    QPoint windowPos_;
     QTimer* autosaveTimer_ = nullptr;
     bool autosaving_ = false;
     bool modified_ = false;
