@@ -1064,7 +1064,18 @@ TEST_F(Designer, AKilledProgramGivesBackTheWholeCertificate)
         ClosedFiles written = ReadClosedFiles(killed);
         // The files name the data file and the frames, each in its own folder.
         written.settings.replace(killed.toUtf8(), reference.toUtf8());
-        EXPECT_EQ(DecodeFileText(written.settings).toStdString(), DecodeFileText(expected.settings).toStdString());
+        // Where the window stands is not the certificate's: on this small
+        // screen a window turned to portrait stays where the landscape one
+        // was pulled to, while one started in portrait is pulled less far.
+        // (The scenario test compares the whole file under a window manager.)
+        const auto withoutWindowPlace = [](const QByteArray& settings) {
+            QStringList lines = DecodeFileText(settings).split(QStringLiteral("\r\n"));
+            lines.removeIf([](const QString& line) {
+                return line.startsWith(QStringLiteral("Left=")) || line.startsWith(QStringLiteral("Top="));
+            });
+            return lines.join(QStringLiteral("\n")).toStdString();
+        };
+        EXPECT_EQ(withoutWindowPlace(written.settings), withoutWindowPlace(expected.settings));
         EXPECT_EQ(written.layout, expected.layout);
         EXPECT_EQ(written.data, expected.data);
         EXPECT_FALSE(QFile::exists(QDir(killed).filePath(kRecoveryInfoFile))) << "all in its files again";

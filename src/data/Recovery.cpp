@@ -65,13 +65,14 @@ bool WholeSet(const QDir& dir, const Info& info)
 } // namespace
 
 FileResult WriteRecovery(const QString& folder, const IniData& data, const AppointeeTable& table,
-                         const QString& settingsFile, const QPoint& windowPos, const QByteArray& layoutFile)
+                         const QString& settingsFile, const QByteArray& layoutFile)
 {
     const QDir dir(folder);
     const QByteArray names = DataFileBytes(data, table);
     if (FileResult written = WriteFileAtomically(dir.filePath(kRecoveryDataFile), names); !written)
         return written;
-    const QByteArray settings = SettingsFileBytes(data, windowPos, settingsFile);
+    // Where the windows stand is not part of the certificate.
+    const QByteArray settings = SettingsFileBytes(data, QPoint(), settingsFile);
     if (FileResult written = WriteFileAtomically(dir.filePath(kRecoverySettingsFile), settings); !written)
         return written;
     if (FileResult written = WriteFileAtomically(dir.filePath(kRecoveryLayoutFile), layoutFile); !written)
@@ -98,7 +99,7 @@ bool RecoveryHoldsCertificate(const QString& folder)
     return info.read && !info.set.isEmpty() && WholeSet(dir, info);
 }
 
-FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table, QPoint* windowPos)
+FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table)
 {
     const QDir dir(folder);
     const QString infoPath = dir.filePath(kRecoveryInfoFile);
@@ -106,9 +107,15 @@ FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& ta
     if (!info.read || !WholeSet(dir, info))
         return FileResult::Failed(FileResult::Missing, infoPath, MissingFileMessage(infoPath));
     IniData loaded = data;
-    QPoint place = windowPos ? *windowPos : QPoint();
-    if (!info.set.isEmpty())
+    if (!info.set.isEmpty()) {
+        QPoint place;
         LoadSettings(loaded, dir.filePath(kRecoverySettingsFile), place);
+        loaded.MeiboHeight = data.MeiboHeight;
+        loaded.HelpLeft = data.HelpLeft;
+        loaded.HelpTop = data.HelpTop;
+        loaded.HelpWidth = data.HelpWidth;
+        loaded.HelpHeight = data.HelpHeight;
+    }
     AppointeeTable names = table;
     loaded.LastFile = dir.filePath(kRecoveryDataFile);
     FileResult result = LoadDataFile(loaded, names);
@@ -117,8 +124,6 @@ FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& ta
     loaded.LastFile = info.file;
     data = loaded;
     table = names;
-    if (windowPos)
-        *windowPos = place;
     return result;
 }
 

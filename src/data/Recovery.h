@@ -14,7 +14,6 @@
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include <QByteArray>
-#include <QPoint>
 #include <QString>
 
 namespace tsubasa {
@@ -24,11 +23,11 @@ inline const QString kRecoveryInfoFile = QStringLiteral("recovery.ini");
 inline const QString kRecoverySettingsFile = QStringLiteral("recovery-settings.ini");
 inline const QString kRecoveryLayoutFile = QStringLiteral("recovery.tsb");
 
-// Writes the names, the settings with the window's place (as they would be
-// written over settingsFile, so that keys kept there stay) and layoutFile
-// (the layout file's bytes). The result names the file that failed.
+// Writes the names, the settings (as they would be written over
+// settingsFile, so that keys kept there stay) and layoutFile (the layout
+// file's bytes). The result names the file that failed.
 FileResult WriteRecovery(const QString& folder, const IniData& data, const AppointeeTable& table,
-                         const QString& settingsFile, const QPoint& windowPos, const QByteArray& layoutFile);
+                         const QString& settingsFile, const QByteArray& layoutFile);
 // Whether there is a recovery that counts.
 bool HasRecovery(const QString& folder);
 // Whether the recovery holds the whole certificate (settings and layout),
@@ -36,12 +35,12 @@ bool HasRecovery(const QString& folder);
 bool RecoveryHoldsCertificate(const QString& folder);
 
 // Reads the recovery into data and table: the settings kept with it (all
-// but the data file's name), then the term, date, counts and names; LastFile
-// is set to the data file the names belong to (empty for names never
-// saved), and windowPos to the window's place kept with the settings.
+// but the data file's name and where the windows stand, which stay as this
+// start placed them), then the term, date, counts and names; LastFile is set
+// to the data file the names belong to (empty for names never saved).
 // Nothing changes when it cannot be read; the message then says so for the
 // user. The layout, when it holds one, is read from RecoveryLayoutPath.
-FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table, QPoint* windowPos = nullptr);
+FileResult LoadRecovery(const QString& folder, IniData& data, AppointeeTable& table);
 // The recovery's layout file; empty when it holds none.
 QString RecoveryLayoutPath(const QString& folder);
 void RemoveRecovery(const QString& folder);

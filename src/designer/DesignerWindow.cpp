@@ -362,7 +362,6 @@ void DesignerWindow::startUp()
     if (!settings.warning.isEmpty())
         tell(settings.warning);
     move(place);
-    document_->setWindowPos(pos());
     // A zoom the settings do not know is 100 %, and is written so.
     ini_.Zoom = ZoomSettingText(zoomChoice());
     canvas_->setZoom(chosenPercent());
@@ -411,23 +410,12 @@ void DesignerWindow::offerRecovery()
         document_->discardRecovery();
         return;
     }
-    QPoint place = pos();
-    const FileResult result = document_->restoreRecovery(&place);
+    const FileResult result = document_->restoreRecovery();
     if (!result) {
         tell(result.message);
         return;
     }
-    // The window goes back where it was, as a normal close would have kept it.
-    if (place != pos())
-        move(place);
     updateTitle();
-}
-
-void DesignerWindow::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    if (document_)
-        document_->setWindowPos(pos());
 }
 
 void DesignerWindow::saveForShutdown()
@@ -613,8 +601,11 @@ PrintContext DesignerWindow::printContext()
 void DesignerWindow::openPrintSelection()
 {
     model_->finishEditing();
+    const IniData before = ini_;
     PrintSelectionDialog dialog(printContext(), prompts_, this);
     dialog.exec();
+    // 位置の調整 of the printer setup, as one step.
+    model_->recordSettingsChange(before, QStringLiteral("位置の調整"));
 }
 
 void DesignerWindow::openNameInputPad()
@@ -631,7 +622,12 @@ void DesignerWindow::openNameInputPad()
         centralWidget()->setEnabled(enabled);
     };
     setDesignerEnabled(false);
-    connect(namePad_, &NameInputPad::closed, this, [setDesignerEnabled] { setDesignerEnabled(true); });
+    const IniData before = ini_;
+    connect(namePad_, &NameInputPad::closed, this, [this, setDesignerEnabled, before] {
+        setDesignerEnabled(true);
+        // A correction made in the printer setup of the pad's print, as one step.
+        model_->recordSettingsChange(before, QStringLiteral("位置の調整"));
+    });
     connect(namePad_, &NameInputPad::namesChanged, model_, &CertificateModel::noteNamesChanged);
     namePad_->show();
 }
@@ -821,9 +817,6 @@ void DesignerWindow::pullOntoDesktop()
     const QRect placed = KeepOnDesktop(frameGeometry(), desktopRect());
     if (placed.topLeft() != frameGeometry().topLeft())
         move(placed.topLeft());
-    // A window not shown yet hears of its move only when it is shown.
-    if (document_)
-        document_->setWindowPos(pos());
 }
 
 void DesignerWindow::showEvent(QShowEvent* event)

@@ -73,7 +73,8 @@ QByteArray CertificateDocument::dataState() const
 
 QByteArray CertificateDocument::settingsState() const
 {
-    return SettingsFileBytes(ini_, windowPos_, settingsFile_);
+    // Where the windows stand is not part of the certificate.
+    return SettingsFileBytes(ini_, QPoint(), settingsFile_);
 }
 
 QByteArray CertificateDocument::layoutState() const
@@ -250,7 +251,7 @@ void CertificateDocument::discardRecovery()
     RemoveRecovery(folder_);
 }
 
-FileResult CertificateDocument::restoreRecovery(QPoint* windowPos)
+FileResult CertificateDocument::restoreRecovery()
 {
     const QString before = ini_.LastFile;
     // The layout is read aside first: a recovery that cannot be read whole
@@ -264,7 +265,7 @@ FileResult CertificateDocument::restoreRecovery(QPoint* windowPos)
             return read;
         }
     }
-    const FileResult result = LoadRecovery(folder_, ini_, table_, windowPos);
+    const FileResult result = LoadRecovery(folder_, ini_, table_);
     if (!result)
         return result;
     model_.layoutToReplace() = layout;
@@ -290,7 +291,7 @@ bool CertificateDocument::writeRecovery()
 {
     // Nobody is asked about the recovery: a failure only goes to the log,
     // and the next change tries again.
-    const FileResult written = WriteRecovery(folder_, ini_, table_, settingsFile_, windowPos_, layoutState());
+    const FileResult written = WriteRecovery(folder_, ini_, table_, settingsFile_, layoutState());
     if (!written)
         qCWarning(lcFiles).noquote() << "recovery file not written:" << written.path << written.message;
     return written.ok();

@@ -14,7 +14,6 @@
 #include <QByteArray>
 #include <QDate>
 #include <QObject>
-#include <QPoint>
 #include <QString>
 
 class QTimer;
@@ -88,11 +87,8 @@ public:
     bool recoveryHoldsCertificate() const;
     void discardRecovery();
     // Reads it back into the model (the names stay unsaved, so the recovery
-    // stays too until everything is saved); windowPos, when given, takes the
-    // window's place as it was.
-    FileResult restoreRecovery(QPoint* windowPos = nullptr);
-    // Where the window is, kept with the recovery's settings.
-    void setWindowPos(QPoint pos) { windowPos_ = pos; }
+    // stays too until everything is saved).
+    FileResult restoreRecovery();
     // At the end of a run: what is unsaved goes to the recovery, else it is removed.
     void settleRecovery();
 
@@ -122,7 +118,6 @@ private:
     AppointeeTable& table_;
     const QString folder_;
     const QString settingsFile_;
-    QPoint windowPos_;
     QTimer* autosaveTimer_ = nullptr;
     bool autosaving_ = false;
     bool modified_ = false;
