@@ -113,6 +113,7 @@ TEST_F(Document, ModifiedAfterAnEditOfANameOrOfTheWindowAndNotAfterSaving)
         ASSERT_TRUE(document.save().ok());
         EXPECT_GT(finished, before) << "an edit in progress is finished before saving";
         EXPECT_FALSE(document.isModified());
+        EXPECT_TRUE(model.undoStack()->isClean()) << "the undo stack is clean where the file was saved";
         EXPECT_EQ(modifiedSignals.back(), false);
     }
     EXPECT_TRUE(fileNames.isEmpty()) << "saving under its own name renames nothing";

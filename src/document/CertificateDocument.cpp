@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPoint>
 #include <QTimer>
+#include <QUndoStack>
 
 namespace tsubasa {
 
@@ -113,6 +114,7 @@ bool CertificateDocument::isModified()
 void CertificateDocument::markSaved()
 {
     savedState_ = dataState();
+    model_.undoStack()->setClean();
     updateModified(savedState_);
 }
 
