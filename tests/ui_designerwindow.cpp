@@ -109,6 +109,15 @@ protected:
     public:
         QString nextSave;
         QString nextOpen;
+        // What the teacher does in the printer setup's 位置の調整.
+        std::function<void(PrinterOffsetTable&)> adjustOffsets;
+        void setUpPrinter(QWidget* parent, QPrinter& printer, const QStringList& names,
+                          PrinterOffsetTable& offsets) override
+        {
+            ScriptedPrompts::setUpPrinter(parent, printer, names, offsets);
+            if (adjustOffsets)
+                adjustOffsets(offsets);
+        }
         QString chooseFile(QWidget* parent, const FileChoice& choice) override
         {
             ScriptedPrompts::chooseFile(parent, choice);
@@ -1419,6 +1428,35 @@ TEST_F(Designer, TheBodyFollowsThePostNamesAtOnce)
     EXPECT_EQ(body.text(), before);
     window->actionNamed(QStringLiteral("redoAction"))->trigger();
     EXPECT_EQ(body.text(), QStringLiteral("本期間 学級代表であることを認証する"));
+}
+
+// A correction entered in the print dialog's printer setup is one undo
+// step of the certificate, and reaches the recovery.
+TEST_F(Designer, APrinterCorrectionIsOneUndoStep)
+{
+    auto window = start();
+    window->document().startAutosave();
+    prompts.adjustOffsets = [](PrinterOffsetTable& offsets) { offsets.Set(QStringLiteral("Office"), {15, -5}); };
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<PrintSelectionDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            dialog->openPrinterSetup();
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    window->actionNamed(QStringLiteral("printAction"))->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(ini.PrinterOffsets.Find(QStringLiteral("Office")), (PrinterOffset{15, -5}));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(path(kRecoveryInfoFile)); }, 2000));
+
+    QAction* undo = window->actionNamed(QStringLiteral("undoAction"));
+    EXPECT_EQ(undo->text(), QStringLiteral("元に戻す(&U) 位置の調整"));
+    undo->trigger();
+    EXPECT_TRUE(ini.PrinterOffsets.Find(QStringLiteral("Office")).IsZero());
 }
 
 TEST_F(Designer, EnterKeepsTheLayoutWhenAskedToGoBackToTheDefault)
