@@ -82,8 +82,8 @@ void BM_NoteDrawnTexts(benchmark::State& state)
     for (auto _ : state) {
         DrawnTexts drawn;
         for (int i = 0; i < school.queue.Count(); ++i) {
-            const std::array<const QString*, 5> texts{&school.queue.Grade[i], &school.queue.Name[i],
-                                                      &school.queue.Body[i], &school.drawing.SchoolLine,
+            const std::array<const QString*, 5> texts{&school.queue.Entries[i].Grade, &school.queue.Entries[i].Name,
+                                                      &school.queue.Entries[i].Body, &school.drawing.SchoolLine,
                                                       &school.drawing.PrincipalLine};
             for (int t = 0; t < 5; ++t)
                 drawn.Add(school.drawing.Labels[kCertificateTexts[t]].Font, *texts[t]);

@@ -12,7 +12,7 @@
 #include "layout/CertificateLayout.h"
 #include "print/PrinterSession.h"
 #include "render/PrintQueue.h"
-#include "widgets/Prompts.h"
+#include "app/SystemPrompts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +93,7 @@ void BM_SwitchClassTab(benchmark::State& state)
     PrinterSession printers;
     QWidget owner;
     PrintContext context{ini, table, layout, printers, QPoint(0, 0), 0, QString()};
-    auto* pad = new NameInputPad(std::move(context), &owner);
+    auto* pad = new NameInputPad(std::move(context), SystemPrompts(), &owner);
     pad->show();
     int tab = 0;
     for (auto _ : state) {

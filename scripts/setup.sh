@@ -14,6 +14,7 @@ packages=(
   libicu-dev libharfbuzz-dev libfontconfig-dev
   cups printer-driver-cups-pdf
   dpkg-dev lintian appstream desktop-file-utils shared-mime-info groff-base
+  clang-format-14
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -247,6 +247,23 @@ TEST(Numerals, EveryYearOfAnEraInEachStyleWithTheFirstAsGannen)
     }
 }
 
+TEST(Numerals, ArabicDatesAsTheWindowsProgramPrintsThem)
+{
+    struct Case {
+        const char* era;
+        int year, month, day;
+        const char* expected;
+    } cases[] = {
+        {"平成", 21, 4, 1, "平成 21 年 4 月 1 日"}, {"平成", 1, 4, 1, "平成 元 年 4 月 1 日"},
+        {"西暦", 2009, 4, 1, "2009 年 4 月 1 日"},  {"令和", 12, 10, 31, "令和 12 年 10 月 31 日"},
+        {"", 5, 4, 1, " 5 年 4 月 1 日"}, // only the exact word 西暦 drops the era part
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(DateText(QString::fromUtf8(c.era), c.year, c.month, c.day), QString::fromUtf8(c.expected));
+    }
+}
+
 TEST(Numerals, DatesAsTheyArePrinted)
 {
     struct Case {

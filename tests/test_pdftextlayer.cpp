@@ -573,7 +573,7 @@ TEST(PdfTextLayer, AVerticalSchoolSearchesAsItReads)
         for (int page = 0; page < queue.Count(); ++page) {
             SCOPED_TRACE(page + 1);
             const QString& text = pages[page];
-            for (const QString& expected : {queue.Name[page], classLines[page], QString::fromUtf8(c.date),
+            for (const QString& expected : {queue.Entries[page].Name, classLines[page], QString::fromUtf8(c.date),
                                             QStringLiteral("本期間「学級委員」であることを認証する"),
                                             QStringLiteral("山田市立山田中学校長"), QStringLiteral("田中　一生")})
                 EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
@@ -736,7 +736,7 @@ TEST(PdfTextLayer, ALongExportIsOneFileInPageOrder)
     ASSERT_GE(pages.size(), 41);
     for (int page = 0; page < 41; ++page) {
         SCOPED_TRACE(page + 1);
-        for (const QString& expected : {queue.Name[page], queue.Body[page], queue.Grade[page]})
+        for (const QString& expected : {queue.Entries[page].Name, queue.Entries[page].Body, queue.Entries[page].Grade})
             EXPECT_TRUE(pages[page].contains(expected)) << expected.toStdString() << " in\n"
                                                         << pages[page].toStdString();
         EXPECT_EQ(LookAlikes(pages[page]), QString());

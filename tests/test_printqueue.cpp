@@ -172,16 +172,15 @@ TEST(BuildPrintQueue, SelectionBecomesEntries)
 
         ASSERT_EQ(n, int(c.expected.size()));
         ASSERT_EQ(queue.Count(), n);
-        ASSERT_EQ(queue.Name.size(), n);
-        ASSERT_EQ(queue.Body.size(), n);
+        ASSERT_EQ(queue.Entries.size(), n);
         EXPECT_EQ(queue.FromPage, 1);
         EXPECT_EQ(queue.ToPage, n);
         for (int i = 0; i < n; ++i) {
             const Entry& e = c.expected[i];
             SCOPED_TRACE(i);
-            EXPECT_EQ(queue.Grade[i], e.grade);
-            EXPECT_EQ(queue.Name[i], e.name);
-            EXPECT_EQ(queue.Body[i], InsertPostName(data.BodyText, e.post));
+            EXPECT_EQ(queue.Entries[i].Grade, e.grade);
+            EXPECT_EQ(queue.Entries[i].Name, e.name);
+            EXPECT_EQ(queue.Entries[i].Body, InsertPostName(data.BodyText, e.post));
         }
     }
 }
@@ -207,16 +206,57 @@ TEST(BuildPrintQueue, FullSchoolIsQueuedWhole)
     PrintQueue queue;
     ASSERT_EQ(BuildPrintQueue(data, table, selection, queue), 1815);
     EXPECT_EQ(queue.ToPage, 1815);
-    EXPECT_EQ(queue.Name[720], QStringLiteral("生徒2-5-1"));
-    EXPECT_EQ(queue.Grade[720], QStringLiteral("第２学年５組"));
-    EXPECT_EQ(queue.Name[1799], QStringLiteral("生徒3-20-30"));
-    EXPECT_EQ(queue.Name[1814], QStringLiteral("役員15"));
+    EXPECT_EQ(queue.Entries[720].Name, QStringLiteral("生徒2-5-1"));
+    EXPECT_EQ(queue.Entries[720].Grade, QStringLiteral("第２学年５組"));
+    EXPECT_EQ(queue.Entries[1799].Name, QStringLiteral("生徒3-20-30"));
+    EXPECT_EQ(queue.Entries[1814].Name, QStringLiteral("役員15"));
 
     // A later, smaller selection replaces the queue instead of leaving old
     // entries behind it.
     ASSERT_EQ(BuildPrintQueue(data, table, QuickSelection(QuickChoice::CouncilOnly, {}), queue), 15);
     EXPECT_EQ(queue.Count(), 15);
-    EXPECT_EQ(queue.Name[0], QStringLiteral("役員1"));
+    EXPECT_EQ(queue.Entries[0].Name, QStringLiteral("役員1"));
+}
+
+// One certificate, as the name input pad prints it from a cell, is the
+// entry the print selection dialog queues for the same slot.
+TEST(CertificateFor, IsTheEntryTheQueueHoldsForThatSlot)
+{
+    const IniData data = SchoolSettings();
+    AppointeeTable table;
+    table.Slot(2, 3, 15 + 2) = QStringLiteral("佐藤　次郎");
+    table.Slot(5, 1, 1) = QStringLiteral("高橋　三郎");
+    table.Slot(4, 1, 6) = QStringLiteral("田中　花子");
+    table.Slot(4, 1, 15 + 6) = QStringLiteral("３年１組");
+    PrintSelection selection = Classes({{2, 3}});
+    selection.CouncilHeads = true;
+    selection.Special = true;
+    PrintQueue queue;
+    ASSERT_EQ(BuildPrintQueue(data, table, selection, queue), 3);
+
+    const struct {
+        const char* what;
+        CertificateEntry entry;
+        CertificateEntry expected;
+    } cases[] = {
+        {"a grade's class",
+         CertificateFor(data, 2, 3, QStringLiteral("委員2"), QStringLiteral("佐藤　次郎")),
+         {QStringLiteral("第２学年３組"), QStringLiteral("佐藤　次郎"),
+          InsertPostName(data.BodyText, QStringLiteral("委員2"))}},
+        {"a council officer",
+         CertificateFor(data, 4, 1, QStringLiteral("役員6"), QStringLiteral("田中　花子"), QStringLiteral("３年１組")),
+         {QStringLiteral("３年１組"), QStringLiteral("田中　花子"),
+          InsertPostName(data.BodyText, QStringLiteral("役員6"))}},
+        {"the special-support group",
+         CertificateFor(data, 5, 1, QStringLiteral("委員1"), QStringLiteral("高橋　三郎")),
+         {QStringLiteral("なかよし学級"), QStringLiteral("高橋　三郎"),
+          InsertPostName(data.BodyText, QStringLiteral("委員1"))}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.entry, c.expected) << c.what << ": " << c.entry.Grade.toStdString() << " / "
+                                       << c.entry.Body.toStdString();
+        EXPECT_TRUE(queue.Entries.contains(c.entry)) << c.what;
+    }
 }
 
 struct QuickCase {

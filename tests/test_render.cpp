@@ -99,23 +99,6 @@ TEST(PrintArithmetic, PrinterFontHeightRoundsHalvesAwayFromZero)
     }
 }
 
-TEST(PrintArithmetic, DateText)
-{
-    struct Case {
-        const char* era;
-        int year, month, day;
-        const char* expected;
-    } cases[] = {
-        {"平成", 21, 4, 1, "平成 21 年 4 月 1 日"}, {"平成", 1, 4, 1, "平成 元 年 4 月 1 日"},
-        {"西暦", 2009, 4, 1, "2009 年 4 月 1 日"},  {"令和", 12, 10, 31, "令和 12 年 10 月 31 日"},
-        {"", 5, 4, 1, " 5 年 4 月 1 日"}, // only the exact word 西暦 drops the era part
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
-        EXPECT_EQ(DateText(QString::fromUtf8(c.era), c.year, c.month, c.day), QString::fromUtf8(c.expected));
-    }
-}
-
 // ---- pages drawn on an image ---------------------------------------------
 
 constexpr int kWidth = 1024; // twice the designer's client width
@@ -508,8 +491,10 @@ TEST(OverflowingText, TellsWhichTextsOfWhichPagesRunPastTheEdge)
 
     // What the check calls cut is cut on the drawn page: ink reaches the
     // right edge exactly for the name that runs off.
-    const QImage fits = Render(FullSource(), BlankPage(192, 192), queue.Grade[0], queue.Name[0], queue.Body[0]);
-    const QImage cut = Render(FullSource(), BlankPage(192, 192), queue.Grade[1], queue.Name[1], queue.Body[1]);
+    const QImage fits = Render(FullSource(), BlankPage(192, 192), queue.Entries[0].Grade, queue.Entries[0].Name,
+                               queue.Entries[0].Body);
+    const QImage cut = Render(FullSource(), BlankPage(192, 192), queue.Entries[1].Grade, queue.Entries[1].Name,
+                              queue.Entries[1].Body);
     const QRect rightEdge(kWidth - 1, 0, 1, 800);
     EXPECT_FALSE(BoxOf(fits, IsInk, rightEdge).isValid());
     EXPECT_TRUE(BoxOf(cut, IsInk, rightEdge).isValid());

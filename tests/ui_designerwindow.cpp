@@ -18,7 +18,7 @@
 #include "print/PrintSelectionDialog.h"
 #include "entry/NameInputPad.h"
 #include "entry/NameTableModel.h"
-#include "widgets/PrinterSetupDialog.h"
+#include "print/PrinterSetupDialog.h"
 #include "support/ChildMode.h"
 #include "support/Files.h"
 #include "support/ScriptedPrompts.h"

@@ -217,7 +217,8 @@ TEST(Manual, ShowsEveryPictureAndEveryLinkLeadsToAPlaceInIt)
 
 TEST(About, ShowsTheVersionAndTheAddressesItIsGiven)
 {
-    AboutBox about(QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp"));
+    AboutBox about(QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp"),
+                   SystemPrompts());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
     EXPECT_EQ(Child<QLabel>(about, "versionLabel").text(), QStringLiteral("Ver 3.0"));
     EXPECT_EQ(Child<QLabel>(about, "webLink").text(), QStringLiteral("https://school.example.jp/"));
@@ -247,7 +248,7 @@ TEST(About, AnAddressNotGivenHasNoRow)
     int bare = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        AboutBox about(c.web, c.mail);
+        AboutBox about(c.web, c.mail, SystemPrompts());
         about.show();
         const bool web = !c.web.trimmed().isEmpty();
         const bool mail = !c.mail.trimmed().isEmpty();
@@ -267,7 +268,7 @@ TEST(About, AnAddressNotGivenHasNoRow)
 // A build without addresses, the default, shows none.
 TEST(About, TheBuildsAddressesAreEmptyUnlessGiven)
 {
-    AboutBox about(BuildWebAddress(), BuildMailAddress());
+    AboutBox about(BuildWebAddress(), BuildMailAddress(), SystemPrompts());
     for (const QString& address : {BuildWebAddress(), BuildMailAddress()})
         EXPECT_FALSE(address.contains(QStringLiteral("example"))) << address.toStdString();
     EXPECT_EQ(Child<QLabel>(about, "webLink").isHidden(), BuildWebAddress().isEmpty());
@@ -277,14 +278,15 @@ TEST(About, TheBuildsAddressesAreEmptyUnlessGiven)
 TEST(About, TheCopyButtonsPutTheBareAddressesOnTheClipboard)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    AboutBox about(QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp"));
+    AboutBox about(QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp"),
+                   SystemPrompts());
     clipboard->setText(QStringLiteral("before"));
     Child<QPushButton>(about, "copyWebButton").click();
     EXPECT_EQ(clipboard->text(), QStringLiteral("https://school.example.jp/"));
     Child<QPushButton>(about, "copyMailButton").click();
     EXPECT_EQ(clipboard->text(), QStringLiteral("jouhou@school.example.jp")); // no "mailto:"
 
-    AboutBox empty{QString(), QString()};
+    AboutBox empty{QString(), QString(), SystemPrompts()};
     clipboard->setText(QStringLiteral("kept"));
     Child<QPushButton>(empty, "copyWebButton").click();
     Child<QPushButton>(empty, "copyMailButton").click();

@@ -14,7 +14,7 @@
 #include "widgets/DateChooserDialog.h"
 #include "widgets/ItemFontDialog.h"
 #include "widgets/NumberField.h"
-#include "widgets/PrinterSetupDialog.h"
+#include "print/PrinterSetupDialog.h"
 
 #include <QApplication>
 #include <QClipboard>

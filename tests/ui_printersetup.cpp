@@ -6,8 +6,8 @@
 #include "support/Files.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
-#include "widgets/PrinterOutput.h"
-#include "widgets/PrinterSetupDialog.h"
+#include "print/PrinterOutput.h"
+#include "print/PrinterSetupDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

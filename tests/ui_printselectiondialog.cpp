@@ -3,7 +3,7 @@
 #include "print/PrinterSession.h"
 #include "render/CertificateRenderer.h"
 #include "print/PrintSelectionDialog.h"
-#include "widgets/PrinterSetupDialog.h"
+#include "print/PrinterSetupDialog.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Widgets.h"
 

@@ -342,7 +342,7 @@ TEST_F(ClassSettings, LoweringACountPastClassesWithNamesAsksFirst)
 
 TEST_F(ClassSettings, TheRosterFileDialogNamesItsFilters)
 {
-    ClassSettingsDialog dialog(ini, table, QPoint(100, 200), 50);
+    ClassSettingsDialog dialog(ini, table, QPoint(100, 200), 50, SystemPrompts());
     QStringList filters;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

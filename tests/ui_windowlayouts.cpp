@@ -19,6 +19,8 @@
 #include "print/PrinterSession.h"
 #include "render/PrintQueue.h"
 #include "support/Widgets.h"
+
+#include "app/SystemPrompts.h"
 #include "widgets/LayOutNow.h"
 
 #include <QAbstractButton>
@@ -210,7 +212,7 @@ TEST_F(WindowLayouts, ClassSettingsDialog)
 {
     ini.ClassCount = {20, 20, 20};
     ini.RosterFile = {dir.filePath(QStringLiteral("１年生の名簿ファイル.csv")), QString(), QString(), QString()};
-    ClassSettingsDialog dialog(ini, table, QPoint(100, 100), 30);
+    ClassSettingsDialog dialog(ini, table, QPoint(100, 100), 30, SystemPrompts());
     checkWindow(&dialog, QStringLiteral("class-settings"));
 }
 
@@ -219,7 +221,7 @@ TEST_F(WindowLayouts, NameSettingsDialog)
     ini.CommitteePostCount = 15;
     ini.CouncilPostCount = 15;
     ini.BackgroundFile = dir.filePath(QStringLiteral("背景/卒業式の背景画像.png"));
-    NameSettingsDialog dialog(NameSettingsContext{ini, {}, QPoint(100, 100), 30});
+    NameSettingsDialog dialog(NameSettingsContext{ini, {}, QPoint(100, 100), 30}, SystemPrompts());
     checkWindow(&dialog, QStringLiteral("name-settings"));
 }
 
@@ -229,7 +231,7 @@ TEST_F(WindowLayouts, PrintSelectionDialogAtEachClassCount)
         // The other grades smaller, so the columns differ in length.
         ini.ClassCount = {count, std::max(1, count - 3), std::max(1, count / 2)};
         PrintContext context{ini, table, layout, printers, QPoint(100, 100), 30, QString()};
-        PrintSelectionDialog dialog(std::move(context));
+        PrintSelectionDialog dialog(std::move(context), SystemPrompts());
         checkWindow(&dialog, QStringLiteral("print-selection-%1").arg(count));
         // Every class keeps its box, whatever the count.
         EXPECT_EQ(ClassBoxes(dialog)[0].size(), count);
@@ -252,7 +254,8 @@ TEST_F(WindowLayouts, GradeClassPadAtEachClassCount)
 
 TEST_F(WindowLayouts, AboutBox)
 {
-    AboutBox about(QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp"));
+    AboutBox about(QStringLiteral("https://school.example.jp/"), QStringLiteral("jouhou@school.example.jp"),
+                   SystemPrompts());
     checkWindow(&about, QStringLiteral("about"));
 }
 
@@ -264,7 +267,7 @@ TEST_F(WindowLayouts, NameInputPadAndRosterAtEachClassCount)
         ini.RosterFile[0] = writeRoster(count);
         QWidget owner;
         PrintContext context{ini, table, layout, printers, QPoint(100, 100), 30, QString()};
-        auto* pad = new NameInputPad(std::move(context), &owner);
+        auto* pad = new NameInputPad(std::move(context), SystemPrompts(), &owner);
         RosterWindow* roster = pad->roster();
         // Many classes scroll in the tabs: the windows keep their widths.
         pad->show();
@@ -284,7 +287,7 @@ TEST_F(WindowLayouts, RosterWindowWithoutARoster)
     ini.RosterFile[0].clear();
     QWidget owner;
     PrintContext context{ini, table, layout, printers, QPoint(100, 100), 30, QString()};
-    auto* pad = new NameInputPad(std::move(context), &owner);
+    auto* pad = new NameInputPad(std::move(context), SystemPrompts(), &owner);
     checkWindow(pad->roster(), QStringLiteral("roster-none"));
     pad->roster()->closeForPad();
     pad->close();

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
 #include "app/PrintCommand.h"
+#include "app/SystemPrompts.h"
 #include "widgets/Icons.h"
 #include "app/TerminationSignals.h"
 #include "app/Translations.h"
@@ -121,7 +122,7 @@ int main(int argc, char** argv)
     PrinterSession printers;
     PrinterListWatcher watcher(printers);
 
-    DesignerWindow designer(ini, table, layout, printers);
+    DesignerWindow designer(ini, table, layout, printers, SystemPrompts());
     // Logout, shutdown and `kill` save what was entered without asking.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &designer, [&designer] {

@@ -349,4 +349,22 @@ QString YearNumeral(const QString& era, int year, Numerals numerals)
     return NumberText(year, numerals);
 }
 
+QString DateText(const QString& era, int year, int month, int day, Numerals numerals)
+{
+    const bool western = era == QStringLiteral("西暦");
+    const QString yearPart = YearNumeral(era, year, numerals);
+    if (numerals == Numerals::Arabic) {
+        const QString eraPart = western ? QString() : era + QLatin1Char(' ');
+        return eraPart + yearPart + QStringLiteral(" 年 ") + QString::number(month) + QStringLiteral(" 月 ")
+               + QString::number(day) + QStringLiteral(" 日");
+    }
+    return (western ? QString() : era) + yearPart + QStringLiteral("年") + NumberText(month, numerals)
+           + QStringLiteral("月") + NumberText(day, numerals) + QStringLiteral("日");
+}
+
+QString GradeClassText(const QString& grade, Numerals numerals)
+{
+    return WithNumerals(grade, numerals);
+}
+
 } // namespace tsubasa

@@ -85,4 +85,12 @@ std::optional<int> ParseNumerals(const QString& text);
 // digit (二〇二六), as such a year is read out.
 QString YearNumeral(const QString& era, int year, Numerals numerals);
 
+// The certificate date as printed: "平成 21 年 4 月 1 日"; the era "西暦" is
+// left out, year 1 reads 元. In full-width or kanji numerals the blanks go:
+// "令和八年十二月十五日".
+QString DateText(const QString& era, int year, int month, int day, Numerals numerals = Numerals::Arabic);
+
+// The grade-and-class line as printed: its digits in the numerals.
+QString GradeClassText(const QString& grade, Numerals numerals);
+
 } // namespace tsubasa

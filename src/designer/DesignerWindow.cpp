@@ -147,12 +147,6 @@ QRect KeepOnDesktop(QRect window, const QRect& desktop)
 }
 
 DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
-                               QWidget* parent)
-    : DesignerWindow(ini, table, layout, printers, SystemPrompts(), parent)
-{
-}
-
-DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
                                Prompts& prompts, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint)

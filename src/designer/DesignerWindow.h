@@ -49,9 +49,6 @@ public:
     // windows it opens ask and tell through prompts.
     DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
                    Prompts& prompts, QWidget* parent = nullptr);
-    // The same with the real dialogs.
-    DesignerWindow(IniData& ini, AppointeeTable& table, CertificateLayout& layout, PrinterSession& printers,
-                   QWidget* parent = nullptr);
     ~DesignerWindow() override;
 
     // "ツバサ [file.meb]", marked while something is unsaved.

@@ -5,7 +5,7 @@
 #include "widgets/Prompts.h"
 #include "designer/VerticalItemEditors.h"
 #include "widgets/VerticalLabel.h"
-#include "render/CertificateRenderer.h"
+#include "data/CertificateDate.h"
 
 #include <QAction>
 #include <QApplication>

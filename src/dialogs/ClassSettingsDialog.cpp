@@ -71,12 +71,6 @@ QString rosterRefusal(const QString& path, const RosterReadResult& roster)
 } // namespace
 
 ClassSettingsDialog::ClassSettingsDialog(IniData& ini, const AppointeeTable& table, QPoint designerPos,
-                                         int nonClientHeight, QWidget* parent)
-    : ClassSettingsDialog(ini, table, designerPos, nonClientHeight, SystemPrompts(), parent)
-{
-}
-
-ClassSettingsDialog::ClassSettingsDialog(IniData& ini, const AppointeeTable& table, QPoint designerPos,
                                          int nonClientHeight, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , ini_(ini)

@@ -25,8 +25,6 @@ public:
     // Files are chosen and questions asked through prompts.
     ClassSettingsDialog(IniData& ini, const AppointeeTable& table, QPoint designerPos, int nonClientHeight,
                         Prompts& prompts, QWidget* parent = nullptr);
-    ClassSettingsDialog(IniData& ini, const AppointeeTable& table, QPoint designerPos, int nonClientHeight,
-                        QWidget* parent = nullptr);
 
     std::array<QSpinBox*, kGrades> classCountSpins{};        // grades 1-3
     std::array<QLineEdit*, kRosterGroups> rosterFileEdits{}; // grades 1-3, special-support

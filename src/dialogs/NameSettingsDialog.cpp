@@ -126,11 +126,6 @@ QString ShortenedPath(const QString& path, const std::function<int(const QString
     return fits(withoutRoot) ? withoutRoot : file;
 }
 
-NameSettingsDialog::NameSettingsDialog(NameSettingsContext context, QWidget* parent)
-    : NameSettingsDialog(std::move(context), SystemPrompts(), parent)
-{
-}
-
 NameSettingsDialog::NameSettingsDialog(NameSettingsContext context, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , ctx_(std::move(context))

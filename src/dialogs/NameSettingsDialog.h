@@ -38,7 +38,6 @@ class NameSettingsDialog : public QDialog
 public:
     // The picture is chosen and messages told through prompts.
     NameSettingsDialog(NameSettingsContext context, Prompts& prompts, QWidget* parent = nullptr);
-    explicit NameSettingsDialog(NameSettingsContext context, QWidget* parent = nullptr);
 
     QTabWidget* pages = nullptr;
     QSpinBox* committeeCountSpin = nullptr;

@@ -105,11 +105,6 @@ NameInputPad::NameInputPad(PrintContext context, Prompts& prompts, QWidget* pare
     nameGrid->setFocus();
 }
 
-NameInputPad::NameInputPad(PrintContext context, QWidget* parent)
-    : NameInputPad(std::move(context), SystemPrompts(), parent)
-{
-}
-
 NameInputPad::~NameInputPad()
 {
     // The grid outlives this part of the pad while the window is torn down.
@@ -570,21 +565,19 @@ void NameInputPad::printPressedCell()
     const QString pressed = cellText(downColumn_, downRow_);
     if (pressed.isEmpty())
         return;
-    QString grade;
+    // Printed as the print selection dialog prints the same slot; a council
+    // officer's second cell holds the officer's own grade and class.
+    QString officerGrade;
     QString name = pressed;
     if (councilShown()) {
-        grade = cellText(kSecondName, downRow_);
+        officerGrade = cellText(kSecondName, downRow_);
         name = cellText(kFirstName, downRow_);
-    } else if (groupNumber_ == BlockOf(Group::Special)) {
-        // Printed as the print selection dialog prints the group.
-        grade = ctx_.ini.SpecialClassName;
-    } else {
-        grade = GradeClassLine(groupNumber_, classTabs->currentIndex() + 1);
     }
     if (name.isEmpty())
         return;
     PrintQueue one;
-    one.Add(grade, name, InsertPostName(ctx_.ini.BodyText, cellText(kPostColumn, downRow_)));
+    one.Add(CertificateFor(ctx_.ini, groupNumber_, classTabs->currentIndex() + 1, cellText(kPostColumn, downRow_), name,
+                           officerGrade));
     PrintRun run(ctx_, prompts_, this, AppTitle, false);
     if (!run.checkPrinterInstalled())
         return;

@@ -32,9 +32,8 @@ class NameInputPad : public QWidget
     Q_OBJECT
 public:
     // Opens on grade 1, its first class, with the roster window beside it.
-    // Asks and tells through prompts (the real dialogs by default).
-    explicit NameInputPad(PrintContext context, Prompts& prompts, QWidget* parent = nullptr);
-    explicit NameInputPad(PrintContext context, QWidget* parent = nullptr);
+    // Asks and tells through prompts.
+    NameInputPad(PrintContext context, Prompts& prompts, QWidget* parent = nullptr);
     ~NameInputPad() override;
 
     // Group indexes: 0-2 grades 1-3, 3 the student council, 4 the

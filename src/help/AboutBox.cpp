@@ -100,11 +100,6 @@ QString BuildMailAddress()
     return QString::fromUtf8(TSUBASA_MAIL_ADDRESS).trimmed();
 }
 
-AboutBox::AboutBox(const QString& webAddress, const QString& mailAddress, QWidget* parent)
-    : AboutBox(webAddress, mailAddress, SystemPrompts(), parent)
-{
-}
-
 AboutBox::AboutBox(const QString& webAddress, const QString& mailAddress, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , web_(webAddress.trimmed())

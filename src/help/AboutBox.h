@@ -24,7 +24,6 @@ public:
     // The links reach the desktop through prompts. An empty address has
     // no row: neither its link nor its copy button is shown.
     AboutBox(const QString& webAddress, const QString& mailAddress, Prompts& prompts, QWidget* parent = nullptr);
-    AboutBox(const QString& webAddress, const QString& mailAddress, QWidget* parent = nullptr);
 
     QLabel* versionLabel = nullptr;
     QLabel* webLink = nullptr;

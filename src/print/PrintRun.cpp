@@ -4,7 +4,7 @@
 #include "data/Product.h"
 #include "print/PrinterSession.h"
 #include "render/PdfTextLayer.h"
-#include "widgets/PrinterOutput.h"
+#include "print/PrinterOutput.h"
 #include "widgets/Prompts.h"
 
 #include <QDir>
@@ -152,15 +152,24 @@ PrintRun::Outcome PrintRun::print(PrintQueue entries)
     // The printer and settings chosen in the print dialog stay through the
     // run, whatever the printer-list watcher sees meanwhile.
     const PrinterSession::Use use(ctx_.printers);
-    const std::optional<PageRange> pages = prompts_.choosePages(parent_, use.printer(), entries.Count());
+    QPrinter& printer = use.printer();
+    // The print dialog shows, and the job asks for, the certificate's paper.
+    PutCertificatePaper(printer, ctx_.layout);
+    const std::optional<PageRange> pages = prompts_.choosePages(parent_, printer, entries.Count());
     if (!pages)
         return Outcome::Done;
+    if (!HasCertificatePaper(printer, ctx_.layout)) {
+        if (prompts_.ask(parent_, AppTitle, OtherPaperQuestion(printer, ctx_.layout),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, Prompts::Tone::Warning)
+            != QMessageBox::Yes)
+            return Outcome::Declined;
+        PutCertificatePaper(printer, ctx_.layout);
+    }
     entries.FromPage = pages->first;
     entries.ToPage = pages->last;
     CertificateSource source;
     if (!prepareSource(&source))
         return Outcome::Done;
-    QPrinter& printer = use.printer();
     // The printer's correction moves the texts on the printable area too.
     const QPoint shift = PageAdjustOn(printer, ctx_.ini.PrinterOffsets, source.Layout.Fit).Shift;
     if (!goesOn(prompts_, parent_,
@@ -188,6 +197,7 @@ void PrintRun::preview(PrintQueue entries)
         return;
     const PrintQueue all = WholeQueue(std::move(entries));
     const PrinterSession::Use use(ctx_.printers);
+    PutCertificatePaper(use.printer(), ctx_.layout);
     // The preview shows the cut page; above it, which pages are cut.
     const QString warning = warningsFor(source, all, PageAreaOf(use.printer()));
     prompts_.preview(parent_, use.printer(), warning, [&](QPrinter& printer) {

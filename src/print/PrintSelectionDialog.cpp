@@ -3,6 +3,7 @@
 #include "data/AppPaths.h"
 #include "data/TextHelpers.h"
 #include "print/PrinterSession.h"
+#include "print/PrinterOutput.h"
 #include "widgets/DialogFont.h"
 #include "widgets/LayOutNow.h"
 #include "widgets/Prompts.h"
@@ -34,11 +35,6 @@ PrintSelectionDialog::PrintSelectionDialog(PrintContext context, Prompts& prompt
     , prompts_(prompts)
 {
     build();
-}
-
-PrintSelectionDialog::PrintSelectionDialog(PrintContext context, QWidget* parent)
-    : PrintSelectionDialog(std::move(context), SystemPrompts(), parent)
-{
 }
 
 void PrintSelectionDialog::build()
@@ -223,6 +219,7 @@ void PrintSelectionDialog::openPrinterSetup()
     if (!run().checkPrinterInstalled())
         return;
     const PrinterSession::Use use(ctx_.printers);
+    PutCertificatePaper(use.printer(), ctx_.layout);
     prompts_.setUpPrinter(this, use.printer(), prompts_.printerNames(), ctx_.ini.PrinterOffsets);
 }
 

@@ -25,9 +25,8 @@ class PrintSelectionDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // Asks and tells through prompts (the real dialogs by default).
-    explicit PrintSelectionDialog(PrintContext context, Prompts& prompts, QWidget* parent = nullptr);
-    explicit PrintSelectionDialog(PrintContext context, QWidget* parent = nullptr);
+    // Asks and tells through prompts.
+    PrintSelectionDialog(PrintContext context, Prompts& prompts, QWidget* parent = nullptr);
 
     // What the boxes say now, and setting them all at once.
     PrintSelection Selection() const;

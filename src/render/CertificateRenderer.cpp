@@ -216,24 +216,6 @@ int PrinterFontHeight(int points, int dpiY)
     return -static_cast<int>(std::clamp<long double>(dots, -kDeviceLimit, kDeviceLimit));
 }
 
-QString DateText(const QString& era, int year, int month, int day, Numerals numerals)
-{
-    const bool western = era == QStringLiteral("西暦");
-    const QString yearPart = YearNumeral(era, year, numerals);
-    if (numerals == Numerals::Arabic) {
-        const QString eraPart = western ? QString() : era + QLatin1Char(' ');
-        return eraPart + yearPart + QStringLiteral(" 年 ") + QString::number(month) + QStringLiteral(" 月 ")
-               + QString::number(day) + QStringLiteral(" 日");
-    }
-    return (western ? QString() : era) + yearPart + QStringLiteral("年") + NumberText(month, numerals)
-           + QStringLiteral("月") + NumberText(day, numerals) + QStringLiteral("日");
-}
-
-QString GradeClassText(const QString& grade, Numerals numerals)
-{
-    return WithNumerals(grade, numerals);
-}
-
 bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layout, const QString& sealPath,
                               CertificateSource* source, QString* error)
 {
@@ -370,7 +352,8 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
             break;
         }
         const int entry = page - 1;
-        DrawPreparedPage(painter, drawing, queue.Grade[entry], queue.Name[entry], queue.Body[entry], drawn);
+        const CertificateEntry& certificate = queue.Entries[entry];
+        DrawPreparedPage(painter, drawing, certificate.Grade, certificate.Name, certificate.Body, drawn);
         if (adjust.PrintableEdge)
             DrawPrintableEdge(painter, area.Size);
         ++result.pagesPrinted;
@@ -513,11 +496,12 @@ QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, c
     const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin + shift);
     for (int page = first; page <= last; ++page) {
         const int entry = page - 1;
-        const QVector<PageItem> items = OverflowingItems(drawing, area.Size, queue.Grade[entry], queue.Name[entry],
-                                                         queue.Body[entry]);
-        const QString missing = MissingCharacters(drawing, queue.Grade[entry], queue.Name[entry], queue.Body[entry]);
+        const CertificateEntry& certificate = queue.Entries[entry];
+        const QVector<PageItem> items = OverflowingItems(drawing, area.Size, certificate.Grade, certificate.Name,
+                                                         certificate.Body);
+        const QString missing = MissingCharacters(drawing, certificate.Grade, certificate.Name, certificate.Body);
         if (!items.isEmpty() || !missing.isEmpty())
-            pages.append({page, queue.Grade[entry], queue.Name[entry], items, missing});
+            pages.append({page, certificate.Grade, certificate.Name, items, missing});
     }
     return pages;
 }

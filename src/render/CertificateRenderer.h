@@ -48,13 +48,6 @@ int ScaleTrunc(long double value, long double scale);
 // rounded with halves away from zero, held within +-kDeviceLimit.
 int PrinterFontHeight(int points, int dpiY);
 
-// "平成 21 年 4 月 1 日"; the era "西暦" is left out, year 1 reads 元. In
-// full-width or kanji numerals the blanks go: "令和八年十二月十五日".
-QString DateText(const QString& era, int year, int month, int day, Numerals numerals = Numerals::Arabic);
-
-// The grade-and-class line as printed: its digits in the numerals.
-QString GradeClassText(const QString& grade, Numerals numerals);
-
 // Everything a page needs besides the queue entry.
 struct CertificateSource {
     CertificateLayout Layout;

@@ -23,15 +23,13 @@ int ClampedPosts(int count)
 }
 
 // Slot k, then slot 15 + k, of every committee post of one class row.
-void AddCommitteeRow(const IniData& data, const AppointeeTable& table, int block, int row, const QString& grade,
-                     PrintQueue& queue)
+void AddCommitteeRow(const IniData& data, const AppointeeTable& table, int block, int row, PrintQueue& queue)
 {
     for (int k = 1; k <= ClampedPosts(data.CommitteePostCount); ++k) {
-        const QString body = InsertPostName(data.BodyText, data.CommitteePostName[k - 1]);
         for (int slot : {k, kMaxPosts + k}) {
             const QString& name = table.Slot(block, row, slot);
             if (!name.isEmpty())
-                queue.Add(grade, name, body);
+                queue.Add(CertificateFor(data, block, row, data.CommitteePostName[k - 1], name));
         }
     }
 }
@@ -44,27 +42,43 @@ void AddCouncilPosts(const IniData& data, const AppointeeTable& table, int first
         const QString& name = table.Slot(kCouncilBlock, 1, k);
         if (name.isEmpty())
             continue;
-        queue.Add(table.Slot(kCouncilBlock, 1, kMaxPosts + k), name,
-                  InsertPostName(data.BodyText, data.CouncilPostName[k - 1]));
+        queue.Add(CertificateFor(data, kCouncilBlock, 1, data.CouncilPostName[k - 1], name,
+                                 table.Slot(kCouncilBlock, 1, kMaxPosts + k)));
     }
 }
 
 } // namespace
 
+CertificateEntry CertificateFor(const IniData& data, int block, int row, const QString& postName, const QString& name,
+                                const QString& officerGrade)
+{
+    CertificateEntry entry;
+    if (block == kCouncilBlock)
+        entry.Grade = officerGrade;
+    else if (block == kSpecialBlock)
+        entry.Grade = data.SpecialClassName;
+    else
+        entry.Grade = GradeClassLine(block, row);
+    entry.Name = name;
+    entry.Body = InsertPostName(data.BodyText, postName);
+    return entry;
+}
+
 void PrintQueue::Clear()
 {
-    Grade.clear();
-    Name.clear();
-    Body.clear();
+    Entries.clear();
     FromPage = 1;
     ToPage = 0;
 }
 
+void PrintQueue::Add(CertificateEntry entry)
+{
+    Entries.append(std::move(entry));
+}
+
 void PrintQueue::Add(const QString& grade, const QString& name, const QString& body)
 {
-    Grade.append(grade);
-    Name.append(name);
-    Body.append(body);
+    Entries.append({grade, name, body});
 }
 
 bool PrintSelection::operator==(const PrintSelection& o) const
@@ -115,7 +129,7 @@ int BuildPrintQueue(const IniData& data, const AppointeeTable& table, const Prin
     for (int g = 1; g <= kGrades; ++g) {
         for (int c = 1; c <= ClampedClasses(data.ClassCount[g - 1]); ++c) {
             if (selection.Classes[g - 1][c - 1])
-                AddCommitteeRow(data, table, g, c, GradeClassLine(g, c), queue);
+                AddCommitteeRow(data, table, g, c, queue);
         }
     }
     // Posts beyond the council count are neither shown nor editable, so
@@ -126,7 +140,7 @@ int BuildPrintQueue(const IniData& data, const AppointeeTable& table, const Prin
     if (selection.CouncilHeads)
         AddCouncilPosts(data, table, kOfficerPosts + 1, councilPosts, queue);
     if (selection.Special)
-        AddCommitteeRow(data, table, kSpecialBlock, 1, data.SpecialClassName, queue);
+        AddCommitteeRow(data, table, kSpecialBlock, 1, queue);
     queue.FromPage = 1;
     queue.ToPage = queue.Count();
     return queue.Count();

@@ -8,15 +8,29 @@
 
 namespace tsubasa {
 
+// What goes on one certificate.
+struct CertificateEntry {
+    QString Grade; // grade-and-class line, printed in the grade-and-class label's place and font
+    QString Name;  // student name
+    QString Body;  // body text with the post name in place
+    bool operator==(const CertificateEntry& o) const { return Grade == o.Grade && Name == o.Name && Body == o.Body; }
+};
+
+// The certificate of name on the post postName in class row of block: the
+// grade-and-class line of a grade's class (第２学年３組), the special-support
+// group's print name, or for a council officer the officer's own
+// grade-and-class text, officerGrade; the body with the post name in place.
+CertificateEntry CertificateFor(const IniData& data, int block, int row, const QString& postName, const QString& name,
+                                const QString& officerGrade = QString());
+
 struct PrintQueue {
-    QVector<QString> Grade; // grade-and-class line, printed in the grade-and-class label's place and font
-    QVector<QString> Name;  // student name
-    QVector<QString> Body;  // body text with the post name in place
-    int FromPage = 1;       // 1-based, inclusive
+    QVector<CertificateEntry> Entries;
+    int FromPage = 1; // 1-based, inclusive
     int ToPage = 0;
 
-    int Count() const { return Grade.size(); }
+    int Count() const { return Entries.size(); }
     void Clear();
+    void Add(CertificateEntry entry);
     void Add(const QString& grade, const QString& name, const QString& body);
 };
 

@@ -1,10 +1,9 @@
 #pragma once
 // What the windows ask of the user and of the desktop: questions and
 // messages, file, font and colour choices, the print dialogs, links to open
-// and the date. Every window takes a Prompts; SystemPrompts() shows the real
-// dialogs, a test hands in one that answers from a script.
+// and the date. Every window takes a Prompts: the program hands in the real
+// dialogs (app/SystemPrompts), a test one that answers from a script.
 #include "layout/CertificateLayout.h"
-#include "render/CertificateRenderer.h"
 
 #include <QColor>
 #include <QDate>
@@ -21,6 +20,13 @@ class QPrinter;
 class QWidget;
 
 namespace tsubasa {
+
+class PrinterOffsetTable;
+struct CertificateSource;
+struct PrintQueue;
+struct PrintRunResult;
+// Told after each page of a run; false stops the run.
+using PageProgress = std::function<bool(int done, int total)>;
 
 // A file to open or to save.
 struct FileChoice {
@@ -122,8 +128,5 @@ public:
     // Today's date, as the desktop's clock has it.
     virtual QDate today() = 0;
 };
-
-// The real dialogs; one for the whole program, holding nothing.
-Prompts& SystemPrompts();
 
 } // namespace tsubasa

@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "data/AppointeeTable.h"
+#include "data/CertificateDate.h"
 #include "data/IniData.h"
 #include "data/TextHelpers.h"
 #include "render/CertificateRenderer.h"

@@ -2,7 +2,8 @@
 // Prompts for the window tests: every question is answered from a script
 // and everything asked or told is recorded, so a test sees what a teacher
 // would have seen without a dialog ever opening.
-#include "widgets/Prompts.h"
+#include "app/SystemPrompts.h"
+#include "render/CertificateRenderer.h"
 
 #include <QDialog>
 #include <QPrinter>
@@ -168,8 +169,8 @@ public:
                               const PagePrinter&) override
     {
         for (int page = queue.FromPage; page <= queue.ToPage; ++page)
-            printed << (queue.Grade[page - 1] + QLatin1Char('|') + queue.Name[page - 1] + QLatin1Char('|')
-                        + queue.Body[page - 1]);
+            printed << (queue.Entries[page - 1].Grade + QLatin1Char('|') + queue.Entries[page - 1].Name
+                        + QLatin1Char('|') + queue.Entries[page - 1].Body);
         printedTerms << source.TermText;
         PrintRunResult result;
         result.pagesPrinted = queue.ToPage - queue.FromPage + 1;

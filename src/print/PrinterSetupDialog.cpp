@@ -1,9 +1,9 @@
-#include "widgets/PrinterSetupDialog.h"
+#include "print/PrinterSetupDialog.h"
 
 #include "data/Product.h"
 #include "render/CalibrationSheet.h"
 #include "widgets/NumberField.h"
-#include "widgets/PrinterOutput.h"
+#include "print/PrinterOutput.h"
 #include "widgets/Prompts.h"
 
 #include <QComboBox>
