@@ -92,7 +92,7 @@ void BM_SwitchClassTab(benchmark::State& state)
     CertificateLayout layout;
     PrinterSession printers;
     QWidget owner;
-    PrintContext context{ini, table, layout, printers, {}, QPoint(0, 0), 0, QString()};
+    PrintContext context{ini, table, layout, printers, QPoint(0, 0), 0, QString()};
     auto* pad = new NameInputPad(std::move(context), SystemPrompts(), &owner);
     pad->show();
     int tab = 0;

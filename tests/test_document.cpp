@@ -2,6 +2,8 @@
 // the autosave into the recovery file, the recovery and the shutdown save.
 #include "document/CertificateDocument.h"
 #include "data/TextCodec.h"
+#include "layout/LayoutFile.h"
+#include "layout/SampleLayouts.h"
 #include "support/Files.h"
 #include "support/Log.h"
 
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -32,16 +35,20 @@ bool WaitFor(const std::function<bool()>& done, int ms)
     return done();
 }
 
-// A document with a stand-in for the window: a term box it copies from and
-// shows the settings' term on, and a record of what the document reported.
+// A document on a certificate model, with a stand-in for the window: a term
+// shown from the model, edits finished when the model asks, and a record of
+// what the document reported.
 class Document : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        document.setControls({[this] { ++finished; }, [this](IniData& data) { data.Term = shownTerm; },
-                              [this] { shownTerm = ini.Term; }});
+        QObject::connect(&model, &CertificateModel::finishEditingRequested, [this] { ++finished; });
+        QObject::connect(&model, &CertificateModel::changed, [this](CertificateModel::Parts parts) {
+            if (parts & CertificateModel::Part::Term)
+                shownTerm = ini.Term;
+        });
         QObject::connect(&document, &CertificateDocument::modifiedChanged,
                          [this](bool modified) { modifiedSignals.push_back(modified); });
         QObject::connect(&document, &CertificateDocument::fileNameChanged,
@@ -67,7 +74,9 @@ protected:
     AppointeeTable table;
     QString shownTerm;
     int finished = 0;
-    CertificateDocument document{ini, table, dir.path()};
+    CertificateLayout layout;
+    CertificateModel model{ini, table, layout};
+    CertificateDocument document{model, dir.path()};
     std::vector<bool> modifiedSignals;
     QStringList fileNames;
 };
@@ -85,8 +94,8 @@ TEST_F(Document, ModifiedAfterAnEditOfANameOrOfTheWindowAndNotAfterSaving)
     } cases[] = {
         {"a name", [this] { table.Slot(1, 1, 1) = QStringLiteral("新しい名前"); },
          [this, first] { table.Slot(1, 1, 1) = first; }},
-        {"the term in the window", [this] { shownTerm = QStringLiteral("２学期"); },
-         [this] { shownTerm = QStringLiteral("１学期"); }},
+        {"the term", [this] { model.setTerm(QStringLiteral("２学期")); },
+         [this] { model.setTerm(QStringLiteral("１学期")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,12 +107,13 @@ TEST_F(Document, ModifiedAfterAnEditOfANameOrOfTheWindowAndNotAfterSaving)
         EXPECT_EQ(modifiedSignals, (std::vector<bool>{true, false}));
 
         c.edit();
-        document.autosave(); // the periodic look reports it too
+        document.autosave();
         EXPECT_EQ(modifiedSignals.back(), true);
         const int before = finished;
         ASSERT_TRUE(document.save().ok());
         EXPECT_GT(finished, before) << "an edit in progress is finished before saving";
         EXPECT_FALSE(document.isModified());
+        EXPECT_TRUE(model.undoStack()->isClean()) << "the undo stack is clean where the file was saved";
         EXPECT_EQ(modifiedSignals.back(), false);
     }
     EXPECT_TRUE(fileNames.isEmpty()) << "saving under its own name renames nothing";
@@ -161,10 +171,10 @@ TEST_F(Document, NewBlanksTheNamesUnderANewNameThatSavesAndOpensAgain)
 TEST_F(Document, NewTakesTheTermShown)
 {
     openCopy("data_example.meb");
-    shownTerm = QStringLiteral("２学期");
+    model.setTerm(QStringLiteral("２学期"));
     document.newFile(QDate(2009, 5, 10));
     EXPECT_EQ(document.fileName(), path(QStringLiteral("2009年２学期.meb")));
-    EXPECT_EQ(shownTerm, QStringLiteral("２学期")) << "the window keeps its term";
+    EXPECT_EQ(ini.Term, QStringLiteral("２学期")) << "the term stays";
 }
 
 TEST(TermForFileNameTest, TheShownTermAsPartOfAFileName)
@@ -239,7 +249,7 @@ TEST_F(Document, AutosaveWritesTheRecoveryOnlyWhileSomethingIsUnsaved)
     document.autosave();
     EXPECT_FALSE(hasRecoveryFile()) << "all saved";
 
-    shownTerm = QStringLiteral("３学期");
+    model.setTerm(QStringLiteral("３学期"));
     table.Slot(1, 1, 2) = QStringLiteral("途中の名前");
     document.autosave();
     ASSERT_TRUE(hasRecoveryFile());
@@ -247,7 +257,7 @@ TEST_F(Document, AutosaveWritesTheRecoveryOnlyWhileSomethingIsUnsaved)
     AppointeeTable recoveredTable;
     ASSERT_TRUE(LoadRecovery(dir.path(), recovered, recoveredTable).ok());
     EXPECT_EQ(recoveredTable.Slot(1, 1, 2), QStringLiteral("途中の名前"));
-    EXPECT_EQ(recovered.Term, QStringLiteral("３学期")) << "the window's term as shown";
+    EXPECT_EQ(recovered.Term, QStringLiteral("３学期")) << "the term as changed";
     EXPECT_EQ(recovered.LastFile, path(QStringLiteral("school.meb")));
 
     ASSERT_TRUE(document.save().ok());
@@ -264,7 +274,9 @@ TEST(DocumentLog, AFailedRecoveryWriteLeavesATraceInTheLog)
     ASSERT_TRUE(test_support::WriteBytes(notAFolder, QByteArray("x")));
     IniData ini;
     AppointeeTable table;
-    CertificateDocument document(ini, table, notAFolder);
+    CertificateLayout layout;
+    CertificateModel model(ini, table, layout);
+    CertificateDocument document(model, notAFolder);
     document.markSaved();
     table.Slot(1, 1, 1) = QStringLiteral("書けない名前");
 
@@ -280,7 +292,7 @@ TEST(DocumentLog, AFailedRecoveryWriteLeavesATraceInTheLog)
     EXPECT_FALSE(document.hasRecovery());
 
     // A write that works says nothing.
-    CertificateDocument writable(ini, table, dir.path());
+    CertificateDocument writable(model, dir.path());
     writable.markSaved();
     table.Slot(1, 1, 2) = QStringLiteral("書ける名前");
     test_support::LogCapture log("tsubasa.files");
@@ -300,8 +312,133 @@ TEST_F(Document, AReportedEditReachesTheRecoveryWithinTheDelay)
     QElapsedTimer timer;
     timer.start();
     document.noteEdit();
-    ASSERT_TRUE(WaitFor([this] { return hasRecoveryFile(); }, 10 * kAutosaveInterval));
-    EXPECT_LT(timer.elapsed(), kAutosaveInterval) << "sooner than the periodic look";
+    ASSERT_TRUE(WaitFor([this] { return hasRecoveryFile(); }, 10000));
+    EXPECT_LT(timer.elapsed(), 1000) << "within a second";
+}
+
+// Every change of the certificate reaches the recovery within a second, on
+// its own: nobody has to report it.
+TEST_F(Document, EveryChangeOfTheCertificateReachesTheRecoveryWithinASecond)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a move", [this] { model.moveItem(MovableItem::Seal, QPoint(30, 300)); }},
+        {"B4", [this] { model.setPaper(PaperSize::B4); }},
+        {"the principal", [this] { model.setText(EditableText::Principal, QStringLiteral("山田　一郎")); }},
+        {"a printer's correction",
+         [this] {
+             model.setPrinterOffset(QStringLiteral("Office"), {10, 0});
+         }},
+        {"a name",
+         [this] {
+             table.Slot(1, 1, 2) = QStringLiteral("新しい名前");
+             model.noteNamesChanged();
+         }},
+    };
+    openCopy("data_example.meb");
+    document.startAutosave();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        document.discardRecovery();
+        ASSERT_FALSE(hasRecoveryFile());
+        QElapsedTimer timer;
+        timer.start();
+        c.change();
+        ASSERT_TRUE(WaitFor([this] { return hasRecoveryFile(); }, 10000));
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
+}
+
+// What the recovery gives back is the whole certificate: the layout, the
+// settings and the names, written as they would be at a close.
+TEST_F(Document, TheRecoveryHoldsTheWholeCertificate)
+{
+    openCopy("data_example.meb");
+    model.applySample(PortraitSampleLayout(), QString(), QStringLiteral("見本"));
+    model.setPaper(PaperSize::B4);
+    model.setText(EditableText::Principal, QStringLiteral("山田　一郎"));
+    model.setPrinterOffset(QStringLiteral("Office"), {-15, 20});
+    table.Slot(1, 1, 2) = QStringLiteral("途中の名前");
+    document.autosave();
+    ASSERT_TRUE(document.hasRecovery());
+    EXPECT_TRUE(document.recoveryHoldsCertificate());
+
+    IniData nextIni;
+    AppointeeTable nextTable;
+    CertificateLayout nextLayout;
+    CertificateModel nextModel(nextIni, nextTable, nextLayout);
+    CertificateDocument next(nextModel, dir.path());
+    std::vector<CertificateModel::Parts> shown;
+    QObject::connect(&nextModel, &CertificateModel::changed,
+                     [&shown](CertificateModel::Parts parts) { shown.push_back(parts); });
+    ASSERT_TRUE(next.restoreRecovery().ok());
+    EXPECT_EQ(LayoutFileBytes(nextLayout), LayoutFileBytes(layout));
+    EXPECT_EQ(SettingsFileBytes(nextIni, QPoint(1, 2), path(QStringLiteral("tsubasa.ini"))),
+              SettingsFileBytes(ini, QPoint(1, 2), path(QStringLiteral("tsubasa.ini"))));
+    EXPECT_EQ(DataFileBytes(nextIni, nextTable), DataFileBytes(ini, table));
+    ASSERT_EQ(shown.size(), 1u) << "the views are shown all of it at once";
+    EXPECT_EQ(shown[0], CertificateModel::everything());
+    EXPECT_EQ(nextModel.undoStack()->count(), 0) << "a recovery is no undo step";
+
+    // Settled (the settings and layout files written) and saved: nothing left.
+    next.markSettled();
+    next.autosave();
+    EXPECT_TRUE(next.hasRecovery()) << "the names are not in their file yet";
+    ASSERT_TRUE(next.save().ok());
+    next.autosave();
+    EXPECT_FALSE(next.hasRecovery());
+}
+
+TEST_F(Document, ALayoutOrSettingChangeAloneIsKeptUntilItsFileIsWritten)
+{
+    openCopy("data_example.meb");
+    model.setPlacement(Placement::Sheet);
+    document.autosave();
+    EXPECT_FALSE(document.isModified()) << "the data file has nothing new";
+    EXPECT_TRUE(hasRecoveryFile());
+    document.markSettled(); // the close wrote the layout file
+    document.settleRecovery();
+    EXPECT_FALSE(hasRecoveryFile());
+}
+
+// A recovery counts only when all its files are of one moment; one of an
+// earlier version (names only) still counts, as names.
+TEST_F(Document, AHalfWrittenRecoveryNeverCounts)
+{
+    openCopy("data_example.meb");
+    model.setPaper(PaperSize::A3);
+    table.Slot(1, 1, 2) = QStringLiteral("途中の名前");
+    document.autosave();
+    ASSERT_TRUE(document.hasRecovery());
+    const QByteArray info = FileBytes(path(kRecoveryInfoFile));
+    for (const QString& name : {kRecoveryDataFile, kRecoverySettingsFile, kRecoveryLayoutFile}) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray whole = FileBytes(path(name));
+        ASSERT_TRUE(test_support::WriteBytes(path(name), whole + "\r\n"));
+        EXPECT_FALSE(document.hasRecovery());
+        IniData untouched = ini;
+        EXPECT_FALSE(document.restoreRecovery().ok());
+        EXPECT_EQ(DataFileBytes(ini, table), DataFileBytes(untouched, table));
+        ASSERT_TRUE(test_support::WriteBytes(path(name), whole));
+        EXPECT_TRUE(document.hasRecovery());
+    }
+
+    // Names alone, as an earlier version wrote them.
+    QFile::remove(path(kRecoverySettingsFile));
+    QFile::remove(path(kRecoveryLayoutFile));
+    ASSERT_TRUE(test_support::WriteBytes(path(kRecoveryInfoFile),
+                                         EncodeCp932(QStringLiteral("[Recovery]\r\nFile=")
+                                                     + path(QStringLiteral("school.meb")) + QStringLiteral("\r\n"))));
+    EXPECT_TRUE(document.hasRecovery());
+    EXPECT_FALSE(document.recoveryHoldsCertificate());
+    table = AppointeeTable();
+    const CertificateLayout before = layout;
+    ASSERT_TRUE(document.restoreRecovery().ok());
+    EXPECT_EQ(table.Slot(1, 1, 2), QStringLiteral("途中の名前"));
+    EXPECT_TRUE(layout == before) << "no layout in it";
+    Q_UNUSED(info);
 }
 
 TEST_F(Document, TheRecoveryComesBackUnsavedOrIsDiscarded)
@@ -313,7 +450,9 @@ TEST_F(Document, TheRecoveryComesBackUnsavedOrIsDiscarded)
 
     IniData nextIni;
     AppointeeTable nextTable;
-    CertificateDocument next(nextIni, nextTable, dir.path());
+    CertificateLayout nextLayout;
+    CertificateModel nextModel(nextIni, nextTable, nextLayout);
+    CertificateDocument next(nextModel, dir.path());
     QStringList names;
     QObject::connect(&next, &CertificateDocument::fileNameChanged, [&names](const QString& name) { names << name; });
     next.markSaved();
@@ -346,7 +485,9 @@ TEST_F(Document, ShutdownSaveWritesANamedFileAndKeepsTheRestInTheRecovery)
     // Names without a data file go to the recovery file instead.
     IniData unnamedIni;
     AppointeeTable unnamedTable;
-    CertificateDocument unnamed(unnamedIni, unnamedTable, dir.path());
+    CertificateLayout unnamedLayout;
+    CertificateModel unnamedModel(unnamedIni, unnamedTable, unnamedLayout);
+    CertificateDocument unnamed(unnamedModel, dir.path());
     unnamed.markSaved();
     unnamedTable.Slot(4, 1, 1) = QStringLiteral("会長の名前");
     unnamed.saveForShutdown();

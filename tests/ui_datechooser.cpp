@@ -3,6 +3,7 @@
 // line are shown in, each an undo step.
 #include "designer/CertificateCanvas.h"
 #include "widgets/DateChooserDialog.h"
+#include "designer/CanvasBinding.h"
 #include "designer/LayoutEditor.h"
 #include "render/ItemGeometry.h"
 #include "support/ScriptedPrompts.h"
@@ -34,7 +35,7 @@ namespace {
 
 using test_support::Child;
 
-// The certificate with its editor, as the designer window holds them.
+// The certificate with its model and editor, as the designer window holds them.
 class DatePanel : public ::testing::Test
 {
 protected:
@@ -46,8 +47,7 @@ protected:
         ini.Day = 30;
         model = std::make_unique<CertificateModel>(ini, table, layout);
         canvas = std::make_unique<CertificateCanvas>(ini, layout);
-        canvas->settingsToControls();
-        canvas->applyLayout();
+        binding = std::make_unique<CanvasBinding>(*canvas, *model);
         editor = std::make_unique<LayoutEditor>(*canvas, *model, prompts);
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
@@ -100,6 +100,7 @@ protected:
     CertificateLayout layout;
     std::unique_ptr<CertificateModel> model;
     std::unique_ptr<CertificateCanvas> canvas;
+    std::unique_ptr<CanvasBinding> binding;
     std::unique_ptr<LayoutEditor> editor;
 };
 

@@ -12,6 +12,7 @@
 #include "help/HelpWindow.h"
 #include "widgets/FileDialogDetails.h"
 #include "data/TextCodec.h"
+#include "designer/CertificateCanvas.h"
 #include "layout/LayoutFile.h"
 #include "print/PrinterSession.h"
 #include "print/PrintSelectionDialog.h"
@@ -49,6 +50,9 @@
 #include <QTime>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QRandomGenerator>
+#include <QTableWidget>
+#include <QUndoStack>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -107,6 +111,15 @@ protected:
     public:
         QString nextSave;
         QString nextOpen;
+        // What the teacher does in the printer setup's 位置の調整.
+        std::function<void(PrinterOffsetTable&)> adjustOffsets;
+        void setUpPrinter(QWidget* parent, QPrinter& printer, const QStringList& names,
+                          PrinterOffsetTable& offsets) override
+        {
+            ScriptedPrompts::setUpPrinter(parent, printer, names, offsets);
+            if (adjustOffsets)
+                adjustOffsets(offsets);
+        }
         QString chooseFile(QWidget* parent, const FileChoice& choice) override
         {
             ScriptedPrompts::chooseFile(parent, choice);
@@ -307,7 +320,7 @@ TEST_F(Designer, TheDayNeverRunsPastItsMonth)
 }
 
 // While something is unsaved the title carries a marker: names entered, the
-// date changed; saving takes it away. The periodic look finds every change.
+// date changed; saving takes it away. Every change is announced.
 TEST_F(Designer, TheTitleMarksUnsavedChanges)
 {
     writeCp932(QStringLiteral("school.meb"), kSmallSchoolFile);
@@ -319,14 +332,18 @@ TEST_F(Designer, TheTitleMarksUnsavedChanges)
         const char* what;
         std::function<void()> edit;
     } cases[] = {
-        {"a name", [this] { table.Slot(1, 1, 2) = QStringLiteral("新しい名前"); }},
+        {"a name",
+         [this, &window] {
+             table.Slot(1, 1, 2) = QStringLiteral("新しい名前");
+             window->model().noteNamesChanged();
+         }},
         {"the year", [&window] { TypeDateField(*window, DateField::Year, QStringLiteral("22")); }},
         {"the term", [&window] { TypeTerm(*window, QStringLiteral("２学期")); }},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShownTitle(*window), saved) << c.what;
         c.edit();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ShownTitle(*window) == unsaved; }, 4 * kAutosaveInterval)) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ShownTitle(*window) == unsaved; }, 4000)) << c.what;
         EXPECT_EQ(window->saveData(), DesignerWindow::SaveOutcome::Saved);
         EXPECT_EQ(ShownTitle(*window), saved) << c.what;
     }
@@ -692,6 +709,56 @@ void CopyFrames(const QString& home)
                                 QDir(home).filePath(QStringLiteral("frames/")) + QString::fromUtf8(name)));
 }
 
+// Turned, the certificate takes the frame of its new shape and keeps every
+// item whole on it; turned back, every item is where it was. One undo step
+// each way.
+TEST_F(Designer, TurningTheCertificateSwapsItsFrameAndTurningBackRestoresEveryPlace)
+{
+    CopyFrames(home.path());
+    auto window = start();
+    window->actionNamed(QStringLiteral("landscapeSampleAction"))->trigger();
+    const CertificateLayout before = layout;
+    const QString frameBefore = ini.BackgroundFile;
+    ASSERT_EQ(frameBefore, path(QStringLiteral("frames/frame-landscape.svg")));
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    // Every item as the canvas draws it, in the canvas's pixels.
+    const auto drawnItems = [&canvas] {
+        return QList<std::pair<const char*, QRect>>{{"grade and class", canvas.textRect(CertificateText::GradeClass)},
+                                                    {"name", canvas.textRect(CertificateText::Name)},
+                                                    {"body", canvas.textRect(CertificateText::Body)},
+                                                    {"school", canvas.textRect(CertificateText::School)},
+                                                    {"principal", canvas.textRect(CertificateText::Principal)},
+                                                    {"date", canvas.dateRect()},
+                                                    {"term", canvas.termRect()},
+                                                    {"seal", canvas.sealRect()}};
+    };
+    QAction* portrait = window->actionNamed(QStringLiteral("portraitAction"));
+    QAction* undo = window->actionNamed(QStringLiteral("undoAction"));
+    const int steps = window->model().undoStack()->count();
+
+    portrait->trigger();
+    EXPECT_EQ(layout.Orientation, PageOrientation::Portrait);
+    EXPECT_EQ(ini.BackgroundFile, path(QStringLiteral("frames/frame-portrait.svg")))
+        << "not the landscape one stretched";
+    const QRect certificate = layout.BackgroundRect;
+    for (const auto& [what, drawn] : drawnItems())
+        EXPECT_TRUE(canvas.toShown(certificate).contains(drawn))
+            << what << " at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+
+    portrait->trigger();
+    EXPECT_EQ(LayoutFileBytes(layout), LayoutFileBytes(before));
+    EXPECT_TRUE(SameEditableLayout(layout, before));
+    EXPECT_EQ(ini.BackgroundFile, frameBefore);
+    EXPECT_EQ(window->model().undoStack()->count(), steps + 2);
+
+    undo->trigger();
+    EXPECT_EQ(layout.Orientation, PageOrientation::Portrait);
+    EXPECT_EQ(ini.BackgroundFile, path(QStringLiteral("frames/frame-portrait.svg")));
+    undo->trigger();
+    EXPECT_TRUE(SameEditableLayout(layout, before));
+    EXPECT_EQ(ini.BackgroundFile, frameBefore);
+}
+
 TEST_F(Designer, SampleFormsComeWithTheirFrameAsOneUndoStep)
 {
     CopyFrames(home.path());
@@ -866,7 +933,7 @@ TEST_F(Designer, NamesOfAKilledProgramComeBackAtTheNextStart)
     EXPECT_FALSE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("新しい名前"))) << "never saved";
 
     auto window = start(); // answers Yes
-    EXPECT_TRUE(asked.contains(kRecoveryQuestion));
+    EXPECT_TRUE(asked.contains(kCertificateRecoveryQuestion));
     EXPECT_EQ(table.Slot(1, 1, 2), QStringLiteral("新しい名前"));
     EXPECT_EQ(table.Slot(5, 1, 1), QStringLiteral("特支　一郎"));
     EXPECT_EQ(ShownTitle(*window), QStringLiteral("ツバサ [school.meb]*")) << "back, but not saved yet";
@@ -874,6 +941,180 @@ TEST_F(Designer, NamesOfAKilledProgramComeBackAtTheNextStart)
     EXPECT_TRUE(readText(QStringLiteral("school.meb")).contains(QStringLiteral("新しい名前")));
     EXPECT_FALSE(QFile::exists(path(kRecoveryDataFile)));
     EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile)));
+}
+
+// Changes of every kind a teacher makes to the certificate, as the
+// window's commands make them.
+struct CertificateEdit {
+    const char* what;
+    std::function<void(DesignerWindow&, AppointeeTable&)> make;
+};
+
+const std::vector<CertificateEdit>& CertificateEdits()
+{
+    using Window = DesignerWindow;
+    static const std::vector<CertificateEdit> edits{
+        {"the vertical sample",
+         [](Window& w, AppointeeTable&) { w.actionNamed(QStringLiteral("portraitSampleAction"))->trigger(); }},
+        {"the principal's name",
+         [](Window& w, AppointeeTable&) { w.model().setText(EditableText::Principal, QStringLiteral("山田　一郎")); }},
+        {"the body",
+         [](Window& w, AppointeeTable&) { w.model().setText(EditableText::Body, QStringLiteral("□に任命する")); }},
+        {"kanji numerals", [](Window& w, AppointeeTable&) { w.model().setDateNumerals(Numerals::Kanji); }},
+        {"B4", [](Window& w, AppointeeTable&) { w.actionNamed(QStringLiteral("paperB4Action"))->trigger(); }},
+        {"fitted to the sheet",
+         [](Window& w, AppointeeTable&) { w.actionNamed(QStringLiteral("sheetPlacementAction"))->trigger(); }},
+        {"portrait", [](Window& w, AppointeeTable&) { w.actionNamed(QStringLiteral("portraitAction"))->trigger(); }},
+        {"a move", [](Window& w, AppointeeTable&) { w.model().moveItem(MovableItem::Name, QPoint(60, 150)); }},
+        {"the year typed",
+         [](Window& w, AppointeeTable&) { TypeDateField(w, DateField::Year, QString::number(ShownDate(w).Year + 3)); }},
+        {"the term typed", [](Window& w, AppointeeTable&) { TypeTerm(w, QStringLiteral("前期")); }},
+        {"a printer's correction",
+         [](Window& w, AppointeeTable&) {
+             w.model().setPrinterOffset(QStringLiteral("Office"), {15, -20});
+         }},
+        {"a post renamed",
+         [](Window& w, AppointeeTable&) {
+             IniData after = w.model().settings();
+             after.CommitteePostName[0] = QStringLiteral("学級代表");
+             w.model().changeSettings(after, QStringLiteral("名称設定"));
+         }},
+        {"a name typed",
+         [](Window& w, AppointeeTable& table) {
+             table.Slot(1, 1, 2) = QStringLiteral("新しい名前");
+             w.model().noteNamesChanged();
+         }},
+    };
+    return edits;
+}
+
+void MakeEdit(DesignerWindow& window, AppointeeTable& table, int edit)
+{
+    CertificateEdits()[edit].make(window, table);
+}
+
+// The files a close writes, in the home folder.
+struct ClosedFiles {
+    QByteArray settings;
+    QByteArray layout;
+    QByteArray data;
+};
+
+ClosedFiles ReadClosedFiles(const QString& home)
+{
+    const QDir dir(home);
+    return {test_support::FileBytes(dir.filePath(QStringLiteral("tsubasa.ini"))),
+            test_support::FileBytes(dir.filePath(kNowLayoutFile)),
+            test_support::FileBytes(dir.filePath(QStringLiteral("school.meb")))};
+}
+
+// The child of the test below: starts in the home folder the parent gives,
+// makes one edit, and is killed the given time later.
+class EditsAndIsKilled : public Designer
+{
+public:
+    void TestBody() override {}
+    int run()
+    {
+        const QByteArray parentHome = qgetenv("TSUBASA_CHILD_HOME");
+        const int edit = qEnvironmentVariableIntValue("TSUBASA_CHILD_EDIT");
+        const int wait = qEnvironmentVariableIntValue("TSUBASA_CHILD_WAIT");
+        if (parentHome.isEmpty() || edit < 0 || edit >= int(CertificateEdits().size()))
+            return 2;
+        qputenv("TSUBASA_HOME", parentHome);
+        auto window = start();
+        MakeEdit(*window, table, edit);
+        QTest::qWait(wait);
+        std::raise(SIGKILL);
+        return 4;
+    }
+};
+
+const char kEditAndDie[] = "edits-and-is-killed";
+const test_support::ChildModeEntry kEditAndDieMode(kEditAndDie, [] {
+    EditsAndIsKilled child;
+    return child.run();
+});
+
+// Any change of the certificate, then a kill at a moment a second or more
+// later, then a start that takes the recovery and a normal close: the
+// settings, layout and data files are byte for byte those a normal close
+// right after the change writes.
+TEST_F(Designer, AKilledProgramGivesBackTheWholeCertificate)
+{
+    const auto prepare = [this](const QString& folder) {
+        QDir().mkpath(folder);
+        qputenv("TSUBASA_HOME", folder.toUtf8());
+        CopyFrames(folder);
+        QFile file(QDir(folder).filePath(QStringLiteral("school.meb")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(EncodeCp932(kSmallSchoolFile.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        file.close();
+        QFile settings(QDir(folder).filePath(QStringLiteral("tsubasa.ini")));
+        EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(EncodeCp932(QStringLiteral("[Data]\r\n最新ファイル名=")
+                                   + QDir(folder).filePath(QStringLiteral("school.meb")) + QStringLiteral("\r\n")));
+    };
+    const auto fresh = [this] {
+        ini = IniData();
+        table = AppointeeTable();
+        layout = CertificateLayout();
+        asked.clear();
+    };
+    QRandomGenerator random(20261218);
+    for (int edit = 0; edit < int(CertificateEdits().size()); ++edit) {
+        SCOPED_TRACE(CertificateEdits()[edit].what);
+        const QString reference = path(QStringLiteral("reference%1").arg(edit));
+        const QString killed = path(QStringLiteral("killed%1").arg(edit));
+        prepare(reference);
+        prepare(killed);
+
+        qputenv("TSUBASA_HOME", reference.toUtf8());
+        fresh();
+        {
+            auto window = start();
+            MakeEdit(*window, table, edit);
+            window->close();
+        }
+        const ClosedFiles expected = ReadClosedFiles(reference);
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TSUBASA_CHILD_HOME"), killed);
+        env.insert(QStringLiteral("TSUBASA_CHILD_EDIT"), QString::number(edit));
+        env.insert(QStringLiteral("TSUBASA_CHILD_WAIT"), QString::number(1000 + random.bounded(1000)));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        test_support::StartChild(child, kEditAndDie, env);
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+
+        qputenv("TSUBASA_HOME", killed.toUtf8());
+        fresh();
+        {
+            auto window = start(); // answers Yes
+            EXPECT_TRUE(asked.contains(kCertificateRecoveryQuestion));
+            window->close();
+        }
+        ClosedFiles written = ReadClosedFiles(killed);
+        // The files name the data file and the frames, each in its own folder.
+        written.settings.replace(killed.toUtf8(), reference.toUtf8());
+        // Where the window stands is not the certificate's: on this small
+        // screen a window turned to portrait stays where the landscape one
+        // was pulled to, while one started in portrait is pulled less far.
+        // (The scenario test compares the whole file under a window manager.)
+        const auto withoutWindowPlace = [](const QByteArray& settings) {
+            QStringList lines = DecodeFileText(settings).split(QStringLiteral("\r\n"));
+            lines.removeIf([](const QString& line) {
+                return line.startsWith(QStringLiteral("Left=")) || line.startsWith(QStringLiteral("Top="));
+            });
+            return lines.join(QStringLiteral("\n")).toStdString();
+        };
+        EXPECT_EQ(withoutWindowPlace(written.settings), withoutWindowPlace(expected.settings));
+        EXPECT_EQ(written.layout, expected.layout);
+        EXPECT_EQ(written.data, expected.data);
+        EXPECT_FALSE(QFile::exists(QDir(killed).filePath(kRecoveryInfoFile))) << "all in its files again";
+    }
+    qputenv("TSUBASA_HOME", home.path().toUtf8());
 }
 
 TEST_F(Designer, NamesLeftUnsavedAtCloseWaitForTheNextStart)
@@ -887,7 +1128,7 @@ TEST_F(Designer, NamesLeftUnsavedAtCloseWaitForTheNextStart)
     table = AppointeeTable();
     answer = QMessageBox::No;
     auto declined = start();
-    EXPECT_TRUE(asked.contains(kRecoveryQuestion));
+    EXPECT_TRUE(asked.contains(kCertificateRecoveryQuestion));
     EXPECT_TRUE(table.Slot(2, 1, 1).isEmpty());
     EXPECT_FALSE(QFile::exists(path(kRecoveryInfoFile))) << "declined: the recovery is gone";
 }
@@ -1185,6 +1426,68 @@ void WithModalDialog(QAction* command, const std::function<void(Dialog*)>& check
     poll.start(10);
     command->trigger();
     EXPECT_TRUE(seen) << command->objectName().toStdString();
+}
+
+// A post renamed in 名称設定 is on the certificate's body as soon as the
+// dialog is closed with OK, not at the next start; the dialog's changes
+// are one undo step.
+TEST_F(Designer, TheBodyFollowsThePostNamesAtOnce)
+{
+    auto window = start();
+    const auto body = [&window] { return ShownText(*window, CertificateText::Body); };
+    const QString before = body();
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<NameSettingsDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            dialog->committeeNamesGrid->item(0, 0)->setText(QStringLiteral("学級代表"));
+            dialog->accept();
+        }
+    });
+    poll.start(10);
+    window->actionNamed(QStringLiteral("nameSettingsAction"))->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(ini.CommitteePostName[0], QStringLiteral("学級代表"));
+    EXPECT_EQ(body(), QStringLiteral("本期間 学級代表であることを認証する"));
+
+    QAction* undo = window->actionNamed(QStringLiteral("undoAction"));
+    ASSERT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("元に戻す(&U) 名称設定"));
+    undo->trigger();
+    EXPECT_EQ(body(), before);
+    window->actionNamed(QStringLiteral("redoAction"))->trigger();
+    EXPECT_EQ(body(), QStringLiteral("本期間 学級代表であることを認証する"));
+}
+
+// A correction entered in the print dialog's printer setup is one undo
+// step of the certificate, and reaches the recovery.
+TEST_F(Designer, APrinterCorrectionIsOneUndoStep)
+{
+    auto window = start();
+    window->document().startAutosave();
+    prompts.adjustOffsets = [](PrinterOffsetTable& offsets) { offsets.Set(QStringLiteral("Office"), {15, -5}); };
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<PrintSelectionDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            dialog->openPrinterSetup();
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    window->actionNamed(QStringLiteral("printAction"))->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(ini.PrinterOffsets.Find(QStringLiteral("Office")), (PrinterOffset{15, -5}));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QFile::exists(path(kRecoveryInfoFile)); }, 2000));
+
+    QAction* undo = window->actionNamed(QStringLiteral("undoAction"));
+    EXPECT_EQ(undo->text(), QStringLiteral("元に戻す(&U) 位置の調整"));
+    undo->trigger();
+    EXPECT_TRUE(ini.PrinterOffsets.Find(QStringLiteral("Office")).IsZero());
 }
 
 TEST_F(Designer, EnterKeepsTheLayoutWhenAskedToGoBackToTheDefault)

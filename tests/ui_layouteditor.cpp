@@ -3,6 +3,7 @@
 // the in-place editor, the font dialog answered by a script.
 #include "designer/DesignerWindow.h"
 #include "widgets/ItemFontDialog.h"
+#include "designer/CanvasBinding.h"
 #include "designer/LayoutEditor.h"
 #include "widgets/VerticalLabel.h"
 #include "data/TextCodec.h"
@@ -520,7 +521,7 @@ TEST_F(Editing, TheEditorCommitsWhenTheUserGoesElsewhere)
          }},
         {"double click on the grade label", [this] { doubleClick(at(CertificateText::GradeClass)); }},
         {"the keyboard moves on", [this] { window->menuBar()->setFocus(Qt::TabFocusReason); }},
-        {"the print dialog copies the texts", [this] { window->controlsToSettings(); }},
+        {"the certificate is saved or printed", [this] { window->model().finishEditing(); }},
     };
     int n = 0;
     // Text typed, and text still being composed with the input method.
@@ -954,14 +955,7 @@ TEST(EditorOnACanvas, WorksWithoutTheDesignerWindow)
     AppointeeTable table;
     CertificateModel model(ini, table, layout);
     CertificateCanvas canvas(ini, layout);
-    // The canvas shows the model after every change.
-    QObject::connect(&model, &CertificateModel::changed, &canvas, [&canvas] {
-        canvas.settingsToControls();
-        canvas.showBodyText();
-        canvas.applyLayout();
-    });
-    canvas.settingsToControls();
-    canvas.applyLayout();
+    const CanvasBinding binding(canvas, model); // the canvas shows the model after every change
     ScriptedPrompts prompts;
     const QStringList& errors = prompts.told;
     LayoutEditor editor(canvas, model, prompts);
@@ -1274,8 +1268,7 @@ TEST_F(Editing, TheTermIsPickedOrTypedWhereItIsDrawn)
         QTest::keyClick(inPlaceEditor(), Qt::Key_Return);
         EXPECT_EQ(ShownTerm(*window), QStringLiteral("後期"));
         EXPECT_EQ(canvas.drawing().TermText, QStringLiteral("後期"));
-        window->controlsToSettings();
-        EXPECT_EQ(ini.Term, QStringLiteral("後期"));
+        EXPECT_EQ(ini.Term, QStringLiteral("後期")) << "in the model at once";
 
         // The empty term prints nothing and can still be clicked.
         press(atTerm());

@@ -137,8 +137,7 @@ protected:
         prompts.pages = [this](QPrinter&, int pages) {
             return confirmPrint ? std::optional<PageRange>(PageRange{1, pages}) : std::nullopt;
         };
-        PrintContext context{ini, table,    layout, printers, [this] { ++controlsCopied; }, QPoint(556, 266),
-                             40,  QString()};
+        PrintContext context{ini, table, layout, printers, QPoint(556, 266), 40, QString()};
         pad = new NameInputPad(std::move(context), prompts, &owner);
         pad->show();
         return pad;
@@ -230,7 +229,6 @@ protected:
     int printDialogs() const { return prompts.pageDialogs.size(); }
     QStringList& printedPages = prompts.printed;
     QStringList& printersInstalled = prompts.printers;
-    int controlsCopied = 0;
 };
 
 TEST_F(Pad, OpensOnGrade1WithTheRosterBeside)
@@ -1057,7 +1055,6 @@ TEST_F(Pad, PrintsTheCertificateOfTheCellPressed)
         EXPECT_EQ(printedPages.value(0), c.printed) << c.what;
         EXPECT_EQ(printDialogs(), c.printed.isEmpty() ? 0 : 1) << c.what;
     }
-    EXPECT_EQ(controlsCopied, 4);
 }
 
 TEST_F(Pad, APrintOfTextRunningOffThePageAsksFirst)

@@ -91,7 +91,7 @@ TEST(PrintPaper, ThePrintDialogAndThePreviewGetTheCertificatesPaper)
         layout.Orientation = c.orientation;
         PrinterSession printers;
         SetUpForA4Portrait(printers);
-        const PrintContext context{ini, table, layout, printers, {}, QPoint(), 0, QString()};
+        const PrintContext context{ini, table, layout, printers, QPoint(), 0, QString()};
 
         ScriptedPrompts prompts;
         AnswerPaperQuestion(prompts, QMessageBox::No);
@@ -148,7 +148,7 @@ TEST(PrintPaper, OtherPaperPickedInThePrintDialogIsAskedAbout)
         layout.Paper = PaperSize::B4;
         layout.Orientation = PageOrientation::Landscape;
         PrinterSession printers;
-        const PrintContext context{ini, table, layout, printers, {}, QPoint(), 0, QString()};
+        const PrintContext context{ini, table, layout, printers, QPoint(), 0, QString()};
 
         ScriptedPrompts prompts;
         AnswerPaperQuestion(prompts, c.answer);
@@ -314,7 +314,7 @@ TEST(PrintPaper, AJobThroughTheSystemsPrintDialogComesOutOnTheCertificatesPaper)
             PrinterSession printers;
             SetUpForA4Portrait(printers);
             printers.Printer().setPrinterName(queue);
-            const PrintContext context{ini, table, layout, printers, {}, QPoint(), 0, QString()};
+            const PrintContext context{ini, table, layout, printers, QPoint(), 0, QString()};
 
             SystemPrintDialog prompts;
             prompts.printers = {queue};

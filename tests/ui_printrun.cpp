@@ -33,7 +33,7 @@ TEST(SavePdf, SaysWhereTheFileWent)
     AppointeeTable table;
     CertificateLayout layout;
     PrinterSession printers;
-    const PrintContext context{ini, table, layout, printers, {}, QPoint(), 0, QString()};
+    const PrintContext context{ini, table, layout, printers, QPoint(), 0, QString()};
     PrintQueue queue;
     queue.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　花子"),
               QStringLiteral("本期間 委員長 であることを認証する"));
@@ -166,7 +166,7 @@ TEST(PdfTitle, NamesTheCertificatesAndTheirDataFile)
         AppointeeTable table;
         CertificateLayout layout;
         PrinterSession printers;
-        const PrintContext context{ini, table, layout, printers, {}, QPoint(), 0, QString()};
+        const PrintContext context{ini, table, layout, printers, QPoint(), 0, QString()};
 
         PrintingPrompts prompts;
         const QString saved = dir.filePath(QStringLiteral("保存.pdf"));
@@ -198,7 +198,7 @@ TEST(MissingBackground, IsToldBeforePrintingPreviewAndPdf)
     AppointeeTable table;
     CertificateLayout layout;
     PrinterSession printers;
-    const PrintContext context{ini, table, layout, printers, {}, QPoint(), 0, QString()};
+    const PrintContext context{ini, table, layout, printers, QPoint(), 0, QString()};
     const QString warning = MissingBackgroundWarning(gone);
     EXPECT_TRUE(warning.contains(QDir::toNativeSeparators(gone))) << warning.toStdString();
 

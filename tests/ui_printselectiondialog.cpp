@@ -29,8 +29,7 @@ class SelectionDialog : public ::testing::Test
 protected:
     std::unique_ptr<PrintSelectionDialog> open()
     {
-        PrintContext context{ini, table,    layout, printers, [this] { ++controlsCopied; }, QPoint(556, 266),
-                             40,  QString()};
+        PrintContext context{ini, table, layout, printers, QPoint(556, 266), 40, QString()};
         prompts.pages = [this](QPrinter&, int pages) -> std::optional<PageRange> {
             offeredPages = pages;
             if (whileAsking)
@@ -48,7 +47,6 @@ protected:
     AppointeeTable table;
     CertificateLayout layout;
     PrinterSession printers;
-    int controlsCopied = 0;
     QStringList& messages = prompts.told;
     int offeredPages = 0;
     int pickFrom = 1;
@@ -63,7 +61,6 @@ TEST_F(SelectionDialog, OpensWithTheDesignersTextsAndAnUncheckedBoxPerClass)
 {
     ini.ClassCount = {4, 5, 3};
     auto dialog = open();
-    EXPECT_EQ(controlsCopied, 1);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("印刷設定"));
     EXPECT_EQ(dialog->pos(), QPoint(576, 306));
     ASSERT_EQ(ClassBoxes(*dialog)[0].size(), 4);

@@ -230,7 +230,7 @@ TEST_F(WindowLayouts, PrintSelectionDialogAtEachClassCount)
     for (int count : kClassCounts) {
         // The other grades smaller, so the columns differ in length.
         ini.ClassCount = {count, std::max(1, count - 3), std::max(1, count / 2)};
-        PrintContext context{ini, table, layout, printers, {}, QPoint(100, 100), 30, QString()};
+        PrintContext context{ini, table, layout, printers, QPoint(100, 100), 30, QString()};
         PrintSelectionDialog dialog(std::move(context), SystemPrompts());
         checkWindow(&dialog, QStringLiteral("print-selection-%1").arg(count));
         // Every class keeps its box, whatever the count.
@@ -266,7 +266,7 @@ TEST_F(WindowLayouts, NameInputPadAndRosterAtEachClassCount)
         ini.ClassCount = {count, count, count};
         ini.RosterFile[0] = writeRoster(count);
         QWidget owner;
-        PrintContext context{ini, table, layout, printers, {}, QPoint(100, 100), 30, QString()};
+        PrintContext context{ini, table, layout, printers, QPoint(100, 100), 30, QString()};
         auto* pad = new NameInputPad(std::move(context), SystemPrompts(), &owner);
         RosterWindow* roster = pad->roster();
         // Many classes scroll in the tabs: the windows keep their widths.
@@ -286,7 +286,7 @@ TEST_F(WindowLayouts, RosterWindowWithoutARoster)
 {
     ini.RosterFile[0].clear();
     QWidget owner;
-    PrintContext context{ini, table, layout, printers, {}, QPoint(100, 100), 30, QString()};
+    PrintContext context{ini, table, layout, printers, QPoint(100, 100), 30, QString()};
     auto* pad = new NameInputPad(std::move(context), SystemPrompts(), &owner);
     checkWindow(pad->roster(), QStringLiteral("roster-none"));
     pad->roster()->closeForPad();

@@ -276,7 +276,9 @@ FileResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos, c
     return result;
 }
 
-FileResult SaveSettings(const IniData& data, const QPoint& windowPos, const QString& path)
+namespace {
+
+IniFile SettingsFileWith(const IniData& data, const QPoint& windowPos, const QString& path)
 {
     // Start from what the file holds so that keys this program does not
     // write (post names beyond the count, a user's own notes) survive.
@@ -290,7 +292,19 @@ FileResult SaveSettings(const IniData& data, const QPoint& windowPos, const QStr
     Stored defaults{defaultData, defaultPlace};
     for (const Setting& setting : Settings())
         Save(ini, setting, stored, defaults);
-    return ini.Save(path);
+    return ini;
+}
+
+} // namespace
+
+FileResult SaveSettings(const IniData& data, const QPoint& windowPos, const QString& path)
+{
+    return SettingsFileWith(data, windowPos, path).Save(path);
+}
+
+QByteArray SettingsFileBytes(const IniData& data, const QPoint& windowPos, const QString& path)
+{
+    return EncodeFileText(SettingsFileWith(data, windowPos, path).ToText());
 }
 
 } // namespace tsubasa

@@ -78,4 +78,7 @@ FileResult LoadSettings(IniData& data, const QString& path, QPoint& windowPos,
 // old file then stays whole); the program goes on closing either way.
 FileResult SaveSettings(const IniData& data, const QPoint& windowPos, const QString& path);
 
+// The bytes SaveSettings would write to path, as they would be.
+QByteArray SettingsFileBytes(const IniData& data, const QPoint& windowPos, const QString& path);
+
 } // namespace tsubasa

@@ -4,6 +4,7 @@
 #include "data/FramePictures.h"
 #include "data/Logging.h"
 #include "widgets/Icons.h"
+#include "designer/CanvasBinding.h"
 #include "designer/LayoutEditor.h"
 #include "data/TextHelpers.h"
 #include "dialogs/ClassSettingsDialog.h"
@@ -173,7 +174,7 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
     connect(canvas_, &CertificateCanvas::paperShown, this, &DesignerWindow::showPaper);
     buildMenus();
     editor_ = new LayoutEditor(*canvas_, *model_, prompts_, this);
-    connect(model_, &CertificateModel::changed, this, &DesignerWindow::showModel);
+    binding_ = new CanvasBinding(*canvas_, *model_, this);
     if (QMenu* edit = findChild<QMenu*>(QStringLiteral("editMenu"))) {
         edit->insertAction(editLockAction_, editor_->undoAction());
         edit->insertAction(editLockAction_, editor_->redoAction());
@@ -187,12 +188,9 @@ DesignerWindow::DesignerWindow(IniData& ini, AppointeeTable& table, CertificateL
         editLockAction_->setText(locked ? QStringLiteral("編集Lock(&L)") : QStringLiteral("編集UnLock(&L)"));
         showLockState(locked);
     });
-    document_ = new CertificateDocument(ini_, table_, AppPaths::ProgramFolder(), this);
-    document_->setControls({[this] { editor_->commitInPlaceEdit(); }, nullptr,
-                            [this] {
-                                model_->noteReplaced(CertificateModel::Part::Term | CertificateModel::Part::Date
-                                                     | CertificateModel::Part::Classes | CertificateModel::Part::Names);
-                            }});
+    document_ = new CertificateDocument(*model_, AppPaths::ProgramFolder(), AppPaths::SettingsFile(), this);
+    // Text still being typed over the certificate belongs to it.
+    connect(model_, &CertificateModel::finishEditingRequested, editor_, [this] { editor_->commitInPlaceEdit(); });
     connect(document_, &CertificateDocument::fileNameChanged, this, &DesignerWindow::updateTitle);
     connect(document_, &CertificateDocument::modifiedChanged, this, &QWidget::setWindowModified);
     startUp();
@@ -362,7 +360,7 @@ void DesignerWindow::startUp()
     ini_.Zoom = ZoomSettingText(zoomChoice());
     canvas_->setZoom(chosenPercent());
     model_->noteReplaced({});
-    canvas_->settingsToControls();
+    binding_->show(CertificateModel::Part::Texts | CertificateModel::Part::Date | CertificateModel::Part::Term);
     // A name from another system (a Windows path) or a relative one would
     // put the names wherever the program was started: treat it as no file.
     if (!IsLocalDataFilePath(ini_.LastFile))
@@ -382,6 +380,7 @@ void DesignerWindow::startUp()
         tell(refusal);
     canvas_->applyLayout();
     document_->markSaved();
+    document_->markSettled();
     offerRecovery();
     adjustSize();
     setFixedSize(sizeHint());
@@ -396,22 +395,12 @@ void DesignerWindow::startUp()
     qApp->installEventFilter(this);
 }
 
-void DesignerWindow::showModel(CertificateModel::Parts parts)
-{
-    using Part = CertificateModel::Part;
-    if (parts & Part::Background)
-        canvas_->loadBackground();
-    if (parts & (Part::Layout | Part::Texts | Part::Date | Part::Term | Part::Posts))
-        canvas_->applyLayout();
-    if (parts & Part::Names)
-        document_->noteEdit();
-}
-
 void DesignerWindow::offerRecovery()
 {
     if (!document_->hasRecovery())
         return;
-    if (ask(kRecoveryQuestion, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
+    const QString question = document_->recoveryHoldsCertificate() ? kCertificateRecoveryQuestion : kRecoveryQuestion;
+    if (ask(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
         document_->discardRecovery();
         return;
     }
@@ -430,19 +419,16 @@ void DesignerWindow::saveForShutdown()
     if (namePad_)
         namePad_->finishEditing();
     document_->saveForShutdown();
+    bool settled = true;
     for (const FileResult& saved : {SaveSettings(ini_, pos(), AppPaths::SettingsFile()),
                                     SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_)}) {
         if (!saved)
             qCWarning(lcFiles).noquote() << "not saved at shutdown:" << saved.path << saved.message;
+        settled = settled && saved.ok();
     }
-}
-
-void DesignerWindow::controlsToSettings()
-{
-    // Text still being typed over the certificate belongs to what is shown;
-    // everything else is in the settings already.
-    if (editor_)
-        editor_->commitInPlaceEdit();
+    if (settled)
+        document_->markSettled();
+    document_->settleRecovery();
 }
 
 void DesignerWindow::reportLoad(const FileResult& result)
@@ -603,20 +589,17 @@ bool DesignerWindow::takeDataFileDrop(QEvent* event)
 
 PrintContext DesignerWindow::printContext()
 {
-    return {ini_,
-            table_,
-            layout_,
-            printers_,
-            [this] { controlsToSettings(); },
-            pos(),
-            measureNonClientHeight(),
-            AppPaths::ReadOnlyFile(kSealFileName)};
+    return {ini_, table_, layout_, printers_, pos(), measureNonClientHeight(), AppPaths::ReadOnlyFile(kSealFileName)};
 }
 
 void DesignerWindow::openPrintSelection()
 {
+    model_->finishEditing();
+    const IniData before = ini_;
     PrintSelectionDialog dialog(printContext(), prompts_, this);
     dialog.exec();
+    // 位置の調整 of the printer setup, as one step.
+    model_->recordSettingsChange(before, QStringLiteral("位置の調整"));
 }
 
 void DesignerWindow::openNameInputPad()
@@ -633,8 +616,13 @@ void DesignerWindow::openNameInputPad()
         centralWidget()->setEnabled(enabled);
     };
     setDesignerEnabled(false);
-    connect(namePad_, &NameInputPad::closed, this, [setDesignerEnabled] { setDesignerEnabled(true); });
-    connect(namePad_, &NameInputPad::namesChanged, document_, &CertificateDocument::noteEdit);
+    const IniData before = ini_;
+    connect(namePad_, &NameInputPad::closed, this, [this, setDesignerEnabled, before] {
+        setDesignerEnabled(true);
+        // A correction made in the printer setup of the pad's print, as one step.
+        model_->recordSettingsChange(before, QStringLiteral("位置の調整"));
+    });
+    connect(namePad_, &NameInputPad::namesChanged, model_, &CertificateModel::noteNamesChanged);
     namePad_->show();
 }
 
@@ -892,23 +880,28 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
     document_->stopAutosave();
     if (namePad_)
         namePad_->close();
-    controlsToSettings();
+    model_->finishEditing();
     QString path = document_->fileName();
     if (path.isEmpty())
         path = askSaveFileName();
     // Names are never dropped silently: a save that fails asks for another place.
     while (!path.isEmpty() && reportSave(document_->saveAs(path)) == SaveOutcome::Failed)
         path = askSaveFileName();
-    if (!SaveSettings(ini_, pos(), AppPaths::SettingsFile()))
+    const bool settingsSaved = SaveSettings(ini_, pos(), AppPaths::SettingsFile()).ok();
+    if (!settingsSaved)
         tell(QStringLiteral("設定ファイル( %1 )を保存できませんでした。\n"
                             "組や委員名などの設定の変更は保存されていません。")
                  .arg(QDir::toNativeSeparators(AppPaths::SettingsFile())));
-    if (!SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_))
+    const bool layoutSaved = SaveLayoutFile(AppPaths::ProgramFile(kNowLayoutFile), layout_).ok();
+    if (!layoutSaved)
         tell(QStringLiteral("書式ファイル( %1 )を保存できませんでした。\n"
                             "文字の位置や装飾の変更は保存されていません。")
                  .arg(QDir::toNativeSeparators(AppPaths::ProgramFile(kNowLayoutFile))));
     // Names that found no data file (the save was cancelled or failed) stay
-    // in the recovery file, offered again at the next start.
+    // in the recovery, offered again at the next start; so does what the
+    // settings or layout file could not take.
+    if (settingsSaved && layoutSaved)
+        document_->markSettled();
     document_->settleRecovery();
     event->accept();
 }

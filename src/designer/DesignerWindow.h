@@ -24,6 +24,7 @@ class QScrollArea;
 class QToolBar;
 
 namespace tsubasa {
+class CanvasBinding;
 class LayoutEditor;
 class NameInputPad;
 class PrinterSession;
@@ -33,6 +34,9 @@ struct PrintContext;
 
 inline const QString kRecoveryQuestion = QStringLiteral(
     "前回終了時に保存されていない氏名データがあります。復元しますか");
+// The same when the recovery holds the whole certificate.
+inline const QString kCertificateRecoveryQuestion = QStringLiteral(
+    "前回終了時に保存されていない認証状の変更（書式・設定・氏名データ）があります。復元しますか");
 
 // Moves and shrinks window so that it lies on desktop.
 QRect KeepOnDesktop(QRect window, const QRect& desktop);
@@ -47,7 +51,6 @@ public:
                    Prompts& prompts, QWidget* parent = nullptr);
     ~DesignerWindow() override;
 
-    void controlsToSettings();
     // "ツバサ [file.meb]", marked while something is unsaved.
     void updateTitle();
     bool hasUnsavedChanges();
@@ -111,8 +114,6 @@ protected:
 
 private:
     void startUp();
-    // The model's changed parts on the canvas.
-    void showModel(CertificateModel::Parts parts);
     void pullOntoDesktop();
     void offerRecovery();
     void buildMenus();
@@ -151,6 +152,7 @@ private:
     CertificateCanvas* canvas_ = nullptr;
     QScrollArea* scroller_ = nullptr;
     LayoutEditor* editor_ = nullptr;
+    CanvasBinding* binding_ = nullptr; // the canvas shows the model
     QToolBar* toolBar_ = nullptr;
     QAction* editLockAction_ = nullptr;
     StatusLine* statusLine_ = nullptr;

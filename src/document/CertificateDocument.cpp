@@ -1,10 +1,13 @@
 #include "document/CertificateDocument.h"
 
 #include "data/Logging.h"
+#include "layout/LayoutFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPoint>
 #include <QTimer>
+#include <QUndoStack>
 
 namespace tsubasa {
 
@@ -36,52 +39,48 @@ QString TermForFileName(const QString& shownTerm, const QDate& today)
     return term.isEmpty() ? TermForMonth(today.month()) : term;
 }
 
-CertificateDocument::CertificateDocument(IniData& ini, AppointeeTable& table, QString folder, QObject* parent)
+CertificateDocument::CertificateDocument(CertificateModel& model, QString folder, QString settingsFile, QObject* parent)
     : QObject(parent)
-    , ini_(ini)
-    , table_(table)
+    , model_(model)
+    , ini_(model.ini())
+    , table_(model.table())
     , folder_(std::move(folder))
+    , settingsFile_(settingsFile.isEmpty() ? QDir(folder_).filePath(QStringLiteral("tsubasa.ini"))
+                                           : std::move(settingsFile))
 {
     autosaveTimer_ = new QTimer(this);
-    autosaveTimer_->setInterval(kAutosaveInterval);
+    autosaveTimer_->setSingleShot(true);
+    autosaveTimer_->setInterval(kAutosaveDelay);
     connect(autosaveTimer_, &QTimer::timeout, this, &CertificateDocument::autosave);
-    editAutosaveTimer_ = new QTimer(this);
-    editAutosaveTimer_->setSingleShot(true);
-    editAutosaveTimer_->setInterval(kAutosaveDelay);
-    connect(editAutosaveTimer_, &QTimer::timeout, this, &CertificateDocument::autosave);
+    connect(&model_, &CertificateModel::changed, this, [this] {
+        updateModified(dataState());
+        noteEdit();
+    });
+    savedState_ = dataState();
+    markSettled();
 }
 
 CertificateDocument::~CertificateDocument() = default;
-
-void CertificateDocument::setControls(Controls controls)
-{
-    controls_ = std::move(controls);
-}
 
 QString CertificateDocument::fileName() const
 {
     return ini_.LastFile;
 }
 
-IniData CertificateDocument::shownSettings() const
+QByteArray CertificateDocument::dataState() const
 {
-    IniData shown = ini_;
-    if (controls_.copyInto)
-        controls_.copyInto(shown);
-    return shown;
+    return DataFileBytes(ini_, table_);
 }
 
-QByteArray CertificateDocument::shownState() const
+QByteArray CertificateDocument::settingsState() const
 {
-    return DataFileBytes(shownSettings(), table_);
+    // Where the windows stand is not part of the certificate.
+    return SettingsFileBytes(ini_, QPoint(), settingsFile_);
 }
 
-void CertificateDocument::takeControls()
+QByteArray CertificateDocument::layoutState() const
 {
-    if (controls_.finishEditing)
-        controls_.finishEditing();
-    if (controls_.copyInto)
-        controls_.copyInto(ini_);
+    return LayoutFileBytes(model_.layout());
 }
 
 void CertificateDocument::setFileName(const QString& path)
@@ -108,24 +107,54 @@ void CertificateDocument::updateModified(const QByteArray& state)
 
 bool CertificateDocument::isModified()
 {
-    updateModified(shownState());
+    updateModified(dataState());
     return modified_;
 }
 
 void CertificateDocument::markSaved()
 {
-    savedState_ = shownState();
+    savedState_ = dataState();
+    model_.undoStack()->setClean();
     updateModified(savedState_);
+}
+
+void CertificateDocument::markSettled()
+{
+    settledSettings_ = ini_;
+    settledLayout_ = layoutState();
+}
+
+bool CertificateDocument::needsRecovery()
+{
+    if (isModified() || layoutState() != settledLayout_)
+        return true;
+    // What the data file holds (saved, as it is not modified) comes back
+    // from it at the next start; the rest of the certificate only from the
+    // settings file.
+    IniData fromFiles = settledSettings_;
+    fromFiles.Term = ini_.Term;
+    fromFiles.Year = ini_.Year;
+    fromFiles.Month = ini_.Month;
+    fromFiles.Day = ini_.Day;
+    fromFiles.ClassCount = ini_.ClassCount;
+    fromFiles.CommitteePostCount = ini_.CommitteePostCount;
+    fromFiles.CouncilPostCount = ini_.CouncilPostCount;
+    return DifferingParts(fromFiles, ini_) != CertificateModel::Parts();
+}
+
+void CertificateDocument::noteLoaded()
+{
+    using Part = CertificateModel::Part;
+    model_.noteReplaced(Part::Term | Part::Date | Part::Posts | Part::Classes | Part::Names);
 }
 
 FileResult CertificateDocument::load()
 {
     const QString before = ini_.LastFile;
-    // The labels may hold texts edited on screen: keep them through the reload.
-    takeControls();
+    model_.finishEditing();
     const FileResult result = LoadDataFile(ini_, table_);
-    if (result.ok() && controls_.show)
-        controls_.show();
+    if (result.ok())
+        noteLoaded();
     noteFileNameFrom(before);
     return result;
 }
@@ -133,7 +162,7 @@ FileResult CertificateDocument::load()
 FileResult CertificateDocument::open(const QString& path)
 {
     const QString before = ini_.LastFile;
-    takeControls();
+    model_.finishEditing();
     ini_.LastFile = path;
     const FileResult result = LoadDataFile(ini_, table_);
     if (!result) {
@@ -142,8 +171,7 @@ FileResult CertificateDocument::open(const QString& path)
         ini_.LastFile = before;
         return result;
     }
-    if (controls_.show)
-        controls_.show();
+    noteLoaded();
     noteFileNameFrom(before);
     markSaved();
     return result;
@@ -151,15 +179,17 @@ FileResult CertificateDocument::open(const QString& path)
 
 void CertificateDocument::newFile(const QDate& today)
 {
-    const QString term = TermForFileName(shownSettings().Term, today);
+    model_.finishEditing();
+    const QString term = TermForFileName(ini_.Term, today);
     table_.Clear();
     setFileName(NewDataFileName(folder_, today, term));
+    model_.noteNamesChanged();
     markSaved();
 }
 
 FileResult CertificateDocument::save()
 {
-    takeControls();
+    model_.finishEditing();
     const FileResult result = SaveDataFile(ini_, table_);
     if (result.ok())
         markSaved();
@@ -175,35 +205,33 @@ FileResult CertificateDocument::saveAs(const QString& path)
 void CertificateDocument::startAutosave()
 {
     autosaving_ = true;
-    autosaveTimer_->start();
 }
 
 void CertificateDocument::stopAutosave()
 {
+    autosaving_ = false;
     autosaveTimer_->stop();
-    editAutosaveTimer_->stop();
 }
 
 void CertificateDocument::noteEdit()
 {
     // Not restarted by the next edit: a teacher typing on and on still has
-    // her names in the recovery file within the delay.
-    if (autosaving_ && !editAutosaveTimer_->isActive())
-        editAutosaveTimer_->start();
+    // her work in the recovery within the delay.
+    if (autosaving_ && !autosaveTimer_->isActive())
+        autosaveTimer_->start();
 }
 
 void CertificateDocument::autosave()
 {
-    editAutosaveTimer_->stop();
-    const QByteArray state = shownState();
-    updateModified(state);
-    if (state == savedState_) {
+    autosaveTimer_->stop();
+    if (!needsRecovery()) {
         if (!lastRecovery_.isEmpty()) {
             RemoveRecovery(folder_);
             lastRecovery_.clear();
         }
         return;
     }
+    const QByteArray state = dataState() + settingsState() + layoutState();
     if (state == lastRecovery_)
         return;
     if (writeRecovery())
@@ -215,6 +243,11 @@ bool CertificateDocument::hasRecovery() const
     return HasRecovery(folder_);
 }
 
+bool CertificateDocument::recoveryHoldsCertificate() const
+{
+    return RecoveryHoldsCertificate(folder_);
+}
+
 void CertificateDocument::discardRecovery()
 {
     RemoveRecovery(folder_);
@@ -223,23 +256,34 @@ void CertificateDocument::discardRecovery()
 FileResult CertificateDocument::restoreRecovery()
 {
     const QString before = ini_.LastFile;
+    // The layout is read aside first: a recovery that cannot be read whole
+    // changes nothing.
+    CertificateLayout layout = model_.layout();
+    const QString layoutPath = RecoveryLayoutPath(folder_);
+    if (!layoutPath.isEmpty()) {
+        if (FileResult read = LoadLayoutFile(layoutPath, layout); !read) {
+            if (read.message.isEmpty())
+                read.message = QStringLiteral("復元するデータ( %1 )を読めませんでした。").arg(kRecoveryLayoutFile);
+            return read;
+        }
+    }
     const FileResult result = LoadRecovery(folder_, ini_, table_);
     if (!result)
         return result;
-    // The names are back but not yet in their data file: the recovery stays
-    // until they are saved.
-    if (controls_.show)
-        controls_.show();
+    model_.layoutToReplace() = layout;
+    // What came back is not yet in its files: the recovery stays until it is.
+    model_.noteReplaced(CertificateModel::everything());
     noteFileNameFrom(before);
-    lastRecovery_ = shownState();
-    updateModified(lastRecovery_);
+    lastRecovery_ = dataState() + settingsState() + layoutState();
+    updateModified(dataState());
     return result;
 }
 
 void CertificateDocument::settleRecovery()
 {
-    if (!isModified()) {
+    if (!needsRecovery()) {
         RemoveRecovery(folder_);
+        lastRecovery_.clear();
         return;
     }
     writeRecovery();
@@ -247,9 +291,9 @@ void CertificateDocument::settleRecovery()
 
 bool CertificateDocument::writeRecovery()
 {
-    // Nobody is asked about the recovery file: a failure only goes to the
-    // log, and the next autosave tries again.
-    const FileResult written = WriteRecovery(folder_, shownSettings(), table_);
+    // Nobody is asked about the recovery: a failure only goes to the log,
+    // and the next change tries again.
+    const FileResult written = WriteRecovery(folder_, ini_, table_, settingsFile_, layoutState());
     if (!written)
         qCWarning(lcFiles).noquote() << "recovery file not written:" << written.path << written.message;
     return written.ok();
@@ -257,7 +301,7 @@ bool CertificateDocument::writeRecovery()
 
 void CertificateDocument::saveForShutdown()
 {
-    takeControls();
+    model_.finishEditing();
     // As at a normal close, a named data file is always written.
     if (!ini_.LastFile.isEmpty()) {
         const FileResult saved = SaveDataFile(ini_, table_);
@@ -267,12 +311,12 @@ void CertificateDocument::saveForShutdown()
             qCWarning(lcFiles).noquote() << "data file not saved at shutdown:" << saved.path << saved.message;
     }
     settleRecovery();
-    shutdownState_ = shownState();
+    shutdownState_ = dataState();
 }
 
 bool CertificateDocument::unchangedSinceShutdownSave()
 {
-    return !shutdownState_.isEmpty() && shownState() == shutdownState_;
+    return !shutdownState_.isEmpty() && dataState() == shutdownState_;
 }
 
 } // namespace tsubasa

@@ -56,7 +56,7 @@ public:
         Names = 0x100,      // the names table
     };
     Q_DECLARE_FLAGS(Parts, Part)
-    static constexpr int kEverything = 0x1FF;
+    static constexpr Parts everything() { return Parts(0x1FF); }
 
     CertificateModel(IniData& ini, AppointeeTable& table, CertificateLayout& layout, QObject* parent = nullptr);
     ~CertificateModel() override;
@@ -78,6 +78,11 @@ public:
     void noteReplaced(Parts parts);
 
     QUndoStack* undoStack() const { return undoStack_; }
+
+    // Before the certificate is saved, printed or replaced: a view with an
+    // edit under way (a text typed over the certificate) finishes it into
+    // the model now, through finishEditingRequested.
+    void finishEditing() { Q_EMIT finishEditingRequested(); }
 
     QString text(EditableText which) const;
     EraDate date() const;
@@ -120,6 +125,7 @@ public:
 Q_SIGNALS:
     // After every change of the certificate, with what it touched.
     void changed(tsubasa::CertificateModel::Parts parts);
+    void finishEditingRequested();
 
 private:
     friend class CertificateChange;

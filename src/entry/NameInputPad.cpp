@@ -581,8 +581,6 @@ void NameInputPad::printPressedCell()
     PrintRun run(ctx_, prompts_, this, AppTitle, false);
     if (!run.checkPrinterInstalled())
         return;
-    if (ctx_.controlsToSettings)
-        ctx_.controlsToSettings();
     run.print(std::move(one));
 }
 

@@ -330,7 +330,12 @@ FileResult LoadLayoutFile(const QString& path, CertificateLayout& layout)
 
 FileResult SaveLayoutFile(const QString& path, const CertificateLayout& layout)
 {
-    return WriteFileAtomically(path, EncodeFileText(LayoutFileText(layout)));
+    return WriteFileAtomically(path, LayoutFileBytes(layout));
+}
+
+QByteArray LayoutFileBytes(const CertificateLayout& layout)
+{
+    return EncodeFileText(LayoutFileText(layout));
 }
 
 QString LoadStartupLayout(const QString& currentFile, const QString& defaultFile, CertificateLayout& layout)

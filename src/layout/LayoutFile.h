@@ -29,6 +29,8 @@ FileResult LoadLayoutFile(const QString& path, CertificateLayout& layout);
 
 // Writes layout to path through a temporary file and rename.
 FileResult SaveLayoutFile(const QString& path, const CertificateLayout& layout);
+// The exact bytes SaveLayoutFile writes.
+QByteArray LayoutFileBytes(const CertificateLayout& layout);
 
 // Start-up: the current layout file (NowFont.tsb), and the default one
 // (IniFont.tsb) when that fails. Returns what the user should be told (a

@@ -25,8 +25,7 @@ struct PrintContext {
     AppointeeTable& table;
     const CertificateLayout& layout;
     PrinterSession& printers;
-    std::function<void()> controlsToSettings; // the designer's texts and date into the settings
-    QPoint designerPos;                       // the designer window's left, top
+    QPoint designerPos; // the designer window's left, top
     int nonClientHeight = 0;
     QString sealPath;
 };

@@ -39,9 +39,6 @@ PrintSelectionDialog::PrintSelectionDialog(PrintContext context, Prompts& prompt
 
 void PrintSelectionDialog::build()
 {
-    if (ctx_.controlsToSettings)
-        ctx_.controlsToSettings();
-
     setWindowTitle(QStringLiteral("印刷設定"));
     setFont(PixelFont(12));
 
