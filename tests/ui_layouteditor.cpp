@@ -1242,6 +1242,57 @@ TEST_F(Editing, TheDatesNumbersAsPrintedTheMonthsLastDayAndTheEra)
     EXPECT_EQ(canvas.shownDate(), (EraDate{QStringLiteral("令和"), 1, 5, 7}));
 }
 
+// Typed with an input method, the date's numbers get the candidate list
+// under the number being typed: the canvas takes input-method text only
+// while a number is selected, and tells the input method that number's box
+// each time the selection moves or the number is drawn anew.
+TEST_F(Editing, TheInputMethodIsToldWhereTheSelectedNumberIs)
+{
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    window->model().setDate({QStringLiteral("令和"), 8, 1, 5});
+    QInputMethod* inputMethod = QGuiApplication::inputMethod();
+    // What the input method was told each time it was asked to look again.
+    QList<QRect> told;
+    const auto connection = QObject::connect(inputMethod, &QInputMethod::cursorRectangleChanged,
+                                             [&] { told.append(inputMethod->cursorRectangle().toRect()); });
+    const auto inWindow = [&](DateField field) {
+        const QRect box = canvas.dateFieldRect(field);
+        return QRect(canvas.mapTo(window.get(), box.topLeft()), box.size());
+    };
+    const auto expectToldOf = [&](DateField field, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(canvas.inputMethodQuery(Qt::ImEnabled).toBool());
+        EXPECT_EQ(canvas.inputMethodQuery(Qt::ImCursorRectangle).toRect(), canvas.dateFieldRect(field));
+        ASSERT_FALSE(told.isEmpty()) << "the input method is asked to look again";
+        EXPECT_EQ(told.last(), inWindow(field));
+        told.clear();
+    };
+    EXPECT_FALSE(canvas.inputMethodQuery(Qt::ImEnabled).toBool()) << "no number selected";
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        for (LayoutItem& part : layout.DateLabels)
+            part.Font.Vertical = vertical;
+        canvas.applyLayout();
+        told.clear();
+        press(atField(DateField::Year));
+        release(atField(DateField::Year));
+        ASSERT_EQ(canvas.selectedDateField(), DateField::Year);
+        expectToldOf(DateField::Year, "clicked");
+        QTest::keyClick(client, Qt::Key_Right);
+        ASSERT_EQ(canvas.selectedDateField(), DateField::Month);
+        expectToldOf(DateField::Month, "moved with the arrow key");
+        QInputMethodEvent typing;
+        typing.setCommitString(QStringLiteral("１２"));
+        QApplication::sendEvent(client, &typing);
+        ASSERT_EQ(canvas.shownDate().Month, 12);
+        expectToldOf(DateField::Month, "the number typed");
+        QTest::keyClick(client, Qt::Key_Escape);
+        EXPECT_FALSE(canvas.inputMethodQuery(Qt::ImEnabled).toBool()) << "the selection is gone";
+        window->model().setDate({QStringLiteral("令和"), 8, 1, 5});
+    }
+    QObject::disconnect(connection);
+}
+
 // The term's list: a click on the term opens it, locked or not; a term of
 // one's own is typed over the term; a vertical term the same.
 TEST_F(Editing, TheTermIsPickedOrTypedWhereItIsDrawn)
