@@ -1293,6 +1293,46 @@ TEST_F(Editing, TheInputMethodIsToldWhereTheSelectedNumberIs)
     QObject::disconnect(connection);
 }
 
+// The date's numbers from the keyboard alone: the certificate has the keys
+// from the start; Tab picks the era-year, Shift+Tab the day, the arrow keys
+// go from number to number, and Tab or Esc leaves the date.
+TEST_F(Editing, TheDatesNumbersAreReachedFromTheKeyboard)
+{
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    EXPECT_EQ(QApplication::focusWidget(), client) << "the certificate takes the keys when the window opens";
+    using Keys = QList<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const struct {
+        const char* what;
+        Keys keys;
+        std::optional<DateField> selected;
+    } cases[] = {
+        {"Tab", {{Qt::Key_Tab, {}}}, DateField::Year},
+        {"Shift+Tab", {{Qt::Key_Backtab, Qt::ShiftModifier}}, DateField::Day},
+        {"Tab with Shift", {{Qt::Key_Tab, Qt::ShiftModifier}}, DateField::Day},
+        {"Tab, right twice", {{Qt::Key_Tab, {}}, {Qt::Key_Right, {}}, {Qt::Key_Right, {}}}, DateField::Day},
+        {"Shift+Tab, left", {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Left, {}}}, DateField::Month},
+        {"Tab twice leaves the date", {{Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}}, std::nullopt},
+        {"Tab, Esc", {{Qt::Key_Tab, {}}, {Qt::Key_Escape, {}}}, std::nullopt},
+        {"Ctrl+Tab is not the date's", {{Qt::Key_Tab, Qt::ControlModifier}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas.selectDateField(std::nullopt);
+        for (const auto& [key, modifiers] : c.keys)
+            QTest::keyClick(client, key, modifiers);
+        EXPECT_EQ(canvas.selectedDateField(), c.selected);
+    }
+    // A number reached so is typed into as a clicked one is.
+    window->model().setDate({QStringLiteral("令和"), 8, 1, 5});
+    canvas.selectDateField(std::nullopt);
+    QTest::keyClick(client, Qt::Key_Tab);
+    QTest::keyClick(client, Qt::Key_Right);
+    QTest::keyClicks(client, QStringLiteral("11"));
+    QTest::keyClick(client, Qt::Key_Tab);
+    EXPECT_EQ(canvas.shownDate(), (EraDate{QStringLiteral("令和"), 8, 11, 5}));
+    EXPECT_FALSE(canvas.selectedDateField().has_value());
+}
+
 // The term's list: a click on the term opens it, locked or not; a term of
 // one's own is typed over the term; a vertical term the same.
 TEST_F(Editing, TheTermIsPickedOrTypedWhereItIsDrawn)

@@ -80,7 +80,9 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     setObjectName(QStringLiteral("certificateCanvas"));
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches it too, for the date's numbers typed from the keyboard
+    // alone (see LayoutEditor).
+    setFocusPolicy(Qt::StrongFocus);
     seal_ = BuiltInSealImage();
 
     dragFrame_ = new QFrame(this);
