@@ -1242,6 +1242,97 @@ TEST_F(Editing, TheDatesNumbersAsPrintedTheMonthsLastDayAndTheEra)
     EXPECT_EQ(canvas.shownDate(), (EraDate{QStringLiteral("令和"), 1, 5, 7}));
 }
 
+// Typed with an input method, the date's numbers get the candidate list
+// under the number being typed: the canvas takes input-method text only
+// while a number is selected, and tells the input method that number's box
+// each time the selection moves or the number is drawn anew.
+TEST_F(Editing, TheInputMethodIsToldWhereTheSelectedNumberIs)
+{
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    window->model().setDate({QStringLiteral("令和"), 8, 1, 5});
+    QInputMethod* inputMethod = QGuiApplication::inputMethod();
+    // What the input method was told each time it was asked to look again.
+    QList<QRect> told;
+    const auto connection = QObject::connect(inputMethod, &QInputMethod::cursorRectangleChanged,
+                                             [&] { told.append(inputMethod->cursorRectangle().toRect()); });
+    const auto inWindow = [&](DateField field) {
+        const QRect box = canvas.dateFieldRect(field);
+        return QRect(canvas.mapTo(window.get(), box.topLeft()), box.size());
+    };
+    const auto expectToldOf = [&](DateField field, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(canvas.inputMethodQuery(Qt::ImEnabled).toBool());
+        EXPECT_EQ(canvas.inputMethodQuery(Qt::ImCursorRectangle).toRect(), canvas.dateFieldRect(field));
+        ASSERT_FALSE(told.isEmpty()) << "the input method is asked to look again";
+        EXPECT_EQ(told.last(), inWindow(field));
+        told.clear();
+    };
+    EXPECT_FALSE(canvas.inputMethodQuery(Qt::ImEnabled).toBool()) << "no number selected";
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        for (LayoutItem& part : layout.DateLabels)
+            part.Font.Vertical = vertical;
+        canvas.applyLayout();
+        told.clear();
+        press(atField(DateField::Year));
+        release(atField(DateField::Year));
+        ASSERT_EQ(canvas.selectedDateField(), DateField::Year);
+        expectToldOf(DateField::Year, "clicked");
+        QTest::keyClick(client, Qt::Key_Right);
+        ASSERT_EQ(canvas.selectedDateField(), DateField::Month);
+        expectToldOf(DateField::Month, "moved with the arrow key");
+        QInputMethodEvent typing;
+        typing.setCommitString(QStringLiteral("１２"));
+        QApplication::sendEvent(client, &typing);
+        ASSERT_EQ(canvas.shownDate().Month, 12);
+        expectToldOf(DateField::Month, "the number typed");
+        QTest::keyClick(client, Qt::Key_Escape);
+        EXPECT_FALSE(canvas.inputMethodQuery(Qt::ImEnabled).toBool()) << "the selection is gone";
+        window->model().setDate({QStringLiteral("令和"), 8, 1, 5});
+    }
+    QObject::disconnect(connection);
+}
+
+// The date's numbers from the keyboard alone: the certificate has the keys
+// from the start; Tab picks the era-year, Shift+Tab the day, the arrow keys
+// go from number to number, and Tab or Esc leaves the date.
+TEST_F(Editing, TheDatesNumbersAreReachedFromTheKeyboard)
+{
+    auto& canvas = Child<CertificateCanvas>(*window, "certificateCanvas");
+    EXPECT_EQ(QApplication::focusWidget(), client) << "the certificate takes the keys when the window opens";
+    using Keys = QList<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const struct {
+        const char* what;
+        Keys keys;
+        std::optional<DateField> selected;
+    } cases[] = {
+        {"Tab", {{Qt::Key_Tab, {}}}, DateField::Year},
+        {"Shift+Tab", {{Qt::Key_Backtab, Qt::ShiftModifier}}, DateField::Day},
+        {"Tab with Shift", {{Qt::Key_Tab, Qt::ShiftModifier}}, DateField::Day},
+        {"Tab, right twice", {{Qt::Key_Tab, {}}, {Qt::Key_Right, {}}, {Qt::Key_Right, {}}}, DateField::Day},
+        {"Shift+Tab, left", {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Left, {}}}, DateField::Month},
+        {"Tab twice leaves the date", {{Qt::Key_Tab, {}}, {Qt::Key_Tab, {}}}, std::nullopt},
+        {"Tab, Esc", {{Qt::Key_Tab, {}}, {Qt::Key_Escape, {}}}, std::nullopt},
+        {"Ctrl+Tab is not the date's", {{Qt::Key_Tab, Qt::ControlModifier}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas.selectDateField(std::nullopt);
+        for (const auto& [key, modifiers] : c.keys)
+            QTest::keyClick(client, key, modifiers);
+        EXPECT_EQ(canvas.selectedDateField(), c.selected);
+    }
+    // A number reached so is typed into as a clicked one is.
+    window->model().setDate({QStringLiteral("令和"), 8, 1, 5});
+    canvas.selectDateField(std::nullopt);
+    QTest::keyClick(client, Qt::Key_Tab);
+    QTest::keyClick(client, Qt::Key_Right);
+    QTest::keyClicks(client, QStringLiteral("11"));
+    QTest::keyClick(client, Qt::Key_Tab);
+    EXPECT_EQ(canvas.shownDate(), (EraDate{QStringLiteral("令和"), 8, 11, 5}));
+    EXPECT_FALSE(canvas.selectedDateField().has_value());
+}
+
 // The term's list: a click on the term opens it, locked or not; a term of
 // one's own is typed over the term; a vertical term the same.
 TEST_F(Editing, TheTermIsPickedOrTypedWhereItIsDrawn)

@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QInputMethod>
 #include <QPainter>
 #include <QTimer>
 #include <QToolTip>
@@ -78,7 +80,9 @@ CertificateCanvas::CertificateCanvas(IniData& ini, CertificateLayout& layout, QW
     setObjectName(QStringLiteral("certificateCanvas"));
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches it too, for the date's numbers typed from the keyboard
+    // alone (see LayoutEditor).
+    setFocusPolicy(Qt::StrongFocus);
     seal_ = BuiltInSealImage();
 
     dragFrame_ = new QFrame(this);
@@ -193,6 +197,9 @@ void CertificateCanvas::prepare()
     // Drawn at the next paint, once however many changes come before it.
     page_ = QImage();
     update();
+    // A number typed, the date moved or zoomed: the candidate list follows.
+    if (selectedField_)
+        followInputMethod();
 }
 
 void CertificateCanvas::drawPage()
@@ -301,6 +308,27 @@ void CertificateCanvas::selectDateField(std::optional<DateField> field)
     selectedField_ = field;
     setAttribute(Qt::WA_InputMethodEnabled, field.has_value());
     update();
+    followInputMethod();
+}
+
+QVariant CertificateCanvas::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // Digits typed with an input method go into the number selected, and
+    // its candidate list opens under that number.
+    switch (query) {
+    case Qt::ImEnabled:
+        return selectedField_.has_value();
+    case Qt::ImCursorRectangle:
+        return selectedField_ ? QVariant(dateFieldRect(*selectedField_)) : QVariant(QRect());
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+void CertificateCanvas::followInputMethod()
+{
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
 }
 
 void CertificateCanvas::showDateNote(const QString& note)

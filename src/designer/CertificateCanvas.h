@@ -109,8 +109,11 @@ public:
     QString toolTipAt(QPoint at) const;
 
     // The number of the date the keyboard changes, marked on the canvas.
+    // While one is selected the canvas takes input-method text, and the
+    // input method's cursor is that number's box.
     std::optional<DateField> selectedDateField() const { return selectedField_; }
     void selectDateField(std::optional<DateField> field);
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // A short note under the date (a day past the month's end taken as its
     // last, a date outside its era), gone by itself.
@@ -142,6 +145,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Tells the input method where the selected number is now.
+    void followInputMethod();
     void reportPicture(const QString& path, bool failed, const QString& message);
     // Works the page out again from the layout, the texts and the zoom,
     // and repaints.

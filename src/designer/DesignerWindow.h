@@ -1,11 +1,14 @@
 #pragma once
 // The designer window: shows one certificate as it will print (the canvas,
-// edited by the layout editor), carries the menus and tool bar, opens the
-// other windows, and runs the start-up and close sequences.
+// edited by the layout editor), builds the menus and tool bar from the
+// commands of each menu (DesignerFileCommands, DesignerEditCommands,
+// DesignerViewCommands, DesignerSettingsCommands) and runs the start-up.
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
 #include "data/Product.h"
 #include "designer/CertificateCanvas.h"
+#include "designer/DesignerFileCommands.h"
+#include "designer/DesignerViewCommands.h"
 #include "document/CertificateDocument.h"
 #include "document/CertificateModel.h"
 #include "layout/CertificateLayout.h"
@@ -14,8 +17,6 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPointer>
-#include <QSet>
 #include <array>
 
 class QAction;
@@ -25,21 +26,18 @@ class QToolBar;
 
 namespace tsubasa {
 class CanvasBinding;
+class DesignerEditCommands;
+class DesignerSettingsCommands;
 class LayoutEditor;
-class NameInputPad;
 class PrinterSession;
 class Prompts;
 class StatusLine;
-struct PrintContext;
 
 inline const QString kRecoveryQuestion = QStringLiteral(
     "前回終了時に保存されていない氏名データがあります。復元しますか");
 // The same when the recovery holds the whole certificate.
 inline const QString kCertificateRecoveryQuestion = QStringLiteral(
     "前回終了時に保存されていない認証状の変更（書式・設定・氏名データ）があります。復元しますか");
-
-// Moves and shrinks window so that it lies on desktop.
-QRect KeepOnDesktop(QRect window, const QRect& desktop);
 
 class DesignerWindow : public QMainWindow
 {
@@ -59,15 +57,13 @@ public:
     // The certificate: every change of it, and its undo.
     CertificateModel& model() { return *model_; }
 
-    // Menu commands.
+    // Menu commands, as the menus give them (see the commands' units).
     void newDataFile();
     void openDataFile();
-    // Opens the data file at path as 開く does, for a file named on the
-    // command line, dropped on the window or chosen from 最近使ったファイル:
-    // unsaved names are asked about first; a file that is missing or cannot
-    // be read is told and the names and file shown stay.
+    // Opens the data file at path as 開く does (a file named on the command
+    // line, dropped on the window or chosen from 最近使ったファイル).
     void openDataFileNamed(const QString& path);
-    enum class SaveOutcome { Saved, Cancelled, Failed };
+    using SaveOutcome = DesignerFileCommands::SaveOutcome;
     SaveOutcome saveData();
     SaveOutcome saveDataAs();
     void openPrintSelection();
@@ -100,7 +96,7 @@ public:
     // available area, at least 100.
     int fitPercent() const;
 
-    // Logout, shutdown or SIGTERM: saves without asking anything (see .cpp).
+    // Logout, shutdown or SIGTERM: saves without asking anything.
     void saveForShutdown();
 
     // The outer height minus the client height, as the window is framed now.
@@ -114,29 +110,11 @@ protected:
 
 private:
     void startUp();
-    void pullOntoDesktop();
     void offerRecovery();
     void buildMenus();
-    void showLockState(bool locked);
-    // The window's shape, the menu's check and the paper for the layout's orientation.
+    // The certificate was turned: the menu's check, the printer's paper and
+    // the window's shape.
     void showOrientation(PageOrientation orientation);
-    // The menu's checks and the printer's paper for the layout's paper size and placement.
-    void showPaper();
-    // The canvas at the chosen zoom, the menu's checks and the window's size.
-    void showZoom();
-    // The zoom the canvas is to be shown at: the chosen step, or fitted.
-    int chosenPercent() const;
-    // The window takes the canvas's size, or as much of it as its screen
-    // holds with scroll bars, and stays on the desktop.
-    void fitWindowToCanvas();
-    // The frame, borders and menu bar around the certificate's view.
-    QSize nonClientSize() const;
-    // Tells the user why a data file could not be read, or what of it could not.
-    void reportLoad(const FileResult& result);
-    // Tells the user what went wrong, or once for each file that it was saved as UTF-8.
-    SaveOutcome reportSave(const FileResult& result);
-    QString askSaveFileName();
-    PrintContext printContext();
     void tell(const QString& text);
     QMessageBox::StandardButton ask(const QString& text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton);
@@ -154,24 +132,15 @@ private:
     LayoutEditor* editor_ = nullptr;
     CanvasBinding* binding_ = nullptr; // the canvas shows the model
     QToolBar* toolBar_ = nullptr;
-    QAction* editLockAction_ = nullptr;
     StatusLine* statusLine_ = nullptr;
-    bool closing_ = false;
     bool placedWithFrame_ = false;
     bool watchingScreen_ = false;
-    QSet<QString> toldSavedAsUtf8_; // data files the user was told were saved as UTF-8
     CertificateDocument* document_ = nullptr;
-    QPointer<NameInputPad> namePad_;
-
-    // 最近使ったファイル, filled each time it opens; the files are noted
-    // when one is read or saved.
-    void addRecentFilesMenu(QMenu* fileMenu, QAction* after);
-    void showRecentFiles(QMenu* menu);
-    // Asks about unsaved names before another file replaces them; false
-    // when the teacher cancelled or the save failed.
-    bool settleUnsavedNames();
-    // A .meb dragged from a file manager onto any part of the window.
-    bool takeDataFileDrop(QEvent* event);
+    // The menus' commands.
+    DesignerViewCommands* view_ = nullptr;
+    DesignerEditCommands* edit_ = nullptr;
+    DesignerSettingsCommands* settings_ = nullptr;
+    DesignerFileCommands* files_ = nullptr;
 };
 
 } // namespace tsubasa

@@ -350,8 +350,17 @@ bool LayoutEditor::wheel(QWheelEvent* event)
 bool LayoutEditor::key(QKeyEvent* event)
 {
     const std::optional<DateField> field = canvas_.selectedDateField();
-    if (!field)
+    if (!field) {
+        // From the keyboard alone: Tab picks the date's era-year, Shift+Tab
+        // its day; the arrow keys then go from number to number.
+        const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+        if (tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+            canvas_.selectDateField(back ? DateField::Day : DateField::Year);
+            return true;
+        }
         return arrowKey(event);
+    }
     switch (event->key()) {
     case Qt::Key_Up:
         stepDateField(*field, 1);

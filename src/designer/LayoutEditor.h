@@ -10,7 +10,10 @@
 //
 // The date is changed where it is drawn, locked or not: the number under
 // the mouse with the wheel, and a number clicked with the arrow keys and
-// digits typed, within the limits of a date.
+// digits typed, within the limits of a date. From the keyboard alone, Tab
+// on the certificate picks the era-year (Shift+Tab the day), ← and → go
+// from number to number, Enter ends what was typed, and Tab or Esc leaves
+// the date.
 #include "designer/CertificateCanvas.h"
 #include "document/CertificateModel.h"
 #include "layout/CertificateLayout.h"
