@@ -27,11 +27,14 @@ for tool in pdftoppm pdfinfo pdftotext; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip_code; }
 done
 
-pdf_count() { ls "$spool"/*.pdf 2>/dev/null | wc -l; }
+# cups-pdf names a file after the job's title and writes over an older file
+# of that name, so a print is told by a file newer than a mark taken before
+# it, not by the number of files.
+mark_print() { touch "$work/mark"; sleep 1; echo "$work/mark"; }
 queue_idle() { [ -z "$(timeout 10 lpstat -o "$queue" 2>/dev/null)" ]; }
-printed_since() { [ "$(pdf_count)" -gt "$1" ] && queue_idle; } # COUNT_BEFORE
+printed_since() { [ -n "$(find "$spool" -maxdepth 1 -name '*.pdf' -newer "$1" 2>/dev/null)" ] && queue_idle; } # MARK
 # Waits for the next file of cups-pdf and copies it to NAME.pdf.
-take_print() { # COUNT_BEFORE NAME
+take_print() { # MARK NAME
   wait_until "cups-pdf to write $2" printed_since "$1"
   local newest
   newest=$(ls -t "$spool"/*.pdf | head -1)
@@ -74,7 +77,7 @@ print_class_1_1() { # NAME: 1年1組 to the queue, the print dialog confirmed
   keys_to "$designer" alt+f p
   find_window selection '^印刷設定$'
   click_at "$selection" 24 74 # 1年 1組
-  before=$(pdf_count)
+  before=$(mark_print)
   click_at "$selection" 137 370 # 印刷
   find_window print_dialog '^印刷$'
   keys_to "$print_dialog" Return
@@ -89,7 +92,7 @@ find_window selection '^印刷設定$'
 click_at "$selection" 46 370 # プリンタ設定
 find_window setup '^プリンタ設定$'
 keys_to "$setup" alt+r ctrl+a 2 period 0 Tab alt+d ctrl+a minus 1 period 5 Tab
-before=$(pdf_count)
+before=$(mark_print)
 keys_to "$setup" alt+c # 調整用の用紙を印刷
 take_print "$before" sheet
 keys_to "$setup" Return # OK
