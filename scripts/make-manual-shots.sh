@@ -235,14 +235,15 @@ keys alt+e z
 shoot_menu paper-menu 540 330
 keys Escape Escape
 
-# The date's menu (a right click on the date's panel, beside 元号) and the
+# The date's menu (a right click on the year as the date is drawn) and the
 # calendar it opens.
-click_in "$designer" 126 250 3
+click_in "$designer" 180 272 3
 shoot_menu date-menu 516 380
 keys d
 shoot date-chooser '^日付を選ぶ$'
 keys Escape
 gone '^日付を選ぶ$'
+keys Escape # the date's number is no longer selected
 
 keys alt+o c
 shoot class-settings '^初期設定$'
