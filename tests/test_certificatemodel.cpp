@@ -126,7 +126,7 @@ const std::vector<Command>& Commands()
         {"the landscape sample on the same background",
          [](CertificateModel& m) { m.applySample(LandscapeSampleLayout(), QString(), QStringLiteral("見本")); },
          Part::Layout},
-        {"a background", [](CertificateModel& m) { m.setBackgroundFile(QStringLiteral("/pictures/waku.bmp")); },
+        {"a background", [](CertificateModel& m) { m.setBackgroundFile(QStringLiteral("/pictures/frame.bmp")); },
          Part::Background},
         {"a printer's correction",
          [](CertificateModel& m) {
@@ -379,9 +379,9 @@ TEST_F(Model, TurningSwapsAFrameThatComesWithTheProgram)
     model.undoStack()->undo();
     EXPECT_EQ(ini.BackgroundFile, landscape);
     // A picture of the school's own stays whatever the shape.
-    model.setBackgroundFile(QStringLiteral("/pictures/waku.bmp"));
+    model.setBackgroundFile(QStringLiteral("/pictures/frame.bmp"));
     model.setOrientation(PageOrientation::Portrait);
-    EXPECT_EQ(ini.BackgroundFile, QStringLiteral("/pictures/waku.bmp"));
+    EXPECT_EQ(ini.BackgroundFile, QStringLiteral("/pictures/frame.bmp"));
     qunsetenv("TSUBASA_HOME");
 }
 

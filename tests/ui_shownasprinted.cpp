@@ -109,7 +109,7 @@ TEST_P(ShownAsPrinted, EveryItemsInkLiesWhereThePagePutsIt)
 
     CertificateCanvas canvas(ini, layout);
     canvas.setZoom(zoom);
-    canvas.settingsToControls();
+    canvas.redraw();
     canvas.loadSeal();
     canvas.loadBackground();
     canvas.applyLayout();

@@ -165,11 +165,7 @@ QString CertificateCanvas::termText() const
 void CertificateCanvas::prepare()
 {
     const EraDate date = shownDate();
-    CertificateSource source;
-    source.Layout = layout_;
-    source.SchoolLine = ini_.SchoolLine;
-    source.PrincipalLine = ini_.PrincipalLine;
-    source.TermText = ini_.Term;
+    CertificateSource source = CertificateTexts(ini_, layout_);
     source.Era = date.Era;
     source.Year = date.Year;
     source.Month = date.Month;
@@ -279,7 +275,7 @@ void CertificateCanvas::applyLayout()
     }
 }
 
-void CertificateCanvas::settingsToControls()
+void CertificateCanvas::redraw()
 {
     prepare();
 }
@@ -354,11 +350,6 @@ void CertificateCanvas::warnOfEraRange()
     const QString warning = EraRangeWarning(shownDate());
     if (!warning.isEmpty())
         showDateNote(warning + QStringLiteral("\nこのままでも印刷できます。"));
-}
-
-void CertificateCanvas::showBodyText()
-{
-    prepare();
 }
 
 namespace {

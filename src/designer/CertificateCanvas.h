@@ -81,8 +81,7 @@ public:
     bool showsSampleSeal() const { return sampleSeal_; }
 
     // The settings' texts and date drawn anew, as they are now.
-    void settingsToControls();
-    void showBodyText();
+    void redraw();
 
     // The date as shown: the day within its month.
     EraDate shownDate() const;

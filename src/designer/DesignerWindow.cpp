@@ -269,8 +269,7 @@ void DesignerWindow::startUp()
     const QString missingBackground = MissingBackgroundWarning(ini_.BackgroundFile);
     if (!missingBackground.isEmpty())
         tell(missingBackground);
-    canvas_->loadSeal();
-    canvas_->showBodyText();
+    canvas_->loadSeal(); // draws the certificate anew
     if (!ini_.LastFile.isEmpty()) {
         files_->reportLoad(document_->load());
         updateTitle();

@@ -216,20 +216,26 @@ int PrinterFontHeight(int points, int dpiY)
     return -static_cast<int>(std::clamp<long double>(dots, -kDeviceLimit, kDeviceLimit));
 }
 
+CertificateSource CertificateTexts(const IniData& data, const CertificateLayout& layout)
+{
+    CertificateSource texts;
+    texts.Layout = layout;
+    texts.SchoolLine = data.SchoolLine;
+    texts.PrincipalLine = data.PrincipalLine;
+    texts.TermText = data.Term;
+    texts.Era = data.Era;
+    texts.Year = data.Year;
+    texts.Month = data.Month;
+    // A file made elsewhere may hold 2月31日: the certificate shows the
+    // month's last day, as the designer does, and the file stays as it is.
+    texts.Day = DayWithinMonth(data.Era, data.Year, data.Month, data.Day);
+    return texts;
+}
+
 bool PrepareCertificateSource(const IniData& data, const CertificateLayout& layout, const QString& sealPath,
                               CertificateSource* source, QString* error)
 {
-    CertificateSource prepared;
-    prepared.Layout = layout;
-    prepared.SchoolLine = data.SchoolLine;
-    prepared.PrincipalLine = data.PrincipalLine;
-    prepared.TermText = data.Term;
-    prepared.Era = data.Era;
-    prepared.Year = data.Year;
-    prepared.Month = data.Month;
-    // A file made elsewhere may hold 2月31日: the certificate shows the
-    // month's last day, as the designer does, and the file stays as it is.
-    prepared.Day = DayWithinMonth(data.Era, data.Year, data.Month, data.Day);
+    CertificateSource prepared = CertificateTexts(data, layout);
     QString message;
     if (!LoadOptionalPicture(sealPath, &prepared.Seal, &message)
         || !LoadOptionalBackground(data.BackgroundFile, &prepared.Background, &prepared.BackgroundDrawing, &message)) {

@@ -63,6 +63,9 @@ struct CertificateSource {
     VectorPicture BackgroundDrawing; // an SVG background; null: none
 };
 
+// The layout, texts and date of a certificate from data, without pictures:
+// what the printer and the designer's canvas both draw.
+CertificateSource CertificateTexts(const IniData& data, const CertificateLayout& layout);
 // Loads "stamp.bmp" from sealPath and data.BackgroundFile afresh and fills
 // the texts from data. Returns false with *error set when a picture file
 // exists but cannot be read.
