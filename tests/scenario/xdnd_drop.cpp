@@ -13,6 +13,7 @@
 #include <string.h>
 #include <sys/select.h>
 #include <time.h>
+#include <unistd.h>
 
 static Display* dpy;
 static Window source, target;
@@ -150,6 +151,11 @@ int main(int argc, char** argv)
     if (!(reply.xclient.data.l[1] & 1)) {
         fprintf(stderr, "xdnd_drop: the target does not take the file here\n");
         send_message(XInternAtom(dpy, "XdndLeave", False), 0, 0, 0, 0);
+        // A file manager's window outlives its drag; a source window gone
+        // the moment it left can leave the target still waiting on it.
+        XSync(dpy, False);
+        sleep(1);
+        XCloseDisplay(dpy);
         return 1;
     }
     send_message(aDrop, 0, CurrentTime, 0, 0);
