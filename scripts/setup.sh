@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins qt6-translations-l10n libqt6svg6 qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-ipafont-mincho fonts-ipafont-gothic fonts-kouzan-mouhitsu fontconfig
-  libqpdf-dev poppler-utils perl
+  libqpdf-dev zlib1g-dev poppler-utils perl
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
   libicu-dev libharfbuzz-dev libfontconfig-dev
   cups printer-driver-cups-pdf

@@ -613,57 +613,59 @@ void ReadPdfPart(PdfRunPart& part)
         part.read.emplace(part.bytes, part.drawn);
 }
 
-// The pages of a run in two parts, the second drawn in a thread of its own
-// while this one draws the first; then each part is read and corrected, the
-// second again in a thread of its own. The drawing thread is gone by then,
-// and its fonts with it. progress hears of the pages of both.
+// The pages of a run in two parts, each drawn in a thread of its own while
+// this one tells progress how far both are; then each part is read and
+// corrected, the second again in a thread of its own. The drawing threads
+// are gone by then, and their fonts with them: no font of the drawing is
+// held while the parts are read and joined.
 void DrawPdfParts(const CertificateSource& source, std::vector<PdfRunPart>& parts, int total,
                   const PageProgress& progress, const QString& title)
 {
-    std::atomic<int> laterDone{0};
+    std::atomic<int> done[2] = {0, 0};
     std::atomic<bool> stop{false};
-    PdfRunPart& later = parts[1];
-    std::future<void> drawing;
-    bool goOn = true;
-    DrawPdfPart(
-        source, parts[0],
-        [&](int done, int) {
-            // The other part starts once the first page is out: each part's
-            // writer takes in the pictures, which is best not done by both at once.
-            if (done == 1)
-                drawing = std::async(std::launch::async, [&] {
-                    DrawPdfPart(
-                        source, later,
-                        [&](int laterPages, int) {
-                            laterDone = laterPages;
-                            return !stop;
-                        },
-                        title);
-                    later.drawn.LetGoOfFonts();
-                    if (!later.result.ok)
-                        stop = true;
-                });
-            goOn = !stop && (!progress || progress(done + laterDone, total));
-            return goOn;
-        },
-        title);
-    if (!goOn || !parts[0].result.ok)
-        stop = true;
-    if (drawing.valid()) {
-        while (drawing.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-            if (!stop && progress && !progress(parts[0].result.pagesPrinted + laterDone, total))
-                stop = true;
-        }
-        drawing.get();
+    auto drawPart = [&](size_t i) {
+        DrawPdfPart(
+            source, parts[i],
+            [&done, &stop, i](int pages, int) {
+                done[i] = pages;
+                return !stop;
+            },
+            title);
+        parts[i].drawn.LetGoOfFonts();
+        if (!parts[i].result.ok)
+            stop = true;
+    };
+    auto tell = [&] {
+        if (!stop && progress && !progress(done[0] + done[1], total))
+            stop = true;
+    };
+    // The second part starts once the first part's first page is out: each
+    // part's writer takes in the pictures, which is best not done by both
+    // at once.
+    std::future<void> first = std::async(std::launch::async, drawPart, size_t(0));
+    std::future<void> second;
+    while (first.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        if (!second.valid() && done[0] >= 1 && !stop)
+            second = std::async(std::launch::async, drawPart, size_t(1));
+        tell();
+    }
+    first.get();
+    if (!second.valid() && !stop)
+        second = std::async(std::launch::async, drawPart, size_t(1));
+    if (second.valid()) {
+        while (second.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            tell();
+        second.get();
     } else {
-        later.result.cancelled = true; // the first part stopped before its first page was out
+        parts[1].result.cancelled = true; // the first part stopped before its first page was out
     }
     if (stop) {
         // Stopped by the teacher, or by a part that failed.
-        if (parts[0].result.ok && later.result.ok)
+        if (parts[0].result.ok && parts[1].result.ok)
             parts[0].result.cancelled = true;
         return;
     }
+    PdfRunPart& later = parts[1];
     auto reading = std::async(std::launch::async, [&] { ReadPdfPart(later); });
     ReadPdfPart(parts[0]);
     reading.get();

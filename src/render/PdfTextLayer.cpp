@@ -13,8 +13,6 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pipeline.hh>
-#include <qpdf/Pl_Flate.hh>
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -25,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <zlib.h>
 
 namespace tsubasa {
 
@@ -703,20 +702,46 @@ std::string Marked(const Buffer& content, const std::vector<Mark>& marks)
     return out.toStdString();
 }
 
-std::string Deflated(const std::string& data)
+// Compresses one page's content after another through one zlib stream,
+// reset for each: a stream set up anew for every page costs more than the
+// compressing. The fastest level: a page's content is a few kilobytes of
+// text operators, which it packs nearly as well.
+class PageDeflater
 {
-    std::string out;
-    Pl_String collected("deflated", nullptr, out);
-    Pl_Flate flate("deflate", &collected, Pl_Flate::a_deflate);
-    flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
-    flate.finish();
-    return out;
-}
+public:
+    PageDeflater() { ready_ = deflateInit(&stream_, Z_BEST_SPEED) == Z_OK; }
+    ~PageDeflater()
+    {
+        if (ready_)
+            deflateEnd(&stream_);
+    }
+    PageDeflater(const PageDeflater&) = delete;
+    PageDeflater& operator=(const PageDeflater&) = delete;
+
+    std::optional<std::string> operator()(const std::string& data)
+    {
+        if (!ready_ || deflateReset(&stream_) != Z_OK)
+            return std::nullopt;
+        std::string out(deflateBound(&stream_, uLong(data.size())), '\0');
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        stream_.avail_in = uInt(data.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream_.avail_out = uInt(out.size());
+        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+            return std::nullopt;
+        out.resize(stream_.total_out);
+        return out;
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
 
 // Marks the page's content; false when nothing on it needed marking or it
 // does not read.
 bool MarkPage(QPDF& file, QPDFPageObjectHelper& page, const QHash<QByteArray, const CodeMap*>& fonts,
-              const ColumnIndex& columns)
+              const ColumnIndex& columns, PageDeflater& deflate)
 {
     QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
     std::shared_ptr<Buffer> content;
@@ -745,12 +770,14 @@ bool MarkPage(QPDF& file, QPDFPageObjectHelper& page, const QHash<QByteArray, co
         return false;
     // Compressed here, while the pages are corrected (in the thread of the
     // part), so that writing the file only copies it.
-    const std::string marked = Deflated(Marked(*content, marks));
+    const std::optional<std::string> marked = deflate(Marked(*content, marks));
+    if (!marked)
+        return false;
     if (!contents.isStream()) {
         contents = QPDFObjectHandle::newStream(&file);
         page.getObjectHandle().replaceKey("/Contents", contents);
     }
-    contents.replaceStreamData(marked, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+    contents.replaceStreamData(*marked, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
     return true;
 }
 
@@ -765,6 +792,7 @@ bool Correct(QPDF& file, const DrawnTexts& drawn)
     std::map<QPDFObjGen, std::optional<CodeMap>> maps;
     std::set<QPDFObjGen> contentsDone;
     const ColumnIndex columns(drawn.Columns());
+    PageDeflater deflate;
     bool marked = false;
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(file).getAllPages()) {
         QHash<QByteArray, const CodeMap*> fonts;
@@ -804,7 +832,7 @@ bool Correct(QPDF& file, const DrawnTexts& drawn)
         QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
         if (fonts.isEmpty() || (contents.isStream() && !contentsDone.insert(contents.getObjGen()).second))
             continue;
-        if (MarkPage(file, page, fonts, columns))
+        if (MarkPage(file, page, fonts, columns, deflate))
             marked = true;
     }
     return mapsChanged || marked;
