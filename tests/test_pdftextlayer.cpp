@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRawFont>
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 using namespace tsubasa;
@@ -197,6 +199,44 @@ TEST(PdfTextLayer, PagesStayAsQtDrewThem)
     ASSERT_TRUE(info.waitForFinished(60000));
     EXPECT_EQ(info.exitCode(), 0);
     EXPECT_EQ(info.readAllStandardError(), QByteArray());
+}
+
+// A run keeps the layout of each label it draws on every page; its pages
+// must come out as a page drawn alone, where the painter lays out each text.
+TEST(PrintCertificates, PagesOfARunAreDrawnAsAPageAlone)
+{
+    PrintQueue queue = CertificateQueue();
+    queue.Add(QStringLiteral("第２学年１組"), QStringLiteral("Mary Smith"),
+              QStringLiteral("本期間 Student Council ① であることを認証する "));
+    queue.Add(QStringLiteral("第２学年１組"), QStringLiteral("山田　花子"),
+              QStringLiteral("本期間 生徒会長 であることを認証する"));
+    queue.ToPage = queue.Count();
+    const CertificateSource source = Source();
+    const auto pdf = [&](const std::function<void(QPdfWriter&)>& draw) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setResolution(300);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+            draw(writer);
+        }
+        return buffer.data();
+    };
+    const QByteArray run = pdf([&](QPdfWriter& writer) { ASSERT_TRUE(PrintCertificates(writer, source, queue).ok); });
+    const QByteArray alone = pdf([&](QPdfWriter& writer) {
+        QPainter painter(&writer);
+        const PrintScales scales = PrintScalesFor(source.Layout, writer.width(), 300, 300);
+        for (qsizetype i = 0; i < queue.Entries.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            const CertificateEntry& page = queue.Entries[i];
+            DrawCertificatePage(painter, source, scales, page.Grade, page.Name, page.Body);
+        }
+    });
+    const QByteArray contents = PdfPageContents(run);
+    ASSERT_TRUE(contents.contains("Tj"));
+    EXPECT_TRUE(contents == PdfPageContents(alone));
 }
 
 // ---- small hand-made files -----------------------------------------------

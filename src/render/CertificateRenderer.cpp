@@ -18,12 +18,14 @@
 #include <QPen>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -151,7 +153,45 @@ void DrawVerticalText(QPainter& painter, const PageText& text, const QString& co
     }
 }
 
-void DrawText(QPainter& painter, const PageText& text, const QString& content, DrawnTexts* drawn)
+// The lines of a run's texts, laid out once each. A certificate's labels
+// are the same on every page, but QPainter::drawText lays a text out anew
+// each time it draws it, and that costs more than the drawing. Each line is
+// laid out and placed as drawText places a single line at the top left of
+// its rectangle, so the pages come out as drawText drew them. Belongs to
+// one painter in one thread: the layouts hold that thread's fonts.
+class TextLayouts
+{
+public:
+    void draw(QPainter& painter, QPoint pos, const QString& content)
+    {
+        const QFont font = painter.font();
+        std::shared_ptr<QTextLayout>& layout = layouts_[std::pair(font, content)];
+        if (!layout) {
+            layout = std::make_shared<QTextLayout>(content, font);
+            layout->setCacheEnabled(true);
+            QTextOption option;
+            option.setWrapMode(QTextOption::ManualWrap);
+            option.setFlags(QTextOption::IncludeTrailingSpaces);
+            option.setTextDirection(painter.layoutDirection());
+            layout->setTextOption(option);
+            layout->beginLayout();
+            for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+                line.setLineWidth(kLineWidth);
+            layout->endLayout();
+        }
+        layout->draw(&painter, pos);
+    }
+
+private:
+    // drawText's width for a line that is not wrapped.
+    static constexpr qreal kLineWidth = 0x01000000;
+    QHash<std::pair<QFont, QString>, std::shared_ptr<QTextLayout>> layouts_;
+};
+
+// layouts: where the run keeps the texts it draws on every page; the
+// name, different on each, is drawn as it comes.
+void DrawText(QPainter& painter, const PageText& text, const QString& content, DrawnTexts* drawn,
+              TextLayouts* layouts = nullptr)
 {
     if (!text.Visible || content.isEmpty())
         return;
@@ -161,10 +201,35 @@ void DrawText(QPainter& painter, const PageText& text, const QString& content, D
     }
     painter.setFont(text.Font);
     painter.setPen(text.Color);
-    painter.drawText(QRect(text.Pos, QSize(kTextRoom, kTextRoom)),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, content);
+    if (layouts && !content.contains(QLatin1Char('\n')))
+        layouts->draw(painter, text.Pos, content);
+    else
+        painter.drawText(QRect(text.Pos, QSize(kTextRoom, kTextRoom)),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, content);
     if (drawn)
         drawn->Add(text.Font, content);
+}
+
+// One page; layouts as DrawText takes them.
+void DrawPage(QPainter& painter, const PageDrawing& drawing, const QString& grade, const QString& name,
+              const QString& body, DrawnTexts* drawn, TextLayouts* layouts)
+{
+    painter.setBrush(Qt::NoBrush);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    if (!drawing.BackgroundDrawing.isNull())
+        drawing.BackgroundDrawing.draw(painter, drawing.BackgroundRect);
+    else if (!drawing.Background.isNull())
+        painter.drawImage(drawing.BackgroundRect, drawing.Background);
+    if (!drawing.Seal.isNull())
+        painter.drawImage(drawing.SealRect, drawing.Seal);
+    DrawText(painter, drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals), drawn,
+             layouts);
+    DrawText(painter, drawing.Labels[CertificateText::Name], name, drawn);
+    DrawText(painter, drawing.Labels[CertificateText::Body], body, drawn, layouts);
+    DrawText(painter, drawing.Labels[CertificateText::School], drawing.SchoolLine, drawn, layouts);
+    DrawText(painter, drawing.Labels[CertificateText::Principal], drawing.PrincipalLine, drawn, layouts);
+    DrawText(painter, drawing.Term, drawing.TermText, drawn, layouts);
+    DrawText(painter, drawing.Date, drawing.DateText, drawn, layouts);
 }
 
 // The characters of text, each whole (a surrogate pair is one).
@@ -278,21 +343,7 @@ PageDrawing PreparePageDrawing(const CertificateSource& source, const PrintScale
 void DrawPreparedPage(QPainter& painter, const PageDrawing& drawing, const QString& grade, const QString& name,
                       const QString& body, DrawnTexts* drawn)
 {
-    painter.setBrush(Qt::NoBrush);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    if (!drawing.BackgroundDrawing.isNull())
-        drawing.BackgroundDrawing.draw(painter, drawing.BackgroundRect);
-    else if (!drawing.Background.isNull())
-        painter.drawImage(drawing.BackgroundRect, drawing.Background);
-    if (!drawing.Seal.isNull())
-        painter.drawImage(drawing.SealRect, drawing.Seal);
-    DrawText(painter, drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals), drawn);
-    DrawText(painter, drawing.Labels[CertificateText::Name], name, drawn);
-    DrawText(painter, drawing.Labels[CertificateText::Body], body, drawn);
-    DrawText(painter, drawing.Labels[CertificateText::School], drawing.SchoolLine, drawn);
-    DrawText(painter, drawing.Labels[CertificateText::Principal], drawing.PrincipalLine, drawn);
-    DrawText(painter, drawing.Term, drawing.TermText, drawn);
-    DrawText(painter, drawing.Date, drawing.DateText, drawn);
+    DrawPage(painter, drawing, grade, name, body, drawn, nullptr);
 }
 
 void DrawCertificatePage(QPainter& painter, const CertificateSource& source, const PrintScales& scales,
@@ -344,6 +395,7 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
     const CertificateFrame frame = FrameOnPage(source.Layout.Fit, area);
     const PrintScales scales = PrintScalesFor(source.Layout, frame.Width, area.DpiX, area.DpiY);
     const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin + adjust.Shift);
+    TextLayouts layouts;
 
     PrintRunResult result;
     const int total = last - first + 1;
@@ -359,7 +411,7 @@ PrintRunResult PrintCertificates(QPagedPaintDevice& device, const CertificateSou
         }
         const int entry = page - 1;
         const CertificateEntry& certificate = queue.Entries[entry];
-        DrawPreparedPage(painter, drawing, certificate.Grade, certificate.Name, certificate.Body, drawn);
+        DrawPage(painter, drawing, certificate.Grade, certificate.Name, certificate.Body, drawn, &layouts);
         if (adjust.PrintableEdge)
             DrawPrintableEdge(painter, area.Size);
         ++result.pagesPrinted;
