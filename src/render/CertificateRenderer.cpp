@@ -21,6 +21,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -485,37 +486,70 @@ PrintScales PrintScalesFor(const CertificateLayout& layout, int printableWidth, 
     return ComputePrintScales(printableWidth, dpiX, dpiY, layout.ClientSize().width());
 }
 
+namespace {
+
+// The texts of one certificate as DrawPreparedPage draws them, in the
+// order of PageItem.
+struct ItemText {
+    PageItem Item;
+    const PageText* Text;
+    QString Content;
+};
+std::array<ItemText, 7> ItemTexts(const PageDrawing& drawing, const QString& grade, const QString& name,
+                                  const QString& body)
+{
+    return {{{PageItem::GradeClass, &drawing.Labels[CertificateText::GradeClass],
+              GradeClassText(grade, drawing.GradeNumerals)},
+             {PageItem::Name, &drawing.Labels[CertificateText::Name], name},
+             {PageItem::Body, &drawing.Labels[CertificateText::Body], body},
+             {PageItem::School, &drawing.Labels[CertificateText::School], drawing.SchoolLine},
+             {PageItem::Principal, &drawing.Labels[CertificateText::Principal], drawing.PrincipalLine},
+             {PageItem::Term, &drawing.Term, drawing.TermText},
+             {PageItem::Date, &drawing.Date, drawing.DateText}}};
+}
+
+// Whether the ink of a text, as DrawText puts it (its top at the item's
+// place), runs past the paper.
+bool RunsOff(const PageText& text, const QString& content, const QRectF& paper)
+{
+    if (!text.Visible || content.isEmpty())
+        return false;
+    if (text.Vertical) {
+        const VerticalLayout column = LayOutVertical(text.Font, content);
+        const QRectF box(QPointF(text.Pos), QSizeF(column.width, column.height));
+        return !box.isEmpty() && !paper.contains(box);
+    }
+    const QFontMetricsF metrics(text.Font);
+    const QRectF ink = metrics.tightBoundingRect(content).translated(text.Pos.x(), text.Pos.y() + metrics.ascent());
+    return !ink.isEmpty() && !paper.contains(ink);
+}
+
+// The characters of a vertical text that no installed font has.
+QString MissingIn(const PageText& text, const QString& content)
+{
+    if (!text.Visible || !text.Vertical || content.isEmpty())
+        return QString();
+    return LayOutVertical(text.Font, content).missing;
+}
+
+void AddCharactersOnce(QString* to, const QString& characters)
+{
+    for (const QString& c : Characters(characters)) {
+        if (!to->contains(c))
+            *to += c;
+    }
+}
+
+} // namespace
+
 QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade, const QString& name,
                                    const QString& body)
 {
     const QRectF paper(QPointF(0, 0), QSizeF(page));
-    // The ink of the text as DrawText puts it: its top at the item's place.
-    const auto runsOff = [&paper](const PageText& text, const QString& content) {
-        if (!text.Visible || content.isEmpty())
-            return false;
-        if (text.Vertical) {
-            const VerticalLayout column = LayOutVertical(text.Font, content);
-            const QRectF box(QPointF(text.Pos), QSizeF(column.width, column.height));
-            return !box.isEmpty() && !paper.contains(box);
-        }
-        const QFontMetricsF metrics(text.Font);
-        const QRectF ink = metrics.tightBoundingRect(content).translated(text.Pos.x(), text.Pos.y() + metrics.ascent());
-        return !ink.isEmpty() && !paper.contains(ink);
-    };
-    const std::pair<PageItem, bool> items[] = {
-        {PageItem::GradeClass,
-         runsOff(drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals))},
-        {PageItem::Name, runsOff(drawing.Labels[CertificateText::Name], name)},
-        {PageItem::Body, runsOff(drawing.Labels[CertificateText::Body], body)},
-        {PageItem::School, runsOff(drawing.Labels[CertificateText::School], drawing.SchoolLine)},
-        {PageItem::Principal, runsOff(drawing.Labels[CertificateText::Principal], drawing.PrincipalLine)},
-        {PageItem::Term, runsOff(drawing.Term, drawing.TermText)},
-        {PageItem::Date, runsOff(drawing.Date, drawing.DateText)},
-    };
     QVector<PageItem> overflowing;
-    for (const auto& [item, off] : items) {
-        if (off)
-            overflowing.append(item);
+    for (const ItemText& item : ItemTexts(drawing, grade, name, body)) {
+        if (RunsOff(*item.Text, item.Content, paper))
+            overflowing.append(item.Item);
     }
     return overflowing;
 }
@@ -523,21 +557,8 @@ QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const
 QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name, const QString& body)
 {
     QString missing;
-    const auto note = [&missing](const PageText& text, const QString& content) {
-        if (!text.Visible || !text.Vertical || content.isEmpty())
-            return;
-        for (const QString& c : Characters(LayOutVertical(text.Font, content).missing)) {
-            if (!missing.contains(c))
-                missing += c;
-        }
-    };
-    note(drawing.Labels[CertificateText::GradeClass], GradeClassText(grade, drawing.GradeNumerals));
-    note(drawing.Labels[CertificateText::Name], name);
-    note(drawing.Labels[CertificateText::Body], body);
-    note(drawing.Labels[CertificateText::School], drawing.SchoolLine);
-    note(drawing.Labels[CertificateText::Principal], drawing.PrincipalLine);
-    note(drawing.Term, drawing.TermText);
-    note(drawing.Date, drawing.DateText);
+    for (const ItemText& item : ItemTexts(drawing, grade, name, body))
+        AddCharactersOnce(&missing, MissingIn(*item.Text, item.Content));
     return missing;
 }
 
@@ -552,12 +573,29 @@ QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, c
     const CertificateFrame frame = FrameOnPage(source.Layout.Fit, area);
     const PrintScales scales = PrintScalesFor(source.Layout, frame.Width, area.DpiX, area.DpiY);
     const PageDrawing drawing = PreparePageDrawing(source, scales, area.DpiY, frame.Origin + shift);
+    const QRectF paper(QPointF(0, 0), QSizeF(area.Size));
+    // Every certificate has the same school, principal, term and date, and a
+    // class's or a post's text comes again and again: each text is measured
+    // once for its item.
+    struct Checked {
+        bool runsOff = false;
+        QString missing;
+    };
+    QHash<std::pair<int, QString>, Checked> checked;
     for (int page = first; page <= last; ++page) {
-        const int entry = page - 1;
-        const CertificateEntry& certificate = queue.Entries[entry];
-        const QVector<PageItem> items = OverflowingItems(drawing, area.Size, certificate.Grade, certificate.Name,
-                                                         certificate.Body);
-        const QString missing = MissingCharacters(drawing, certificate.Grade, certificate.Name, certificate.Body);
+        const CertificateEntry& certificate = queue.Entries[page - 1];
+        QVector<PageItem> items;
+        QString missing;
+        for (const ItemText& item : ItemTexts(drawing, certificate.Grade, certificate.Name, certificate.Body)) {
+            const std::pair<int, QString> key(int(item.Item), item.Content);
+            auto found = checked.constFind(key);
+            if (found == checked.constEnd())
+                found = checked.insert(key,
+                                       {RunsOff(*item.Text, item.Content, paper), MissingIn(*item.Text, item.Content)});
+            if (found->runsOff)
+                items.append(item.Item);
+            AddCharactersOnce(&missing, found->missing);
+        }
         if (!items.isEmpty() || !missing.isEmpty())
             pages.append({page, certificate.Grade, certificate.Name, items, missing});
     }
