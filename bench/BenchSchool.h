@@ -6,6 +6,7 @@
 #include "data/IniData.h"
 #include "render/PrintQueue.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -61,4 +62,18 @@ inline void FillSchool(IniData& data, AppointeeTable& table)
         table.Slot(4, 1, k) = StudentName(n++);
         table.Slot(4, 1, kMaxPosts + k) = QStringLiteral("第３学年１組");
     }
+}
+
+// The pictures the whole-run tools print, made once and then read, as the
+// floor reads them: making them is no part of a run.
+inline const QString kBenchBackground = QStringLiteral("/tmp/tsubasa_bench_background.jpg");
+inline const QString kBenchSeal = QStringLiteral("/tmp/tsubasa_bench_stamp.bmp");
+
+// The full school with the photograph background; the seal is kBenchSeal.
+inline void FillSchoolWithPictures(IniData& data, AppointeeTable& table)
+{
+    FillSchool(data, table);
+    data.BackgroundFile = kBenchBackground;
+    if (!QFile::exists(kBenchBackground) || !QFile::exists(kBenchSeal))
+        WriteBenchPictures(kBenchBackground, kBenchSeal);
 }

@@ -54,13 +54,7 @@ int main(int argc, char** argv)
 
     IniData data;
     AppointeeTable table;
-    FillSchool(data, table);
-    data.BackgroundFile = QStringLiteral("/tmp/tsubasa_bench_background.jpg");
-    const QString sealPath = QStringLiteral("/tmp/tsubasa_bench_stamp.bmp");
-    // Made once and then read, as the floor reads them: making them is no
-    // part of an export.
-    if (!QFileInfo::exists(data.BackgroundFile) || !QFileInfo::exists(sealPath))
-        WriteBenchPictures(data.BackgroundFile, sealPath);
+    FillSchoolWithPictures(data, table);
 
     QElapsedTimer timer;
     timer.start();
@@ -70,7 +64,7 @@ int main(int argc, char** argv)
 
     CertificateSource source;
     QString error;
-    if (!PrepareCertificateSource(data, layout, sealPath, &source, &error)) {
+    if (!PrepareCertificateSource(data, layout, kBenchSeal, &source, &error)) {
         std::fprintf(stderr, "pictures: %s\n", qPrintable(error));
         return 1;
     }

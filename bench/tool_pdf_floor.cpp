@@ -77,8 +77,8 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     const std::vector<Page> pages = SchoolPages();
-    const QImage background(QStringLiteral("/tmp/tsubasa_bench_background.jpg"));
-    const QImage seal(QStringLiteral("/tmp/tsubasa_bench_stamp.bmp"));
+    const QImage background(kBenchBackground);
+    const QImage seal(kBenchSeal);
     if (background.isNull() || seal.isNull()) {
         std::fprintf(stderr, "run tool_export_run first: it writes the pictures\n");
         return 1;

@@ -64,11 +64,7 @@ int main(int argc, char** argv)
 
     IniData data;
     AppointeeTable table;
-    FillSchool(data, table);
-    data.BackgroundFile = QStringLiteral("/tmp/tsubasa_bench_background.jpg");
-    const QString sealPath = QStringLiteral("/tmp/tsubasa_bench_stamp.bmp");
-    if (!QFileInfo::exists(data.BackgroundFile) || !QFileInfo::exists(sealPath))
-        WriteBenchPictures(data.BackgroundFile, sealPath);
+    FillSchoolWithPictures(data, table);
     CertificateLayout layout;
     PrintQueue queue;
     const int queued = BuildPrintQueue(data, table, EverySelection(), queue);
@@ -82,7 +78,7 @@ int main(int argc, char** argv)
     timer.start();
     CertificateSource source;
     QString error;
-    if (!PrepareCertificateSource(data, layout, sealPath, &source, &error)) {
+    if (!PrepareCertificateSource(data, layout, kBenchSeal, &source, &error)) {
         std::fprintf(stderr, "pictures: %s\n", qPrintable(error));
         return 1;
     }
