@@ -2,6 +2,7 @@
 // are on the printer before the print dialog opens, paper picked in the
 // print dialog is asked about, and a job through a real print queue
 // (cups-pdf) comes out on the certificate's paper.
+// The progress dialog of a run stops it only when asked to.
 #include "print/PrintRun.h"
 #include "print/PrinterSession.h"
 #include "support/ScriptedPrompts.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -339,3 +341,25 @@ TEST(PrintPaper, AJobThroughTheSystemsPrintDialogComesOutOnTheCertificatesPaper)
 }
 
 } // namespace
+
+// The progress dialog of a long run: the run goes on to its last page and
+// past it (the parts are joined after the pages are drawn), and stops only
+// when 中止 is pressed.
+TEST(PrintProgress, OnlyTheStopButtonStopsTheRun)
+{
+    QWidget window;
+    window.show();
+    {
+        const PageProgress progress = SystemPrompts().progress(&window, QStringLiteral("認証状を印刷しています..."),
+                                                               10);
+        ASSERT_TRUE(progress);
+        for (int done : {0, 5, 9, 10, 10})
+            EXPECT_TRUE(progress(done, 10)) << done;
+    }
+    const PageProgress progress = SystemPrompts().progress(&window, QStringLiteral("認証状を印刷しています..."), 10);
+    EXPECT_TRUE(progress(3, 10));
+    auto* dialog = window.findChild<QProgressDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->cancel(); // 中止
+    EXPECT_FALSE(progress(4, 10));
+}

@@ -277,9 +277,11 @@ public:
             dialog->setMaximum(all);
             dialog->setValue(done);
             QApplication::processEvents();
+            // Asked before the dialog closes: closing it counts as 中止.
+            const bool goOn = !dialog->wasCanceled();
             if (done >= all)
                 dialog->close();
-            return !dialog->wasCanceled();
+            return goOn;
         };
     }
 

@@ -725,8 +725,10 @@ void DrawPdfParts(const CertificateSource& source, std::vector<PdfRunPart>& part
         if (!parts[i].result.ok)
             stop = true;
     };
+    // The pages drawn, short of the last: the run is over once the parts
+    // are read, and the caller is told so then.
     auto tell = [&] {
-        if (!stop && progress && !progress(done[0] + done[1], total))
+        if (!stop && progress && !progress(std::min(done[0] + done[1], total - 1), total))
             stop = true;
     };
     // The second part starts once the first part's first page is out: each
