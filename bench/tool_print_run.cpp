@@ -48,8 +48,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The PDF first: a cups-pdf queue starts on the job at once, and would
+    // slow what comes after it.
     QElapsedTimer timer;
     timer.start();
+    const QString pdf = QDir::temp().filePath(QStringLiteral("tsubasa_print_run.pdf"));
+    const PrintRunResult saved = ExportPdf(pdf, source, queue);
+    const double pdfSeconds = timer.nsecsElapsed() / 1e9;
+    QFile::remove(pdf);
+    if (!saved.ok) {
+        std::fprintf(stderr, "PDF failed: %s\n", qPrintable(saved.message));
+        return 1;
+    }
+    timer.restart();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(printerName);
     printer.setPageSize(PageSizeFor(layout.Paper));
@@ -62,15 +73,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    timer.restart();
-    const QString pdf = QDir::temp().filePath(QStringLiteral("tsubasa_print_run.pdf"));
-    const PrintRunResult saved = ExportPdf(pdf, source, queue);
-    const double pdfSeconds = timer.nsecsElapsed() / 1e9;
-    QFile::remove(pdf);
-    if (!saved.ok) {
-        std::fprintf(stderr, "PDF failed: %s\n", qPrintable(saved.message));
-        return 1;
-    }
     std::printf("%d pages: printer %s %.2f s, PDF %.2f s\n", printed.pagesPrinted, qPrintable(printerName),
                 printSeconds, pdfSeconds);
     return 0;
