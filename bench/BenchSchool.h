@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
+
 using namespace tsubasa;
 
 inline QString StudentName(int n)
@@ -76,4 +78,21 @@ inline void FillSchoolWithPictures(IniData& data, AppointeeTable& table)
     data.BackgroundFile = kBenchBackground;
     if (!QFile::exists(kBenchBackground) || !QFile::exists(kBenchSeal))
         WriteBenchPictures(kBenchBackground, kBenchSeal);
+}
+
+// The first `pages` certificates of the school, every one when there are
+// fewer.
+inline PrintQueue SchoolQueue(const IniData& data, const AppointeeTable& table, int pages)
+{
+    PrintQueue queue;
+    const int queued = BuildPrintQueue(data, table, EverySelection(), queue);
+    queue.ToPage = std::min(pages, queued);
+    return queue;
+}
+
+// The tools draw offscreen unless told otherwise.
+inline void OffscreenUnlessTold()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }

@@ -34,8 +34,7 @@ using namespace tsubasa;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    OffscreenUnlessTold();
     QGuiApplication app(argc, argv);
     InstallFontSubstitutions();
     const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1815;
@@ -58,9 +57,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
-    PrintQueue queue;
-    const int queued = BuildPrintQueue(data, table, EverySelection(), queue);
-    queue.ToPage = std::min(pages, queued);
+    const PrintQueue queue = SchoolQueue(data, table, pages);
 
     CertificateSource source;
     QString error;

@@ -56,8 +56,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    OffscreenUnlessTold();
     QApplication app(argc, argv);
     InstallFontSubstitutions();
     const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 309;
@@ -66,9 +65,7 @@ int main(int argc, char** argv)
     AppointeeTable table;
     FillSchoolWithPictures(data, table);
     CertificateLayout layout;
-    PrintQueue queue;
-    const int queued = BuildPrintQueue(data, table, EverySelection(), queue);
-    queue.ToPage = std::min(pages, queued);
+    const PrintQueue queue = SchoolQueue(data, table, pages);
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(PageSizeFor(layout.Paper));

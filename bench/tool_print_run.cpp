@@ -23,8 +23,7 @@ using namespace tsubasa;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    OffscreenUnlessTold();
     QApplication app(argc, argv);
     InstallFontSubstitutions();
     const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1815;
@@ -38,9 +37,7 @@ int main(int argc, char** argv)
     AppointeeTable table;
     FillSchoolWithPictures(data, table);
     CertificateLayout layout;
-    PrintQueue queue;
-    const int queued = BuildPrintQueue(data, table, EverySelection(), queue);
-    queue.ToPage = std::min(pages, queued);
+    const PrintQueue queue = SchoolQueue(data, table, pages);
     CertificateSource source;
     QString error;
     if (!PrepareCertificateSource(data, layout, kBenchSeal, &source, &error)) {

@@ -12,15 +12,7 @@ source "${BASH_SOURCE[0]%/*}/scenario-common.sh" || exit 1
 
 # ---- the queue and where cups-pdf writes its files
 command -v lpstat >/dev/null || { echo "SKIP: CUPS is not installed (scripts/setup.sh installs it)"; exit $skip_code; }
-queue=$(timeout 10 lpstat -v 2>/dev/null | sed -n 's/^device for \([^:]*\): cups-pdf:.*/\1/p' | head -1)
-[ -n "$queue" ] || { echo "SKIP: no cups-pdf print queue (scripts/setup.sh adds one)"; exit $skip_code; }
-timeout 10 lpstat -p "$queue" 2>/dev/null | grep -q 'enabled' \
-  || { echo "SKIP: the cups-pdf queue $queue does not accept jobs"; exit $skip_code; }
-user_home=$(getent passwd "$(id -un)" | cut -d: -f6)
-pattern=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -1)
-pattern=${pattern:-'${HOME}/PDF'}
-spool=${pattern//\$\{HOME\}/$user_home}
-spool=${spool//\$\{USER\}/$(id -un)}
+find_pdf_queue || { echo "SKIP: no cups-pdf print queue that takes jobs (scripts/setup.sh adds one)"; exit $skip_code; }
 export LPDEST=$queue # the program's first printer
 echo "     queue $queue, its files in $spool"
 for tool in pdftoppm pdfinfo pdftotext; do
@@ -51,7 +43,6 @@ sheet_ink() { # PDF
     | awk -F'[x+ ]' '{ l = $3; t = $4; r = $3 + $1; b = $4 + $2; w = $5; h = $6
         if (w < h) print h - b, l, h - t, r; else print l, t, r, b }'
 }
-mkdir -p "$spool" 2>/dev/null || true
 
 data=$home/school.meb
 cp "$testdata/data_full_school.meb" "$data"

@@ -10,15 +10,8 @@ source "${BASH_SOURCE[0]%/*}/scenario-common.sh" || exit 1
 for tool in pdfinfo pdftotext; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip_code; }
 done
-queue=$(timeout 10 lpstat -v 2>/dev/null | sed -n 's/^device for \([^:]*\): cups-pdf:.*/\1/p' | head -1)
-if [ -n "$queue" ] && timeout 10 lpstat -p "$queue" 2>/dev/null | grep -q 'enabled'; then
+if find_pdf_queue; then
   export LPDEST=$queue
-  user_home=$(getent passwd "$(id -un)" | cut -d: -f6)
-  pattern=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -1)
-  pattern=${pattern:-'${HOME}/PDF'}
-  spool=${pattern//\$\{HOME\}/$user_home}
-  spool=${spool//\$\{USER\}/$(id -un)}
-  mkdir -p "$spool" 2>/dev/null || true
 else
   queue=""
   echo "     no cups-pdf queue: the print to the queue is left out"
