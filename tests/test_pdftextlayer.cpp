@@ -210,6 +210,10 @@ TEST(PrintCertificates, PagesOfARunAreDrawnAsAPageAlone)
               QStringLiteral("本期間 Student Council ① であることを認証する "));
     queue.Add(QStringLiteral("第２学年１組"), QStringLiteral("山田　花子"),
               QStringLiteral("本期間 生徒会長 であることを認証する"));
+    // What a pasted text may bring: a tab, a return, a line break, a line
+    // separator.
+    queue.Add(QStringLiteral("第２学年\t１組"), QStringLiteral("川田　月子"),
+              QStringLiteral("本期間\r\n書記 であることを\u2028認証する"));
     queue.ToPage = queue.Count();
     const CertificateSource source = Source();
     const auto pdf = [&](const std::function<void(QPdfWriter&)>& draw) {

@@ -163,12 +163,27 @@ void DrawVerticalText(QPainter& painter, const PageText& text, const QString& co
 class TextLayouts
 {
 public:
+    // Whether the text is one this draws: one line. A paragraph or line
+    // separator, or U+009C (drawText's mark between a text's variants), is
+    // left to drawText.
+    static bool Takes(const QString& content)
+    {
+        return std::none_of(content.cbegin(), content.cend(), [](QChar c) {
+            return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c.unicode() == 0x9C;
+        });
+    }
+
     void draw(QPainter& painter, QPoint pos, const QString& content)
     {
         const QFont font = painter.font();
         std::shared_ptr<QTextLayout>& layout = layouts_[std::pair(font, content)];
         if (!layout) {
-            layout = std::make_shared<QTextLayout>(content, font);
+            // drawText's single line: returns, tabs and line breaks are spaces.
+            QString line = content;
+            for (QChar& c : line)
+                if (c == QLatin1Char('\r') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
+                    c = QLatin1Char(' ');
+            layout = std::make_shared<QTextLayout>(line, font);
             layout->setCacheEnabled(true);
             QTextOption option;
             option.setWrapMode(QTextOption::ManualWrap);
@@ -202,7 +217,7 @@ void DrawText(QPainter& painter, const PageText& text, const QString& content, D
     }
     painter.setFont(text.Font);
     painter.setPen(text.Color);
-    if (layouts && !content.contains(QLatin1Char('\n')))
+    if (layouts && TextLayouts::Takes(content))
         layouts->draw(painter, text.Pos, content);
     else
         painter.drawText(QRect(text.Pos, QSize(kTextRoom, kTextRoom)),
