@@ -92,6 +92,7 @@ wait_until() { # DESCRIPTION COMMAND...
 
 display_written() { grep -q '^[0-9]' "$work/display" 2>/dev/null; }
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_up_or_gone() { wm_ready || ! kill -0 "$wm_pid" 2>/dev/null; }
 
 start_x() {
   # The server picks a free display itself and says which when it is ready.
@@ -99,9 +100,17 @@ start_x() {
   xvfb_pid=$!
   wait_until "the X server" display_written
   export DISPLAY=:$(head -1 "$work/display")
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  wait_until "the window manager" wm_ready
+  # The window manager, started again should it end before it is up (once
+  # under a loaded sanitizer run it never came up).
+  local try
+  for try in 1 2 3; do
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wait_until "the window manager" wm_up_or_gone
+    wm_ready && break
+    echo "     the window manager ended before it was up (try $try): $(tail -1 "$work/openbox.log")"
+  done
+  wm_ready || fail "the window manager did not start: $(tail -3 "$work/openbox.log")"
   # Real windows, whatever the environment of the tests says.
   export QT_QPA_PLATFORM=xcb
 }

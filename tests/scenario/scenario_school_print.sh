@@ -46,6 +46,10 @@ find_window save_dialog 'PDF保存'
 keys_to "$save_dialog" ctrl+a
 xdotool type --delay 20 "$out/school.pdf"
 keys_to "$save_dialog" Return
+# The progress of a slow run has the program's title too: the message is
+# the window of that title once the file is there.
+wait_until "the PDF to be written" test -f "$out/school.pdf"
+sleep 0.5
 find_window saved_message '^ツバサ$'
 keys_to "$saved_message" Return
 wait_until "the saved message to close" window_gone '^ツバサ$'
