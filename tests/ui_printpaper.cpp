@@ -83,17 +83,25 @@ void SetUpForA4Portrait(PrinterSession& printers)
     printers.Printer();
 }
 
+// A certificate laid out on a paper, and what a print run of it takes.
+struct CertificateOnPaper {
+    CertificateOnPaper(PaperSize paper, PageOrientation orientation)
+    {
+        layout.Paper = paper;
+        layout.Orientation = orientation;
+    }
+    IniData ini;
+    AppointeeTable table;
+    CertificateLayout layout;
+    PrinterSession printers;
+    const PrintContext context{ini, table, layout, printers, QPoint(), 0, QString()};
+};
+
 TEST(PrintPaper, ThePrintDialogAndThePreviewGetTheCertificatesPaper)
 {
     for (const PaperCase& c : kPaperCases) {
-        IniData ini;
-        AppointeeTable table;
-        CertificateLayout layout;
-        layout.Paper = c.paper;
-        layout.Orientation = c.orientation;
-        PrinterSession printers;
-        SetUpForA4Portrait(printers);
-        const PrintContext context{ini, table, layout, printers, QPoint(), 0, QString()};
+        CertificateOnPaper on(c.paper, c.orientation);
+        SetUpForA4Portrait(on.printers);
 
         ScriptedPrompts prompts;
         AnswerPaperQuestion(prompts, QMessageBox::No);
@@ -102,19 +110,19 @@ TEST(PrintPaper, ThePrintDialogAndThePreviewGetTheCertificatesPaper)
             offered = printer.pageLayout();
             return std::optional<PageRange>(PageRange{1, count});
         };
-        PrintRun run(context, prompts, nullptr, QStringLiteral("印刷設定"), true);
+        PrintRun run(on.context, prompts, nullptr, QStringLiteral("印刷設定"), true);
         EXPECT_EQ(run.print(OneCertificate()), PrintRun::Outcome::Done) << Describe(c).toStdString();
         ASSERT_TRUE(offered) << Describe(c).toStdString();
         EXPECT_TRUE(SamePaper(offered->pageSize(), PageSizeFor(c.paper)))
             << Describe(c).toStdString() << ": the dialog got " << offered->pageSize().name().toStdString();
-        EXPECT_EQ(offered->orientation(), PaperOrientation(layout)) << Describe(c).toStdString();
+        EXPECT_EQ(offered->orientation(), PaperOrientation(on.layout)) << Describe(c).toStdString();
         EXPECT_TRUE(PaperQuestions(prompts).isEmpty()) << Describe(c).toStdString();
         EXPECT_EQ(prompts.printed.size(), 1) << Describe(c).toStdString();
 
-        SetUpForA4Portrait(printers);
+        SetUpForA4Portrait(on.printers);
         run.preview(OneCertificate());
         EXPECT_EQ(prompts.previews, 1);
-        EXPECT_TRUE(HasCertificatePaper(printers.Printer(), layout)) << "preview, " << Describe(c).toStdString();
+        EXPECT_TRUE(HasCertificatePaper(on.printers.Printer(), on.layout)) << "preview, " << Describe(c).toStdString();
     }
 }
 
@@ -144,13 +152,7 @@ TEST(PrintPaper, OtherPaperPickedInThePrintDialogIsAskedAbout)
          QMessageBox::No, false, PrintRun::Outcome::Done, 1},
     };
     for (const auto& c : cases) {
-        IniData ini;
-        AppointeeTable table;
-        CertificateLayout layout;
-        layout.Paper = PaperSize::B4;
-        layout.Orientation = PageOrientation::Landscape;
-        PrinterSession printers;
-        const PrintContext context{ini, table, layout, printers, QPoint(), 0, QString()};
+        CertificateOnPaper on(PaperSize::B4, PageOrientation::Landscape);
 
         ScriptedPrompts prompts;
         AnswerPaperQuestion(prompts, c.answer);
@@ -159,7 +161,7 @@ TEST(PrintPaper, OtherPaperPickedInThePrintDialogIsAskedAbout)
             printer.setPageOrientation(c.turned);
             return std::optional<PageRange>(PageRange{1, count});
         };
-        PrintRun run(context, prompts, nullptr, QStringLiteral("印刷設定"), true);
+        PrintRun run(on.context, prompts, nullptr, QStringLiteral("印刷設定"), true);
         EXPECT_EQ(run.print(OneCertificate()), c.outcome) << c.what;
         const QStringList asked = PaperQuestions(prompts);
         ASSERT_EQ(asked.size(), c.asked ? 1 : 0) << c.what;
@@ -169,7 +171,7 @@ TEST(PrintPaper, OtherPaperPickedInThePrintDialogIsAskedAbout)
         }
         EXPECT_EQ(prompts.printed.size(), c.printed) << c.what;
         if (c.printed > 0) {
-            EXPECT_TRUE(HasCertificatePaper(printers.Printer(), layout)) << c.what;
+            EXPECT_TRUE(HasCertificatePaper(on.printers.Printer(), on.layout)) << c.what;
         }
     }
 }
@@ -308,15 +310,9 @@ TEST(PrintPaper, AJobThroughTheSystemsPrintDialogComesOutOnTheCertificatesPaper)
             if (openProperties && c.orientation == PageOrientation::Portrait)
                 continue;
             const std::string what = Describe(c).toStdString() + (openProperties ? ", プロパティ looked at" : "");
-            IniData ini;
-            AppointeeTable table;
-            CertificateLayout layout;
-            layout.Paper = c.paper;
-            layout.Orientation = c.orientation;
-            PrinterSession printers;
-            SetUpForA4Portrait(printers);
-            printers.Printer().setPrinterName(queue);
-            const PrintContext context{ini, table, layout, printers, QPoint(), 0, QString()};
+            CertificateOnPaper on(c.paper, c.orientation);
+            SetUpForA4Portrait(on.printers);
+            on.printers.Printer().setPrinterName(queue);
 
             SystemPrintDialog prompts;
             prompts.printers = {queue};
@@ -324,7 +320,7 @@ TEST(PrintPaper, AJobThroughTheSystemsPrintDialogComesOutOnTheCertificatesPaper)
             AnswerPaperQuestion(prompts, QMessageBox::No); // a question about paper stops the run
             const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
             QThread::msleep(1100); // file times in whole seconds
-            PrintRun run(context, prompts, nullptr, QStringLiteral("印刷設定"), true);
+            PrintRun run(on.context, prompts, nullptr, QStringLiteral("印刷設定"), true);
             EXPECT_EQ(run.print(OneCertificate()), PrintRun::Outcome::Done) << what;
             EXPECT_TRUE(PaperQuestions(prompts).isEmpty()) << what << ": " << prompts.asked.join('\n').toStdString();
             ASSERT_TRUE(prompts.told.isEmpty()) << what << ": " << prompts.told.join('\n').toStdString();
