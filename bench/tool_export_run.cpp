@@ -65,6 +65,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pictures: %s\n", qPrintable(error));
         return 1;
     }
+    // Checked first, as --export-pdf does.
+    PdfOverflowWarning(source, queue);
     const PrintRunResult result = ExportPdf(out, source, queue);
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!result.ok) {

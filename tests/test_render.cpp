@@ -597,6 +597,29 @@ TEST(OverflowingText, TellsWhichTextsOfWhichPagesRunPastTheEdge)
     EXPECT_TRUE(BoxOf(cut, IsInk, rightEdge).isValid());
 }
 
+// The check before an export measures a horizontal certificate in a thread
+// of its own and a vertical one where it is asked: both tell the same pages.
+TEST(OverflowingText, TheExportsCheckTellsThePagesCut)
+{
+    PrintQueue queue;
+    queue.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　太郎"),
+              QStringLiteral("本期間 委員 であることを認証する"));
+    queue.Add(QStringLiteral("第１学年２組"), QString(40, QChar(0x5C71)),
+              QStringLiteral("本期間 委員 であることを認証する"));
+    queue.FromPage = 1;
+    queue.ToPage = queue.Count();
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        CertificateSource source = FullSource();
+        source.Layout.Labels[CertificateText::Name].Font.Vertical = vertical;
+        ASSERT_EQ(HasVerticalText(source.Layout), vertical);
+        const QString warning = PdfOverflowWarning(source, queue);
+        EXPECT_EQ(warning, OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(source.Layout))));
+        EXPECT_TRUE(warning.contains(QStringLiteral("第１学年２組"))) << warning.toStdString();
+        EXPECT_FALSE(warning.contains(QStringLiteral("山田"))) << warning.toStdString();
+    }
+}
+
 TEST(OverflowingText, EveryItemMovedOffThePageIsNamed)
 {
     CertificateSource source = FullSource();

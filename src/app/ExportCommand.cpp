@@ -92,12 +92,11 @@ int RunExportCommand(const CommandLine& line)
     if (!PrepareCommandLineRun(line, &run))
         return 1;
     const QString& out = line.Output;
-    const CertificateLayout& layout = run.layout;
     const PrintQueue& queue = run.queue;
     const CertificateSource& source = run.source;
     // A warning: the PDF is written all the same, as the windows let the
     // teacher do.
-    const QString overflow = OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(layout)));
+    const QString overflow = PdfOverflowWarning(source, queue);
     if (!overflow.isEmpty())
         fail(overflow);
     const PrintRunResult result = ExportPdf(out, source, queue, {}, PdfTitle(run.ini.LastFile));

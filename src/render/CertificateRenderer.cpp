@@ -678,6 +678,27 @@ QString OverflowWarning(const QVector<OverflowingPage>& pages)
     return parts.join(QStringLiteral("\n\n"));
 }
 
+// Vertical columns are laid out through caches shared by every thread,
+// which hold the fonts of the thread that laid them out: a run with one is
+// measured and drawn by one thread.
+bool HasVerticalText(const CertificateLayout& layout)
+{
+    bool vertical = layout.Term.Font.Vertical || layout.DateLabels[DatePart::Era].Font.Vertical;
+    for (CertificateText text : kCertificateTexts)
+        vertical = vertical || layout.Labels[text].Font.Vertical;
+    return vertical;
+}
+
+QString PdfOverflowWarning(const CertificateSource& source, const PrintQueue& queue)
+{
+    const auto check = [&source, &queue] {
+        return OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(source.Layout)));
+    };
+    if (HasVerticalText(source.Layout))
+        return check();
+    return std::async(std::launch::async, check).get();
+}
+
 QString PdfTitle(const QString& dataFile)
 {
     const QString name = QFileInfo(dataFile).fileName();
@@ -776,17 +797,6 @@ void DrawPdfParts(const CertificateSource& source, std::vector<PdfRunPart>& part
     auto reading = std::async(std::launch::async, [&] { ReadPdfPart(later); });
     ReadPdfPart(parts[0]);
     reading.get();
-}
-
-// Vertical columns are laid out through caches shared by every thread,
-// which hold the fonts of the thread that laid them out: a run with one is
-// drawn by one thread.
-bool HasVerticalText(const CertificateLayout& layout)
-{
-    bool vertical = layout.Term.Font.Vertical || layout.DateLabels[DatePart::Era].Font.Vertical;
-    for (CertificateText text : kCertificateTexts)
-        vertical = vertical || layout.Labels[text].Font.Vertical;
-    return vertical;
 }
 
 PrintRunResult ExportPdfIn(const QString& path, const CertificateSource& source, const PrintQueue& queue,

@@ -184,6 +184,15 @@ QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, c
 // characters no font has. Empty when none has either.
 QString OverflowWarning(const QVector<OverflowingPage>& pages);
 
+// Whether any text of the layout is written vertically.
+bool HasVerticalText(const CertificateLayout& layout);
+
+// OverflowWarning for the pages of an export (PdfPageArea), measured as the
+// export draws: a horizontal certificate in a thread of its own, so that the
+// caller's thread keeps no font of the measuring while the export's parts
+// are drawn and joined, each in a thread of its own.
+QString PdfOverflowWarning(const CertificateSource& source, const PrintQueue& queue);
+
 // Progress: called before each page with (pages done, pages in all); return
 // false to cancel. After the last page it is called once more with
 // (all, all), its result then ignored. The document is always ended.
