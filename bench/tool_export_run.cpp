@@ -1,7 +1,8 @@
 // Whole-run measurement of the PDF export: a full school (3 grades x 20
 // classes x 15 posts x 2 students + 15 council officers = 1,815
-// certificates) with a large JPEG background and a seal, exported through
-// BuildPrintQueue, PrepareCertificateSource and ExportPdf.
+// certificates) with a large JPEG background and a seal, exported as
+// --export-pdf does: BuildPrintQueue, PrepareCertificateSource, the check of
+// the pages (PdfOverflowWarning) and ExportPdf.
 //
 // Build in Release and compare with the bare QPdfWriter floor:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
