@@ -1,8 +1,8 @@
 // Whole-run measurement of the PDF export: a full school (3 grades x 20
 // classes x 15 posts x 2 students + 15 council officers = 1,815
 // certificates) with a large JPEG background and a seal, exported as
-// --export-pdf does: BuildPrintQueue, PrepareCertificateSource, the check of
-// the pages (PdfOverflowWarning) and ExportPdf.
+// --export-pdf does: BuildPrintQueue, PrepareCertificateSource and ExportPdf,
+// which measures the pages for text running off them as it draws them.
 //
 // Build in Release and compare with the bare QPdfWriter floor:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -66,9 +66,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pictures: %s\n", qPrintable(error));
         return 1;
     }
-    // Checked first, as --export-pdf does.
-    PdfOverflowWarning(source, queue);
-    const PrintRunResult result = ExportPdf(out, source, queue);
+    // The pages measured as they are drawn, as --export-pdf does.
+    QVector<OverflowingPage> overflowing;
+    const PrintRunResult result = ExportPdf(out, source, queue, {}, PdfTitle(QString()), &overflowing);
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!result.ok) {
         std::fprintf(stderr, "export failed: %s\n", qPrintable(result.message));

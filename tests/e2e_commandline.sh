@@ -41,6 +41,18 @@ absent_display --version > "$work/out.txt" 2>&1
 check "--version with an absent display" grep -qx 'tsubasa [0-9][0-9.]*' "$work/out.txt"
 no_display --list-printers > /dev/null 2>&1
 check "--list-printers without a display: exit 0" test $? -eq 0
-no_display --export-pdf "$work/out.pdf" --data "$2/data_example.meb" 2>/dev/null
+no_display --export-pdf "$work/out.pdf" --data "$2/data_example.meb" 2> "$work/err.txt"
 check "--export-pdf without a display still works" test -s "$work/out.pdf"
+check "--export-pdf of names that fit warns of nothing" bash -c "! grep -q 'はみ出' '$work/err.txt'"
+
+# A name too long for the page: the PDF is written all the same, and the
+# run says which certificate is cut.
+long=$(printf '長%.0s' $(seq 40))
+iconv -f SHIFT_JIS -t UTF-8 "$2/data_example.meb" | sed "s/生徒Ｇ/$long/" | iconv -f UTF-8 -t SHIFT_JIS > "$work/long.meb"
+no_display --export-pdf "$work/long.pdf" --data "$work/long.meb" 2> "$work/err.txt"
+check "--export-pdf of a name cut: exit 0" test $? -eq 0
+check "--export-pdf of a name cut: the PDF is written" test -s "$work/long.pdf"
+check "--export-pdf of a name cut: says it is cut" grep -q 'はみ出します' "$work/err.txt"
+check "--export-pdf of a name cut: names that certificate" grep -q "$long" "$work/err.txt"
+check "--export-pdf of a name cut: and no other" bash -c "! grep -q '生徒Ｆ' '$work/err.txt'"
 finish

@@ -597,27 +597,60 @@ TEST(OverflowingText, TellsWhichTextsOfWhichPagesRunPastTheEdge)
     EXPECT_TRUE(BoxOf(cut, IsInk, rightEdge).isValid());
 }
 
-// The check before an export measures a horizontal certificate in a thread
-// of its own and a vertical one where it is asked: both tell the same pages.
-TEST(OverflowingText, TheExportsCheckTellsThePagesCut)
+// An export measures its pages as it draws them, a long run in two parts
+// each in a thread of its own: it tells the pages the whole run's check
+// tells, with their page numbers in the whole run.
+TEST(OverflowingText, TheExportTellsThePagesItCut)
 {
-    PrintQueue queue;
-    queue.Add(QStringLiteral("第１学年１組"), QStringLiteral("山田　太郎"),
-              QStringLiteral("本期間 委員 であることを認証する"));
-    queue.Add(QStringLiteral("第１学年２組"), QString(40, QChar(0x5C71)),
-              QStringLiteral("本期間 委員 であることを認証する"));
-    queue.FromPage = 1;
-    queue.ToPage = queue.Count();
-    for (const bool vertical : {false, true}) {
-        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
-        CertificateSource source = FullSource();
-        source.Layout.Labels[CertificateText::Name].Font.Vertical = vertical;
-        ASSERT_EQ(HasVerticalText(source.Layout), vertical);
-        const QString warning = PdfOverflowWarning(source, queue);
-        EXPECT_EQ(warning, OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(source.Layout))));
-        EXPECT_TRUE(warning.contains(QStringLiteral("第１学年２組"))) << warning.toStdString();
-        EXPECT_FALSE(warning.contains(QStringLiteral("山田"))) << warning.toStdString();
+    const QString body = QStringLiteral("本期間 委員 であることを認証する");
+    const QString tooLong(40, QChar(0x5C71));
+    PrintQueue longRun;
+    for (int i = 1; i <= 40; ++i) {
+        const bool cut = i == 2 || i == 30 || i == 40;
+        longRun.Add(QStringLiteral("第１学年%1組").arg(i), cut ? tooLong : QStringLiteral("山田　太郎"), body);
     }
+    struct Case {
+        const char* what;
+        bool vertical;
+        int from, to;
+    };
+    const Case cases[] = {
+        {"horizontal, two parts", false, 1, 40}, {"vertical, one part", true, 1, 40},
+        {"horizontal, short run", false, 1, 3},  {"a range past the first page", false, 2, 38},
+        {"no page is cut", false, 3, 29},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CertificateSource source = FullSource();
+        source.Layout.Labels[CertificateText::Name].Font.Vertical = c.vertical;
+        ASSERT_EQ(HasVerticalText(source.Layout), c.vertical);
+        PrintQueue queue = longRun;
+        queue.FromPage = c.from;
+        queue.ToPage = c.to;
+        const QVector<OverflowingPage> expected = FindOverflowingPages(source, queue, PdfPageArea(source.Layout));
+        QVector<OverflowingPage> found{{99, QStringLiteral("left over"), QString(), {PageItem::Name}, QString()}};
+        ASSERT_TRUE(ExportPdf(dir.filePath(QStringLiteral("out.pdf")), source, queue, {}, QString(), &found).ok);
+        ASSERT_EQ(found.size(), expected.size());
+        for (int i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].Page, expected[i].Page);
+            EXPECT_EQ(found[i].Grade, expected[i].Grade);
+            EXPECT_EQ(found[i].Items, expected[i].Items);
+            EXPECT_EQ(found[i].Missing, expected[i].Missing);
+        }
+    }
+
+    // A cancelled run tells nothing.
+    PrintQueue queue = longRun;
+    queue.FromPage = 1;
+    queue.ToPage = 40;
+    QVector<OverflowingPage> found;
+    const PrintRunResult cancelled = ExportPdf(
+        dir.filePath(QStringLiteral("cancelled.pdf")), FullSource(), queue, [](int, int) { return false; }, QString(),
+        &found);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_TRUE(found.isEmpty());
 }
 
 TEST(OverflowingText, EveryItemMovedOffThePageIsNamed)

@@ -94,12 +94,14 @@ int RunExportCommand(const CommandLine& line)
     const QString& out = line.Output;
     const PrintQueue& queue = run.queue;
     const CertificateSource& source = run.source;
-    // A warning: the PDF is written all the same, as the windows let the
+    // The pages are measured as they are drawn. Text running off a page is a
+    // warning: the PDF is written all the same, as the windows let the
     // teacher do.
-    const QString overflow = PdfOverflowWarning(source, queue);
+    QVector<OverflowingPage> overflowing;
+    const PrintRunResult result = ExportPdf(out, source, queue, {}, PdfTitle(run.ini.LastFile), &overflowing);
+    const QString overflow = OverflowWarning(overflowing);
     if (!overflow.isEmpty())
         fail(overflow);
-    const PrintRunResult result = ExportPdf(out, source, queue, {}, PdfTitle(run.ini.LastFile));
     if (!result.ok) {
         fail(result.message);
         return 1;

@@ -689,16 +689,6 @@ bool HasVerticalText(const CertificateLayout& layout)
     return vertical;
 }
 
-QString PdfOverflowWarning(const CertificateSource& source, const PrintQueue& queue)
-{
-    const auto check = [&source, &queue] {
-        return OverflowWarning(FindOverflowingPages(source, queue, PdfPageArea(source.Layout)));
-    };
-    if (HasVerticalText(source.Layout))
-        return check();
-    return std::async(std::launch::async, check).get();
-}
-
 QString PdfTitle(const QString& dataFile)
 {
     const QString name = QFileInfo(dataFile).fileName();
@@ -719,6 +709,8 @@ struct PdfRunPart {
     DrawnTexts drawn;
     PrintRunResult result;
     std::optional<PdfPart> read; // the bytes read, their text layer corrected
+    bool check = false;          // whether its pages are measured once drawn
+    QVector<OverflowingPage> overflowing;
 };
 
 void DrawPdfPart(const CertificateSource& source, PdfRunPart& part, const PageProgress& progress, const QString& title)
@@ -731,6 +723,10 @@ void DrawPdfPart(const CertificateSource& source, PdfRunPart& part, const PagePr
     writer.setResolution(kPdfResolution);
     writer.setPageLayout(PdfPageLayout(PaperOrientation(source.Layout), source.Layout.Paper));
     part.result = PrintCertificates(writer, source, part.queue, progress, &part.drawn);
+    // Measured here, in the fonts the pages were just drawn in: no other
+    // thread loads them again for it.
+    if (part.check && part.result.ok && !part.result.cancelled)
+        part.overflowing = FindOverflowingPages(source, part.queue, PdfPageArea(source.Layout));
 }
 
 void ReadPdfPart(PdfRunPart& part)
@@ -800,8 +796,11 @@ void DrawPdfParts(const CertificateSource& source, std::vector<PdfRunPart>& part
 }
 
 PrintRunResult ExportPdfIn(const QString& path, const CertificateSource& source, const PrintQueue& queue,
-                           const PageProgress& progress, const QString& title, bool mayDivide)
+                           const PageProgress& progress, const QString& title, QVector<OverflowingPage>* overflowing,
+                           bool mayDivide)
 {
+    if (overflowing)
+        overflowing->clear();
     // Written beside the target and renamed over it only when complete, so a
     // failed or cancelled export never leaves a partial file under that name.
     QSaveFile file(path);
@@ -818,6 +817,8 @@ PrintRunResult ExportPdfIn(const QString& path, const CertificateSource& source,
     const bool twoParts = mayDivide && total >= 2 * kPagesPerPart && source.BackgroundDrawing.isNull()
                           && !HasVerticalText(source.Layout);
     std::vector<PdfRunPart> parts(twoParts ? 2 : 1);
+    for (PdfRunPart& part : parts)
+        part.check = overflowing != nullptr;
     parts[0].queue = queue;
     if (twoParts) {
         const int middle = first + total / 2;
@@ -848,6 +849,10 @@ PrintRunResult ExportPdfIn(const QString& path, const CertificateSource& source,
             result.message = QStringLiteral("PDFファイルの書き出しを取り消しました");
         return result;
     }
+    if (overflowing) {
+        for (const PdfRunPart& part : parts)
+            *overflowing += part.overflowing;
+    }
     if (twoParts) {
         if (progress)
             progress(total, total);
@@ -867,7 +872,7 @@ PrintRunResult ExportPdfIn(const QString& path, const CertificateSource& source,
             PrintQueue whole = queue;
             whole.FromPage = first;
             whole.ToPage = last;
-            return ExportPdfIn(path, source, whole, PageProgress(), title, false);
+            return ExportPdfIn(path, source, whole, PageProgress(), title, overflowing, false);
         }
         if (!WritePdfParts(read, file) || !file.commit())
             return Failed(QStringLiteral("PDFファイル( %1 )を書き込めませんでした").arg(path));
@@ -890,9 +895,9 @@ PrintRunResult ExportPdfIn(const QString& path, const CertificateSource& source,
 } // namespace
 
 PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
-                         const PageProgress& progress, const QString& title)
+                         const PageProgress& progress, const QString& title, QVector<OverflowingPage>* overflowing)
 {
-    return ExportPdfIn(path, source, queue, progress, title, true);
+    return ExportPdfIn(path, source, queue, progress, title, overflowing, true);
 }
 
 } // namespace tsubasa

@@ -187,12 +187,6 @@ QString OverflowWarning(const QVector<OverflowingPage>& pages);
 // Whether any text of the layout is written vertically.
 bool HasVerticalText(const CertificateLayout& layout);
 
-// OverflowWarning for the pages of an export (PdfPageArea), measured as the
-// export draws: a horizontal certificate in a thread of its own, so that the
-// caller's thread keeps no font of the measuring while the export's parts
-// are drawn and joined, each in a thread of its own.
-QString PdfOverflowWarning(const CertificateSource& source, const PrintQueue& queue);
-
 // Progress: called before each page with (pages done, pages in all); return
 // false to cancel. After the last page it is called once more with
 // (all, all), its result then ignored. The document is always ended.
@@ -241,7 +235,12 @@ QString PdfTitle(const QString& dataFile);
 
 // Writes the queue's page range to a PDF file (the layout's paper as it is turned, no margins)
 // whose text layer holds the characters drawn; title is the file's title.
+// overflowing: when given, the pages FindOverflowingPages finds on the
+// file's pages, each part's pages measured by the thread that drew them,
+// once they are drawn and with the fonts it drew them in; left empty when
+// the run fails or is cancelled.
 PrintRunResult ExportPdf(const QString& path, const CertificateSource& source, const PrintQueue& queue,
-                         const PageProgress& progress = {}, const QString& title = PdfTitle(QString()));
+                         const PageProgress& progress = {}, const QString& title = PdfTitle(QString()),
+                         QVector<OverflowingPage>* overflowing = nullptr);
 
 } // namespace tsubasa
