@@ -203,8 +203,15 @@ PictureKind DetectPictureKind(const QByteArray& data)
 {
     if (data.size() < 8)
         return PictureKind::Unknown;
-    return DetectPictureKind(qFromLittleEndian<quint32>(data.constData()),
-                             qFromLittleEndian<quint32>(data.constData() + 4));
+    // Byte by byte: GCC takes the pointer of an empty array for a one-byte
+    // array and warns of reading past it, whatever size was checked.
+    const auto word = [&data](int at) {
+        quint32 value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | uchar(data.at(at + i));
+        return value;
+    };
+    return DetectPictureKind(word(0), word(4));
 }
 
 bool IsLoadedKind(PictureKind kind)

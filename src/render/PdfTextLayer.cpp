@@ -33,7 +33,9 @@ namespace {
 
 quint16 BigEndian16(const QByteArray& data, qsizetype at)
 {
-    return qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(data.constData()) + at);
+    // Byte by byte: GCC takes the pointer of an empty array for a one-byte
+    // array and warns of reading past it, whatever size was checked.
+    return quint16(uchar(data.at(at)) << 8 | uchar(data.at(at + 1)));
 }
 
 // The PostScript name (name ID 6) from the face's 'name' table: the name Qt
