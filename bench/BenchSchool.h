@@ -4,6 +4,7 @@
 // realistic number of distinct glyphs.
 #include "data/AppointeeTable.h"
 #include "data/IniData.h"
+#include "render/CertificateRenderer.h"
 #include "render/PrintQueue.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace tsubasa;
 
@@ -88,6 +90,17 @@ inline PrintQueue SchoolQueue(const IniData& data, const AppointeeTable& table, 
     const int queued = BuildPrintQueue(data, table, EverySelection(), queue);
     queue.ToPage = std::min(pages, queued);
     return queue;
+}
+
+// The school's certificates in layout, with the seal kBenchSeal; says why
+// on standard error and returns false when the pictures do not read.
+inline bool PrepareSchoolSource(const IniData& data, const CertificateLayout& layout, CertificateSource* source)
+{
+    QString error;
+    if (PrepareCertificateSource(data, layout, kBenchSeal, source, &error))
+        return true;
+    std::fprintf(stderr, "pictures: %s\n", qPrintable(error));
+    return false;
 }
 
 // The tools draw offscreen unless told otherwise.

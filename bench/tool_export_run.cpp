@@ -1,8 +1,9 @@
 // Whole-run measurement of the PDF export: a full school (3 grades x 20
 // classes x 15 posts x 2 students + 15 council officers = 1,815
 // certificates) with a large JPEG background and a seal, exported as
-// --export-pdf does: BuildPrintQueue, PrepareCertificateSource and ExportPdf,
-// which measures the pages for text running off them as it draws them.
+// --export-pdf does: BuildPrintQueue, PrepareCertificateSource (through
+// PrepareSchoolSource) and ExportPdf, which measures the pages for text
+// running off them as it draws them.
 //
 // Build in Release and compare with the bare QPdfWriter floor:
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -61,11 +62,8 @@ int main(int argc, char** argv)
     const PrintQueue queue = SchoolQueue(data, table, pages);
 
     CertificateSource source;
-    QString error;
-    if (!PrepareCertificateSource(data, layout, kBenchSeal, &source, &error)) {
-        std::fprintf(stderr, "pictures: %s\n", qPrintable(error));
+    if (!PrepareSchoolSource(data, layout, &source))
         return 1;
-    }
     // The pages measured as they are drawn, as --export-pdf does.
     QVector<OverflowingPage> overflowing;
     const PrintRunResult result = ExportPdf(out, source, queue, {}, PdfTitle(QString()), &overflowing);

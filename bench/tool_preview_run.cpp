@@ -74,11 +74,8 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     CertificateSource source;
-    QString error;
-    if (!PrepareCertificateSource(data, layout, kBenchSeal, &source, &error)) {
-        std::fprintf(stderr, "pictures: %s\n", qPrintable(error));
+    if (!PrepareSchoolSource(data, layout, &source))
         return 1;
-    }
     const QString warning = OverflowWarning(FindOverflowingPages(source, queue, PageAreaOf(printer)));
     const qint64 checked = timer.elapsed();
     QPrintPreviewDialog dialog(&printer);

@@ -39,11 +39,8 @@ int main(int argc, char** argv)
     CertificateLayout layout;
     const PrintQueue queue = SchoolQueue(data, table, pages);
     CertificateSource source;
-    QString error;
-    if (!PrepareCertificateSource(data, layout, kBenchSeal, &source, &error)) {
-        std::fprintf(stderr, "pictures: %s\n", qPrintable(error));
+    if (!PrepareSchoolSource(data, layout, &source))
         return 1;
-    }
 
     // The PDF first: a cups-pdf queue starts on the job at once, and would
     // slow what comes after it.

@@ -12,19 +12,15 @@ testdata=$2
 skip_code=77
 
 command -v lpstat >/dev/null || { echo "SKIP: CUPS is not installed (scripts/setup.sh installs it)"; exit $skip_code; }
-queue=$(timeout 10 lpstat -v 2>/dev/null | sed -n 's/^device for \([^:]*\): cups-pdf:.*/\1/p' | head -1)
-[ -n "$queue" ] || { echo "SKIP: no cups-pdf print queue (scripts/setup.sh adds one)"; exit $skip_code; }
-timeout 10 lpstat -p "$queue" 2>/dev/null | grep -q 'enabled' \
-  || { echo "SKIP: the cups-pdf queue $queue does not accept jobs"; exit $skip_code; }
+source "$(dirname "$0")/pdf-queue.sh"
+if ! find_pdf_queue; then
+  [ -n "$queue" ] || { echo "SKIP: no cups-pdf print queue (scripts/setup.sh adds one)"; exit $skip_code; }
+  echo "SKIP: the cups-pdf queue $queue does not accept jobs"
+  exit $skip_code
+fi
 for tool in pdfinfo pdftotext pdftoppm convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip_code; }
 done
-user_home=$(getent passwd "$(id -un)" | cut -d: -f6)
-pattern=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf 2>/dev/null | tail -1)
-pattern=${pattern:-'${HOME}/PDF'}
-spool=${pattern//\$\{HOME\}/$user_home}
-spool=${spool//\$\{USER\}/$(id -un)}
-mkdir -p "$spool" 2>/dev/null || true
 echo "     queue $queue, its files in $spool"
 
 stopped=TsubasaStoppedTest$$

@@ -557,26 +557,6 @@ void AddCharactersOnce(QString* to, const QString& characters)
 
 } // namespace
 
-QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade, const QString& name,
-                                   const QString& body)
-{
-    const QRectF paper(QPointF(0, 0), QSizeF(page));
-    QVector<PageItem> overflowing;
-    for (const ItemText& item : ItemTexts(drawing, grade, name, body)) {
-        if (RunsOff(*item.Text, item.Content, paper))
-            overflowing.append(item.Item);
-    }
-    return overflowing;
-}
-
-QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name, const QString& body)
-{
-    QString missing;
-    for (const ItemText& item : ItemTexts(drawing, grade, name, body))
-        AddCharactersOnce(&missing, MissingIn(*item.Text, item.Content));
-    return missing;
-}
-
 QVector<OverflowingPage> FindOverflowingPages(const CertificateSource& source, const PrintQueue& queue,
                                               const PageArea& area, QPoint shift)
 {

@@ -153,11 +153,6 @@ PrintScales PrintScalesFor(const CertificateLayout& layout, int printableWidth, 
 // The texts of a certificate, as a teacher names them.
 enum class PageItem { GradeClass, Name, Body, School, Principal, Term, Date };
 
-// The items of one certificate whose text runs past an edge of a page of
-// the given size: the part outside is not printed.
-QVector<PageItem> OverflowingItems(const PageDrawing& drawing, QSize page, const QString& grade, const QString& name,
-                                   const QString& body);
-
 struct OverflowingPage {
     int Page = 0; // 1-based, as the print dialog counts
     QString Grade;
@@ -167,10 +162,6 @@ struct OverflowingPage {
     // print as empty boxes. Each once, in the order of the items.
     QString Missing;
 };
-
-// The characters of the vertical texts of one certificate that no
-// installed font has, each once.
-QString MissingCharacters(const PageDrawing& drawing, const QString& grade, const QString& name, const QString& body);
 
 // The pages FromPage..ToPage of queue that have text running off the page
 // or characters no font has.
